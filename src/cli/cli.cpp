@@ -1,0 +1,46 @@
+#include "cli/cli.h"
+
+#include <functional>
+#include <map>
+
+namespace korvane::cli {
+namespace {
+
+struct Command {
+  const char* summary;
+  std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)> run;
+};
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"info", {"info FILE.KVRA            header, project, personnel and members of a file", RunInfo}},
+  };
+  return commands;
+}
+
+void PrintUsage(std::ostream& os) {
+  os << "usage: korvane-cli COMMAND [ARGS]   (korvane-cli COMMAND --help for details)\n\ncommands:\n";
+  for (const auto& [name, cmd] : Commands()) os << "  " << cmd.summary << "\n";
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintUsage(out);
+    return kExitOk;
+  }
+  auto it = Commands().find(args[0]);
+  if (it == Commands().end()) {
+    err << "korvane-cli: unknown command '" << args[0] << "'\n";
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,25 @@
+#pragma once
+// The command line's face of the UI port: messages and status lines go to stderr, questions
+// get their default answer, file choosers cancel.
+
+#include "document/ui_port.h"
+
+namespace korvane {
+
+class StderrUi : public UiPort {
+ public:
+  MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
+                        MsgIcon icon, MsgAnswer defaultAnswer) override;
+  std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override { return std::nullopt; }
+  void ShowStatus(std::string_view text) override;
+
+  int messageCount() const { return messageCount_; }
+  const std::string& lastMessage() const { return lastMessage_; }
+
+ private:
+  int messageCount_ = 0;
+  std::string lastMessage_;
+};
+
+}  // namespace korvane

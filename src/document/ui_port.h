@@ -1,0 +1,37 @@
+#pragma once
+// What the core's operations need from a user interface: message boxes, file choosers and the
+// status line. The GUI implements it with real dialogs, the tests with scripted answers and
+// the command-line tool with stderr. Texts are UTF-8.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgIcon { None, Information, Question, Warning };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+inline constexpr std::string_view kDefaultCaption = "提示";
+
+struct FileDialogSpec {
+  std::string defaultExtension = "KVRA";
+  std::string filterName = "回弹仪数据文件.KVRA";
+  std::string pattern = "*.KVRA";
+};
+
+class UiPort {
+ public:
+  virtual ~UiPort() = default;
+  virtual MsgAnswer ShowMessage(std::string_view text, std::string_view caption = kDefaultCaption,
+                                MsgButtons buttons = MsgButtons::Ok,
+                                MsgIcon icon = MsgIcon::None,
+                                MsgAnswer defaultAnswer = MsgAnswer::Ok) = 0;
+  virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
+  // Status-line texts; the system's own begin with "\r\n=>".
+  virtual void ShowStatus(std::string_view text) = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,39 @@
+#include "records/member_helpers.h"
+
+#include "records/dates.h"
+#include "records/gbk_text.h"
+#include "records/number_text.h"
+
+namespace korvane {
+
+MemberRecord MakeEmptyMember() {
+  MemberRecord m;
+  std::memset(&m, 0, sizeof m);
+  return m;
+}
+
+void NameNewMemberGbk(MemberRecord& m, std::string_view gbkName) {
+  SetFieldGbk(m.name, gbkName);
+  SetFieldGbk(m.shortName, TruncateGbk(FieldText(m.name), kShortNameBytes));
+}
+
+Status NameNewMemberUtf8(MemberRecord& m, std::string_view utf8Name) {
+  auto gbk = Utf8ToGbk(utf8Name);
+  if (!gbk) return Error{gbk.error()};
+  NameNewMemberGbk(m, *gbk);
+  return Status::Ok();
+}
+
+int GradeNumber(const MemberRecord& m) {
+  std::string_view grade = FieldText(m.designGrade);
+  if (grade.empty()) return 0;
+  std::size_t first = static_cast<unsigned char>(grade[0]) >= 0x81 ? 2 : 1;
+  if (first >= grade.size()) return 0;
+  return static_cast<int>(LeadingInt(grade.substr(first)));
+}
+
+std::optional<long> MemberAgeInDays(const MemberRecord& m) {
+  return AgeInDays(FieldText(m.castDate), FieldText(m.testDate));
+}
+
+}  // namespace korvane

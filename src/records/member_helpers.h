@@ -1,0 +1,29 @@
+#pragma once
+// Helpers on member records shared by the data file, the calculation and the views.
+
+#include <optional>
+#include <string_view>
+
+#include "records/member_record.h"
+#include "records/result.h"
+
+namespace korvane {
+
+inline constexpr int kShortNameBytes = 8;
+
+// Names a new member: name, and its first 8 bytes (whole characters) as shortName.
+void NameNewMemberGbk(MemberRecord& m, std::string_view gbkName);
+Status NameNewMemberUtf8(MemberRecord& m, std::string_view utf8Name);
+
+// Integer after the first character of designGrade: C30 gives 30, "C--" gives 0.
+int GradeNumber(const MemberRecord& m);
+
+// Test date minus casting date in whole days; nothing when either date does not parse.
+std::optional<long> MemberAgeInDays(const MemberRecord& m);
+
+// Number of test areas as loops may use it: 1..71 whatever the byte holds.
+inline int AreaCount(const MemberRecord& m) {
+  return m.areaCount < 1 ? 1 : (m.areaCount > kMaxAreas ? kMaxAreas : m.areaCount);
+}
+
+}  // namespace korvane

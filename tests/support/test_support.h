@@ -1,0 +1,55 @@
+#pragma once
+// Shared test helpers: temporary folders, files made by the tests, a scripted UI port.
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/ui_port.h"
+
+namespace korvane::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::vector<char> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<char>& bytes);
+void WriteBytes(const std::string& path, const void* data, std::size_t size);
+
+// Records every message and status text; answers questions and file choosers from scripts.
+class RecordingUi : public UiPort {
+ public:
+  struct Message {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons;
+    MsgIcon icon;
+  };
+  MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
+                        MsgIcon icon, MsgAnswer defaultAnswer) override;
+  std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
+  std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+  void ShowStatus(std::string_view text) override;
+
+  std::vector<Message> messages;
+  std::vector<std::string> statuses;
+  std::deque<MsgAnswer> answers;                      // for questions; default answer when empty
+  std::deque<std::optional<std::string>> openFiles;   // nullopt = cancel
+  std::deque<std::optional<std::string>> saveFiles;
+  int openDialogs = 0;
+  int saveDialogs = 0;
+};
+
+}  // namespace korvane::test
