@@ -1,0 +1,25 @@
+#pragma once
+// What an evaluation needs besides the member: where the rule files are, the age-correction
+// switch, the valid strength range that loading rules sets, and where status texts go.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+class RuleCache;
+
+struct CalcContext {
+  std::string appDir;         // application folder, ending in '/'; rule files are in appDir + "Info/"
+  bool ageCorrection = false;
+  double strengthLow = 10.0;  // set by every rule load
+  double strengthHigh = 60.0;
+  // Status-line texts ("\r\n读取规程文件:...错误。"); may be empty.
+  std::function<void(std::string_view)> status;
+  // Optional cache of loaded rule files, keyed by path and modification time.
+  std::shared_ptr<RuleCache> cache;
+};
+
+}  // namespace korvane
