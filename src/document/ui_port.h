@@ -9,7 +9,7 @@
 
 namespace korvane {
 
-enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Question, Warning };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 

@@ -1,0 +1,80 @@
+#pragma once
+// The application object of the GUI: owns the run's state (document, settings files, paths,
+// switches), the UI port the core's operations talk to, and turns document changes into Qt
+// signals that the panes follow. The panes reach each other only through it.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "document/app_state.h"
+#include "document/ui_port.h"
+#include "records/member_record.h"
+
+namespace korvane {
+
+class Application : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Application(QObject* parent = nullptr);
+  ~Application() override;
+
+  AppState& state() { return state_; }
+  Document& document() { return state_.document; }
+  const Document& document() const { return state_.document; }
+  SettingsRecord& settings() { return state_.settings; }
+  PrintConfig& printConfig() { return state_.printConfig; }
+  PeopleList& people() { return state_.people; }
+  CalcContext& calc() { return state_.calc; }
+  const std::string& appDir() const { return state_.appDir; }
+  const std::string& dataDir() const { return state_.dataDir; }
+  bool teachingMode() const { return state_.teachingMode; }
+  bool fileOpened() const { return state_.fileOpened; }
+  bool batchEnabled() const { return state_.batchEnabled; }
+
+  // The port for message boxes, file choosers and status texts. Status texts also reach
+  // the window through statusShown. Tests put a scripted port in place of the dialogs.
+  UiPort& ui();
+  void SetDialogPort(UiPort* port);
+  UiPort* dialogPort() const { return dialogPort_; }
+
+  // The edit pattern: copy member index, apply change, evaluate, store, mark modified,
+  // notify (memberChanged follows from the document).
+  void EditMember(int index, const std::function<void(MemberRecord&)>& change);
+  void EditCurrentMember(const std::function<void(MemberRecord&)>& change);
+  // Makes member index current (views follow through currentMemberChanged).
+  void SetCurrentMember(int index);
+
+  void SetTeachingMode(bool on);
+  // Keeps the evaluation's age-correction switch in step with the settings record and tells
+  // the views that a setting they show changed.
+  void NotifySettingsChanged();
+
+  void ShowStatus(std::string_view text);
+
+ signals:
+  void documentReset();             // the member list was replaced (open, delete, batch add)
+  void membersAdded(int first);     // members appended from index first on
+  void memberChanged(int index);    // one member's record changed
+  void membersRemoved(int index);   // a member was removed at index
+  void projectChanged();            // project information or personnel names
+  void currentMemberChanged(int index);
+  void modifiedChanged(bool modified);
+  void pathChanged();
+  void settingsChanged();           // tarn.ini or print configuration switches shown by views
+  void teachingModeChanged(bool on);
+  void statusShown(const QString& text);  // one line, without the leading line break
+
+ private:
+  class AppUi;
+  void OnDocumentChange(DocumentChange change, int index);
+
+  AppState state_;
+  std::unique_ptr<UiPort> ownDialogs_;
+  UiPort* dialogPort_ = nullptr;
+  std::unique_ptr<AppUi> appUi_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,91 @@
+#include "app/qt_ui.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace korvane {
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::StandardButton ToButton(MsgAnswer answer) {
+  switch (answer) {
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Ok: break;
+  }
+  return QMessageBox::Ok;
+}
+
+MsgAnswer FromButton(int button) {
+  switch (button) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return MsgAnswer::Ok;
+  }
+}
+
+}  // namespace
+
+QString StatusLine(std::string_view text) {
+  QString line = Utf8(text);
+  line.remove(QLatin1Char('\r'));
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return line.trimmed();
+}
+
+MsgAnswer QtUi::ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
+                            MsgIcon icon, MsgAnswer defaultAnswer) {
+  QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
+  QMessageBox box(parent);
+  box.setWindowTitle(Utf8(caption));
+  box.setText(Utf8(text));
+  switch (icon) {
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::None: break;
+  }
+  switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  box.setDefaultButton(ToButton(buttons == MsgButtons::Ok ? MsgAnswer::Ok : defaultAnswer));
+  return FromButton(box.exec());
+}
+
+std::optional<std::string> QtUi::RunFileDialog(const FileDialogSpec& spec, bool save) {
+  QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(Utf8(spec.defaultExtension));
+  dialog.setNameFilter(Utf8(spec.filterName) + " (" + Utf8(spec.pattern) + ")");
+  // Saving to a chosen existing file replaces it without a question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setSizeGripEnabled(false);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return files.front().toStdString();
+}
+
+std::optional<std::string> QtUi::ChooseOpenFile(const FileDialogSpec& spec) {
+  return RunFileDialog(spec, false);
+}
+
+std::optional<std::string> QtUi::ChooseSaveFile(const FileDialogSpec& spec) {
+  return RunFileDialog(spec, true);
+}
+
+}  // namespace korvane

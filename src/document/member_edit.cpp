@@ -1,0 +1,30 @@
+#include "document/member_edit.h"
+
+#include "calc/evaluate_member.h"
+#include "records/gbk_text.h"
+#include "records/member_helpers.h"
+
+namespace korvane {
+
+void EditMember(AppState& state, int index, const std::function<void(MemberRecord&)>& change) {
+  Document& doc = state.document;
+  if (index < 0 || index >= doc.members().GetSize()) return;
+  MemberRecord copy = doc.members().GetAt(index);
+  change(copy);
+  EvaluateMember(copy, kUseStoredCorrection, state.calc);
+  doc.StoreMember(index, copy);
+}
+
+MemberRecord MakeStartMember() {
+  MemberRecord m = MakeEmptyMember();
+  // The start member gets its name only; shortName stays empty.
+  (void)SetFieldUtf8(m.name, "构件1");
+  m.areaCount = 1;
+  return m;
+}
+
+void ResetToStartMember(AppState& state) {
+  state.document.ResetMembers({MakeStartMember()});
+}
+
+}  // namespace korvane
