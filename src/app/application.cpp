@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <algorithm>
+
 #include "app/qt_ui.h"
 #include "document/member_edit.h"
 
@@ -30,7 +32,9 @@ Application::Application(QObject* parent)
     : QObject(parent),
       ownDialogs_(std::make_unique<QtUi>()),
       dialogPort_(ownDialogs_.get()),
-      appUi_(std::make_unique<AppUi>(*this)) {
+      appUi_(std::make_unique<AppUi>(*this)),
+      commands_(std::make_unique<DocumentCommands>(state_, *appUi_, ShellHooks{})) {
+  commands_->hooks().recentAdd = [this](const std::string& path) { RecentAdd(path); };
   state_.document.AddListener(
       [this](DocumentChange change, int index) { OnDocumentChange(change, index); });
 }
@@ -44,6 +48,17 @@ void Application::SetDialogPort(UiPort* port) {
 }
 
 void Application::OnDocumentChange(DocumentChange change, int index) {
+  // The ticks follow the rows before the views hear of the change.
+  int count = state_.document.members().GetSize();
+  switch (change) {
+    case DocumentChange::Reset: ticks_.assign(static_cast<std::size_t>(count), 0); break;
+    case DocumentChange::MembersAdded: ticks_.resize(static_cast<std::size_t>(count), 0); break;
+    case DocumentChange::MembersRemoved:
+      if (index >= 0 && index < static_cast<int>(ticks_.size())) ticks_.erase(ticks_.begin() + index);
+      ticks_.resize(static_cast<std::size_t>(count), 0);
+      break;
+    default: break;
+  }
   switch (change) {
     case DocumentChange::Reset: emit documentReset(); break;
     case DocumentChange::MembersAdded: emit membersAdded(index); break;
@@ -78,6 +93,42 @@ void Application::SetTeachingMode(bool on) {
 void Application::NotifySettingsChanged() {
   state_.calc.ageCorrection = state_.settings.ageCorrection != 0;
   emit settingsChanged();
+}
+
+void Application::RecentAdd(const std::string& path) {
+  Status saved = recent_.MruAdd(path);
+  (void)saved;  // an unwritable MruFile.ini only loses the list for the next run
+  emit recentFilesChanged();
+}
+
+void Application::RecentClear() {
+  Status saved = recent_.MruClear();
+  (void)saved;
+  emit recentFilesChanged();
+}
+
+bool Application::IsTicked(int index) const {
+  return index >= 0 && index < static_cast<int>(ticks_.size()) && ticks_[static_cast<std::size_t>(index)];
+}
+
+void Application::SetTicked(int index, bool ticked) {
+  if (index < 0 || index >= static_cast<int>(ticks_.size())) return;
+  if ((ticks_[static_cast<std::size_t>(index)] != 0) == ticked) return;
+  ticks_[static_cast<std::size_t>(index)] = ticked ? 1 : 0;
+  emit ticksChanged();
+}
+
+void Application::SetAllTicked(bool ticked) {
+  std::fill(ticks_.begin(), ticks_.end(), ticked ? 1 : 0);
+  emit ticksChanged();
+}
+
+std::vector<int> Application::TickedMembers() const {
+  std::vector<int> ticked;
+  for (std::size_t i = 0; i < ticks_.size(); ++i) {
+    if (ticks_[i]) ticked.push_back(static_cast<int>(i));
+  }
+  return ticked;
 }
 
 void Application::ShowStatus(std::string_view text) {

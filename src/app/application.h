@@ -7,10 +7,13 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/app_state.h"
+#include "document/document_commands.h"
 #include "document/ui_port.h"
 #include "records/member_record.h"
+#include "app/recent_files.h"
 
 namespace korvane {
 
@@ -48,11 +51,30 @@ class Application : public QObject {
   void SetCurrentMember(int index);
 
   void SetTeachingMode(bool on);
+  // After the document commands switched the mode themselves.
+  void NotifyTeachingModeChanged() { emit teachingModeChanged(state_.teachingMode); }
   // Keeps the evaluation's age-correction switch in step with the settings record and tells
   // the views that a setting they show changed.
   void NotifySettingsChanged();
 
   void ShowStatus(std::string_view text);
+
+  // The document's own commands (open, save, prompts, teaching mode, close prompt).
+  DocumentCommands& commands() { return *commands_; }
+  LoadHooks loadHooks() { return commands_->loadHooks(); }
+
+  // The recent-file list (MruFile.ini in the data folder).
+  MruList& recentFiles() { return recent_; }
+  void RecentAdd(const std::string& path);
+  void RecentClear();
+
+  // Ticks of the member list: the members chosen for batch evaluation, reports, printing
+  // and 另存选中构件. They belong to the list, not to the records, and every rebuild of the
+  // list (load, delete, batch add) clears them.
+  bool IsTicked(int index) const;
+  void SetTicked(int index, bool ticked);
+  void SetAllTicked(bool ticked);
+  std::vector<int> TickedMembers() const;
 
  signals:
   void documentReset();             // the member list was replaced (open, delete, batch add)
@@ -66,6 +88,8 @@ class Application : public QObject {
   void settingsChanged();           // tarn.ini or print configuration switches shown by views
   void teachingModeChanged(bool on);
   void statusShown(const QString& text);  // one line, without the leading line break
+  void recentFilesChanged();
+  void ticksChanged();
 
  private:
   class AppUi;
@@ -75,6 +99,9 @@ class Application : public QObject {
   std::unique_ptr<UiPort> ownDialogs_;
   UiPort* dialogPort_ = nullptr;
   std::unique_ptr<AppUi> appUi_;
+  std::unique_ptr<DocumentCommands> commands_;
+  MruList recent_;
+  std::vector<char> ticks_;
 };
 
 }  // namespace korvane

@@ -1,15 +1,31 @@
 #include "app/main_frame.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 
+#include "app/about_box.h"
 #include "app/application.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/pane_commands.h"
 #include "app/pane_factory.h"
+#include "app/toolbar_icons.h"
+#include "document/area_completion.h"
 
 namespace korvane {
 namespace {
+
+using namespace cmd;
 
 // Initial sizes of the panes in pixels.
 constexpr int kMemberPanelHeight = 130;
@@ -17,15 +33,60 @@ constexpr int kMemberListWidth = 365;
 constexpr int kGridHeight = 650;
 constexpr int kBatchHeight = 200;
 
-}  // namespace
-
-CMainFrame::CMainFrame(Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
-  setObjectName("mainFrame");
-  CreatePanes();
-  CreateStatusBar();
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-CMainFrame::~CMainFrame() = default;
+// Commands that get an action: the command table, the recent-file slots.
+std::vector<int> ActionIds() {
+  std::vector<int> ids;
+  for (const auto& c : AllCommandTexts()) ids.push_back(c.id);
+  for (int id = kRecent1; id <= kRecent4; ++id) ids.push_back(id);
+  for (int id : {kReadingsInput, kAdd5Areas, kAdd10Areas, kAdd20Areas}) ids.push_back(id);
+  return ids;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Application& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), processEnd_([](int code) { QCoreApplication::exit(code); }) {
+  setObjectName("mainFrame");
+  setWindowIcon(ApplicationIcon());
+  CreatePanes();
+  CreateActions();
+  CreateMenus();
+  CreateToolbar();
+  CreateStatusBar();
+  RegisterHandlers();
+
+  ShellHooks& hooks = app_.commands().hooks();
+  hooks.setTitle = [this](const std::string& title) { SetTitle(QString::fromStdString(title)); };
+  hooks.passwordDialog = [this] { return AskPassword(); };
+
+  connect(&app_, &Application::recentFilesChanged, this, &CMainFrame::RebuildRecentMenu);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    for (int i = 0; i < 4; ++i) {
+      if (now && (now == panes_[i] || panes_[i]->isAncestorOf(now))) SetActivePane(i);
+    }
+  });
+  // Availability follows everything that can change it.
+  for (auto signal : {&Application::documentReset, &Application::pathChanged,
+                      &Application::settingsChanged, &Application::ticksChanged,
+                      &Application::projectChanged}) {
+    connect(&app_, signal, this, &CMainFrame::UpdateCommandUi);
+  }
+  connect(&app_, &Application::teachingModeChanged, this, &CMainFrame::UpdateCommandUi);
+  connect(&app_, &Application::currentMemberChanged, this, &CMainFrame::UpdateCommandUi);
+  connect(&app_, &Application::modifiedChanged, this, &CMainFrame::UpdateCommandUi);
+  SetTitle(Utf8(kAppTitle));
+  RebuildRecentMenu();
+  UpdateCommandUi();
+}
+
+CMainFrame::~CMainFrame() {
+  // The panes go first; nothing routed to them may run while they are destroyed.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void CMainFrame::CreatePanes() {
   // A: member data panel above, the rest below. B: member list left, C right.
@@ -52,7 +113,7 @@ void CMainFrame::CreatePanes() {
   panes_[kBatchPanel] = CreateBatchPanel(app_, splitterC_);
   splitterC_->addWidget(panes_[kBatchPanel]);
 
-  // The first pane keeps its size when the window grows; the others take the rest.
+  // The member panel and the member list keep their size when the window grows.
   splitterA_->setStretchFactor(0, 0);
   splitterA_->setStretchFactor(1, 1);
   splitterB_->setStretchFactor(0, 0);
@@ -65,22 +126,328 @@ void CMainFrame::CreatePanes() {
   setCentralWidget(splitterA_);
 }
 
+void CMainFrame::CreateActions() {
+  for (int id : ActionIds()) {
+    if (actions_.count(id)) continue;
+    auto* a = new QAction(this);
+    a->setObjectName(QStringLiteral("cmd%1").arg(id));
+    if (const CommandText* text = FindCommandText(id)) {
+      QString menuText = Utf8(text->menuText);
+      // The accelerator shown after the tab is set as the action's shortcut instead.
+      menuText = menuText.section(QLatin1Char('\t'), 0, 0);
+      a->setText(menuText.isEmpty() ? Utf8(text->tooltip) : menuText);
+      if (!text->tooltip.empty()) a->setToolTip(Utf8(text->tooltip));
+      if (!text->prompt.empty()) a->setStatusTip(Utf8(text->prompt));
+    }
+    QIcon icon = CommandIcon(id);
+    if (!icon.isNull()) a->setIcon(icon);
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    actions_[id] = a;
+    addAction(a);  // shortcuts work also for commands without a menu item
+  }
+  auto keys = [this](int id, std::initializer_list<QKeySequence> seqs) {
+    actions_.at(id)->setShortcuts(QList<QKeySequence>(seqs));
+    actions_.at(id)->setShortcutContext(Qt::WindowShortcut);
+  };
+  keys(kOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  keys(kSave, {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  keys(kPrint, {QKeySequence(Qt::CTRL | Qt::Key_P)});
+  keys(kCopy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  keys(kNextPane, {QKeySequence(Qt::Key_F6)});
+  keys(kPrevPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+  keys(kNew, {QKeySequence(Qt::CTRL | Qt::Key_N)});
+  keys(kUndo, {QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  keys(kCut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_X)});
+  keys(kPaste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+  for (int id : {kViewToolbar, kViewStatusBar, kHighlightDiscarded, kAgeCorrection}) {
+    actions_.at(id)->setCheckable(true);
+  }
+}
+
+void CMainFrame::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("menu128");
+  auto add = [this](QMenu* menu, int id) { menu->addAction(actions_.at(id)); };
+
+  QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+  file->setObjectName("menuFile");
+  add(file, kOpen);
+  add(file, kSave);
+  add(file, kSaveAs);
+  file->addSeparator();
+  add(file, kPrint);
+  add(file, kPrintPreview);
+  add(file, kPrintSetup);
+  file->addSeparator();
+  recentMenu_ = file->addMenu(QStringLiteral("最近数据文件"));  // the ninth item
+  recentMenu_->setObjectName("menuRecent");
+  add(recentMenu_, kClearRecent);
+  file->addSeparator();
+  add(file, kExit);
+
+  QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+  edit->setObjectName("menuEdit");
+  edit->addSeparator();
+  add(edit, kDeleteMembers);
+  add(edit, kToggleTeaching);
+  add(edit, kStaff);
+  QMenu* complete = edit->addMenu(QStringLiteral("补全构件测区"));
+  complete->setObjectName("menuCompleteAreas");
+  add(complete, kComplete10);
+  add(complete, kComplete15);
+  add(complete, kComplete20);
+
+  QMenu* view = bar->addMenu(QStringLiteral("查看(&V)"));
+  view->setObjectName("menuView");
+  add(view, kViewToolbar);
+  add(view, kViewStatusBar);
+  view->addSeparator();
+  add(view, kHighlightDiscarded);
+  add(view, kAgeCorrection);
+
+  QMenu* tools = bar->addMenu(QStringLiteral("工具(T)"));
+  tools->setObjectName("menuTools");
+  add(tools, kStrengthCorrection);
+  add(tools, kCalibration);
+  tools->addSeparator();
+  add(tools, kUpload);
+  tools->addSeparator();
+  add(tools, kMakeReport);
+  add(tools, kRunReportProgram);
+
+  QMenu* calc = bar->addMenu(QStringLiteral("计算(C)"));
+  calc->setObjectName("menuCalc");
+  add(calc, kBatchEvaluate);
+
+  QMenu* help = bar->addMenu(QStringLiteral("帮助(&H)"));
+  help->setObjectName("menuHelp");
+  add(help, kAbout);
+  add(help, kUpgrade);
+
+  // Menus show what is available at the moment they open.
+  for (QMenu* menu : {file, recentMenu_, edit, complete, view, tools, calc, help}) {
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+  }
+}
+
+void CMainFrame::CreateToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("工具栏"));
+  toolbar_->setObjectName("toolbar128");
+  toolbar_->setIconSize(QSize(16, 16));
+  toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
+  for (int id : ToolbarLayout()) {
+    if (id == 0) {
+      toolbar_->addSeparator();
+    } else {
+      toolbar_->addAction(actions_.at(id));
+    }
+  }
+}
+
 void CMainFrame::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("statusBar");
   messagePane_ = new QLabel(QStringLiteral("就绪"), this);
   messagePane_->setObjectName("statusMessage");
-  statusBar()->addWidget(messagePane_, 1);
+  bar->addWidget(messagePane_, 1);
+  // Keyboard lock states are not observable here; the indicators show their names greyed.
+  const std::pair<const char*, const char*> indicators[] = {
+      {"indicatorCaps", "大写"}, {"indicatorNum", "数字"}, {"indicatorScroll", "滚动"}};
+  for (const auto& [name, text] : indicators) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setEnabled(false);
+    bar->addPermanentWidget(label);
+  }
   connect(&app_, &Application::statusShown, messagePane_,
           [this](const QString& text) { messagePane_->setText(text); });
 }
 
-void CMainFrame::FocusNextPane(int step) {
-  QWidget* focus = QApplication::focusWidget();
-  int current = -1;
-  for (int i = 0; i < 4; ++i) {
-    if (focus && (focus == panes_[i] || panes_[i]->isAncestorOf(focus))) current = i;
+void CMainFrame::RegisterHandlers() {
+  DocumentCommands& doc = app_.commands();
+  auto always = [] { return true; };
+  // Document.
+  documentHandlers_[kNew] = {[] {}, always, {}};
+  documentHandlers_[kCopy] = {[] {}, always, {}};
+  documentHandlers_[kOpen] = {[&doc] { doc.OpenDocument(); }, always, {}};
+  documentHandlers_[kSave] = {[&doc] { doc.SaveDocument(); }, always, {}};
+  documentHandlers_[kSaveAs] = {[&doc] { doc.SaveDocumentAs(); }, always, {}};
+  for (int id = kRecent1; id <= kRecent4; ++id) {
+    int slot = id - kRecent1;
+    documentHandlers_[id] = {
+        [this, &doc, slot] {
+          // Copied: opening rotates the list.
+          std::string path = app_.recentFiles().slot(slot);
+          if (!path.empty()) doc.OpenRecent(path);
+        },
+        [this, slot] { return slot < app_.recentFiles().count(); }, {}};
   }
-  int next = current < 0 ? 0 : (current + step + 4) % 4;
+  documentHandlers_[kClearRecent] = {[this] { app_.RecentClear(); }, always, {}};
+  documentHandlers_[kToggleTeaching] = {[this, &doc] {
+                                          if (doc.ToggleTeachingMode()) app_.NotifyTeachingModeChanged();
+                                        },
+                                        always, {}};
+  // Their dialogs come with the project and people dialogs; until then unavailable.
+  documentHandlers_[kProjectInfo] = {[&doc] { doc.EditProjectInfo(); },
+                                     [&doc] { return doc.hasProjectDialog(); }, {}};
+  documentHandlers_[kStaff] = {[&doc] { doc.EditStaff(); },
+                               [&doc] { return doc.hasStaffDialog(); }, {}};
+
+  // Frame.
+  frameHandlers_[kExit] = {[this] { close(); }, always, {}};
+  frameHandlers_[kNextPane] = {[this] { FocusNextPane(1); }, always, {}};
+  frameHandlers_[kPrevPane] = {[this] { FocusNextPane(-1); }, always, {}};
+  frameHandlers_[kViewToolbar] = {[this] { toolbar_->setVisible(!toolbar_->isVisible()); }, always,
+                                  [this] { return !toolbar_->isHidden(); }};
+  frameHandlers_[kViewStatusBar] = {
+      [this] { statusBar()->setVisible(statusBar()->isHidden()); }, always,
+      [this] { return !statusBar()->isHidden(); }};
+  for (auto [id, target] : {std::pair{kComplete10, 10}, {kComplete15, 15}, {kComplete20, 20}}) {
+    frameHandlers_[id] = {[this, target] { CompleteAreas(app_.state(), target); }, always, {}};
+  }
+  frameHandlers_[kHighlightDiscarded] = {[this] { ToggleHighlightDiscarded(); }, always,
+                                         [this] { return app_.settings().highlightDiscarded != 0; }};
+  frameHandlers_[kAgeCorrection] = {[this] { ToggleAgeCorrection(); }, always,
+                                    [this] { return app_.settings().ageCorrection != 0; }};
+
+  // Application.
+  appHandlers_[kAbout] = {[this] { ShowAboutBox(); }, always, {}};
+}
+
+QAction* CMainFrame::action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetActivePane(int index) {
+  if (index < 0 || index > 3 || index == activePane_) return;
+  activePane_ = index;
+  UpdateCommandUi();
+}
+
+PaneCommands* CMainFrame::ActivePaneCommands() const {
+  if (activePane_ < 0 || activePane_ > 3) return nullptr;
+  return dynamic_cast<PaneCommands*>(panes_[activePane_]);
+}
+
+CMainFrame::Route CMainFrame::Find(int id, const Handler** handler) const {
+  *handler = nullptr;
+  if (PaneCommands* pane = ActivePaneCommands(); pane && pane->HandlesCommand(id)) {
+    return Route::Pane;
+  }
+  const std::pair<const std::map<int, Handler>*, Route> levels[] = {
+      {&documentHandlers_, Route::Document},
+      {&frameHandlers_, Route::Frame},
+      {&appHandlers_, Route::Application}};
+  for (const auto& [map, route] : levels) {
+    auto it = map->find(id);
+    if (it != map->end()) {
+      *handler = &it->second;
+      return route;
+    }
+  }
+  return Route::None;
+}
+
+bool CMainFrame::RunCommand(int id) {
+  const Handler* handler = nullptr;
+  Route route = Find(id, &handler);
+  bool ran = false;
+  if (route == Route::Pane) {
+    PaneCommands* pane = ActivePaneCommands();
+    if (pane->IsCommandEnabled(id)) {
+      pane->RunCommand(id);
+      ran = true;
+    }
+  } else if (handler && (!handler->enabled || handler->enabled())) {
+    // Copied: the handler may rebuild the tables it lives in.
+    auto run = handler->run;
+    run();
+    ran = true;
+  }
+  UpdateCommandUi();
+  return ran;
+}
+
+void CMainFrame::UpdateCommandUi() {
+  for (auto& [id, a] : actions_) {
+    const Handler* handler = nullptr;
+    Route route = Find(id, &handler);
+    bool enabled = false;
+    if (route == Route::Pane) {
+      enabled = ActivePaneCommands()->IsCommandEnabled(id);
+    } else if (handler) {
+      enabled = !handler->enabled || handler->enabled();
+      if (handler->checked) a->setChecked(handler->checked());
+    }
+    a->setEnabled(enabled);
+  }
+}
+
+void CMainFrame::RebuildRecentMenu() {
+  for (int id = kRecent1; id <= kRecent4; ++id) recentMenu_->removeAction(actions_.at(id));
+  const MruList& recent = app_.recentFiles();
+  QAction* clear = actions_.at(kClearRecent);
+  for (int slot = 0; slot < recent.count() && slot < kMruSlots; ++slot) {
+    QAction* a = actions_.at(kRecent1 + slot);
+    QString path = QString::fromStdString(recent.slot(slot));
+    a->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    a->setData(path);
+    recentMenu_->insertAction(clear, a);
+  }
+  UpdateCommandUi();
+}
+
+void CMainFrame::SetTitle(const QString& title) { setWindowTitle(title); }
+
+void CMainFrame::FocusNextPane(int step) {
+  int current = activePane_ < 0 ? 0 : activePane_;
+  int next = (current + step + 4) % 4;
   panes_[next]->setFocus(Qt::OtherFocusReason);
+  SetActivePane(next);
+}
+
+void CMainFrame::ToggleHighlightDiscarded() {
+  // Only the record in memory changes; it reaches tarn.ini with the next write of the file.
+  app_.settings().highlightDiscarded = app_.settings().highlightDiscarded ? 0 : 1;
+  app_.NotifySettingsChanged();
+}
+
+void CMainFrame::ToggleAgeCorrection() {
+  app_.settings().ageCorrection = app_.settings().ageCorrection ? 0 : 1;
+  app_.NotifySettingsChanged();
+  // The current member's results follow the switch; its inputs did not change, so the
+  // document does not count as modified.
+  Document& doc = app_.document();
+  bool wasModified = doc.dataModified();
+  app_.EditCurrentMember([](MemberRecord&) {});
+  doc.SetModified(wasModified);
+}
+
+std::optional<std::string> CMainFrame::AskPassword() {
+  QInputDialog dialog(this);
+  dialog.setObjectName("dlg141");
+  dialog.setWindowTitle(QStringLiteral("密码"));
+  dialog.setLabelText(QStringLiteral("请输入密码："));
+  dialog.setTextEchoMode(QLineEdit::Password);
+  dialog.setOkButtonText(QStringLiteral("确定"));
+  dialog.setCancelButtonText(QStringLiteral("取消"));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
+}
+
+void CMainFrame::ShowAboutBox() {
+  AboutBox box(this);
+  box.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!app_.commands().ConfirmClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  processEnd_(0);
 }
 
 }  // namespace korvane

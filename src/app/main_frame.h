@@ -1,18 +1,25 @@
 #pragma once
-// The main window: three splitters holding the four panes, the menu, the toolbar, the status
-// bar, command routing and the close prompt.
+// The main window: three splitters holding the four panes, the menu with its six popups,
+// the toolbar, the status bar, the accelerators, command routing (active pane, document,
+// frame, application; a command nobody handles is disabled) and the close prompt.
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
+class QToolBar;
 
 namespace korvane {
 
 class Application;
+class PaneCommands;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -23,27 +30,74 @@ class CMainFrame : public QMainWindow {
 
   Application& app() { return app_; }
 
-  // The four panes, in the order of F6: member data panel, member list, readings grid,
-  // batch panel.
+  // The four panes, in the order of F6.
   enum Pane { kMemberPanel = 0, kMemberList = 1, kReadingsGrid = 2, kBatchPanel = 3 };
   QWidget* pane(Pane which) const { return panes_[which]; }
+  int activePane() const { return activePane_; }
+  void SetActivePane(int index);
   QSplitter* splitterA() const { return splitterA_; }
   QSplitter* splitterB() const { return splitterB_; }
   QSplitter* splitterC() const { return splitterC_; }
 
+  QAction* action(int id) const;
+  QMenu* recentMenu() const { return recentMenu_; }
+  QToolBar* toolbar() const { return toolbar_; }
+  QLabel* statusMessage() const { return messagePane_; }
+
+  // Offers a command along the route and runs it; false when nobody handles it or it is
+  // disabled.
+  bool RunCommand(int id);
+  // Enabled state and check marks of every action, from the route.
+  void UpdateCommandUi();
+
   // F6 / Shift+F6.
   void FocusNextPane(int step);
 
+  // What ends the process after the close prompt let it go (exit code 0). Tests replace it.
+  void SetProcessEnd(std::function<void(int)> end) { processEnd_ = std::move(end); }
+
+  // The title rule: "Korvane" or "Korvane(教学版本)", then " - " and the path when given.
+  void SetTitle(const QString& title);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  struct Handler {
+    std::function<void()> run;
+    std::function<bool()> enabled;  // empty: always enabled
+    std::function<bool()> checked;  // empty: no check mark
+  };
+  enum class Route { None, Pane, Document, Frame, Application };
+
   void CreatePanes();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbar();
   void CreateStatusBar();
+  void RegisterHandlers();
+  void RebuildRecentMenu();
+  void ShowAboutBox();
+  void ToggleHighlightDiscarded();
+  void ToggleAgeCorrection();
+  std::optional<std::string> AskPassword();
+  PaneCommands* ActivePaneCommands() const;
+  Route Find(int id, const Handler** handler) const;
 
   Application& app_;
   QSplitter* splitterA_ = nullptr;
   QSplitter* splitterB_ = nullptr;
   QSplitter* splitterC_ = nullptr;
   std::array<QWidget*, 4> panes_{};
+  int activePane_ = kMemberPanel;
+  std::map<int, QAction*> actions_;
+  std::map<int, Handler> documentHandlers_;
+  std::map<int, Handler> frameHandlers_;
+  std::map<int, Handler> appHandlers_;
+  QMenu* recentMenu_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
   QLabel* messagePane_ = nullptr;
+  std::function<void(int)> processEnd_;
 };
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include "calc/calc_context.h"
 #include "document/document.h"
+#include "document/random_source.h"
 #include "settings/person_record.h"
 #include "settings/print_config.h"
 #include "settings/settings_record.h"
@@ -24,6 +25,7 @@ struct AppState {
   bool teachingMode = false;   // switched only by the password command
   bool fileOpened = false;     // a data file was opened during this run
   bool batchEnabled = false;   // 计算批构件 is offered once Open or a recent file was used
+  RandomSource random;         // seeded at start-up with the milliseconds since boot
 };
 
 }  // namespace korvane

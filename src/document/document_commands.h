@@ -1,0 +1,96 @@
+#pragma once
+// The commands that act on the whole document: open, recent files, save, save as, the prompt
+// for unsaved changes, project information, personnel, the teaching-mode switch and the close
+// prompt. They talk to the user only through the UI port and the shell hooks, so every path
+// runs in tests with scripted answers.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/app_state.h"
+#include "document/document.h"
+#include "document/ui_port.h"
+#include "records/project_info.h"
+
+namespace korvane {
+
+inline constexpr std::string_view kAppTitle = "Korvane";
+inline constexpr std::string_view kTeachingTitle = "Korvane(教学版本)";
+inline constexpr std::string_view kMsgSavePrompt = "文件内容已被修改，是否保存？";
+inline constexpr std::string_view kMsgClosePrompt = "当前数据已修改，是否保存?";
+inline constexpr std::string_view kMsgSaved = "保存成功。";
+inline constexpr std::string_view kMsgSaveFailed = "保存失败";
+inline constexpr std::string_view kStatusSaved = "\r\n=>数据保存成功。";
+inline constexpr std::string_view kMsgTeachingOn = "密码输入正确，进入教学版本！";
+inline constexpr std::string_view kMsgTeachingOff = "密码输入正确，退出教学版本！";
+
+// "Korvane" or "Korvane(教学版本)", followed by " - " and the path when one is given.
+std::string WindowTitle(bool teachingMode, std::string_view path);
+
+// What the document commands need from the window around them. Every hook may be empty:
+// an empty dialog hook means the dialog is not available (the command does nothing).
+struct ShellHooks {
+  std::function<void(const std::string& title)> setTitle;
+  std::function<void(const std::string& path)> recentAdd;
+  // Project-information dialog: starts from the print configuration's project defaults and
+  // stores what was entered back into them; returns the values on 确定.
+  std::function<std::optional<ProjectInfo>(ProjectInfo& defaults)> projectDialog;
+  // Personnel dialog; ends either way.
+  std::function<void()> staffDialog;
+  // Password dialog: the text entered (UTF-8) on 确定, nothing when cancelled.
+  std::function<std::optional<std::string>()> passwordDialog;
+};
+
+// A command line names a member data file when, with one pair of enclosing quotation marks
+// removed, it ends in "KVRA" (any letter case). Returns that path.
+std::optional<std::string> DataFileFromCommandLine(std::string_view commandLine);
+
+// True when path can be opened for reading and writing (an existing, writable file).
+bool CanOpenForWriting(const std::string& path);
+
+class DocumentCommands {
+ public:
+  DocumentCommands(AppState& state, UiPort& ui, ShellHooks hooks)
+      : state_(state), ui_(ui), hooks_(std::move(hooks)) {}
+
+  // The loader's hooks: every member is evaluated, the personnel names go to the print
+  // configuration.
+  LoadHooks loadHooks();
+
+  // Asks about unsaved changes; false when the caller must not go on.
+  bool PromptSaveChanges();
+  bool OpenDocument();
+  bool OpenRecent(const std::string& path);
+  // Start-up: opens the file named on the command line, or starts with the single member
+  // "构件1" when there is none or it cannot be loaded.
+  bool OpenAtStartup(std::string_view commandLine);
+  bool SaveDocument();
+  bool SaveDocumentAs();
+  void EditProjectInfo();
+  void EditStaff();
+  // True when the password matched and the mode was switched.
+  bool ToggleTeachingMode();
+  // Close request: true when the process is to end, false to keep running.
+  bool ConfirmClose();
+
+  bool hasProjectDialog() const { return static_cast<bool>(hooks_.projectDialog); }
+  bool hasStaffDialog() const { return static_cast<bool>(hooks_.staffDialog); }
+  ShellHooks& hooks() { return hooks_; }
+
+ private:
+  // Loads path replacing the document; on success adopts it (title, status, recent list).
+  bool LoadAndAdopt(const std::string& path);
+  // Open and recent files after the prompt: flags, load, adopt.
+  bool OpenPath(const std::string& path);
+  // Writes the document to path; a failure is reported and leaves dataModified set.
+  bool WriteTo(const std::string& path);
+  void SetTitle(const std::string& title);
+
+  AppState& state_;
+  UiPort& ui_;
+  ShellHooks hooks_;
+};
+
+}  // namespace korvane
