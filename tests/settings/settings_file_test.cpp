@@ -136,7 +136,10 @@ TEST_P(RangeOptionTest, OutOfRangeReadsAsTwoInMemoryOnly) {
 INSTANTIATE_TEST_SUITE_P(Values, RangeOptionTest,
                          testing::Values(RangeCase{0, 0}, RangeCase{1, 1}, RangeCase{2, 2},
                                          RangeCase{3, 2}, RangeCase{7, 2}, RangeCase{0x7F, 2},
-                                         RangeCase{0x80, 2}, RangeCase{0xFF, 2}));
+                                         RangeCase{0x80, 2}, RangeCase{0xFF, 2}),
+                         [](const testing::TestParamInfo<RangeCase>& info) {
+                           return "Stored" + std::to_string(info.param.stored);
+                         });
 
 TEST(SettingsFile, SaveWritesTheWholeRecordAndLoadReadsItBack) {
   TempDir dir;
