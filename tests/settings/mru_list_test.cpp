@@ -58,7 +58,7 @@ struct AddCase {
 
 class MruAddTest : public testing::TestWithParam<AddCase> {};
 
-TEST_P(MruAddTest, RotatesAsSpecified) {
+TEST_P(MruAddTest, MovesThePathToTheTopAndShiftsTheRest) {
   TempDir dir;
   const std::string ini = dir.file("MruFile.ini");
   MruList list = ListWith(ini, GetParam().before);
