@@ -1,0 +1,81 @@
+#include "calc/evaluate_member.h"
+#include "cli/calc_setup.h"
+#include "cli/cli.h"
+#include "cli/demo_project.h"
+#include "cli/options.h"
+#include "datafile/member_file.h"
+
+namespace korvane::cli {
+namespace {
+
+constexpr const char* kDemoUsage =
+    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--app-dir DIR]\n"
+    "Writes a demonstration project (project information, personnel, members of several kinds\n"
+    "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.\n"
+    "  --members N   number of members, 1..5000 (default 12)\n"
+    "  --seed S      seed of the random readings (default 1)\n";
+
+bool HasCores(const MemberRecord& m) {
+  for (int a = 0; a < m.areaCount; ++a) {
+    if (m.coreStrength[a] > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto parsed = ParseOptions(args, {{"--members", "--seed", "--app-dir"}, {}});
+  if (!parsed) {
+    err << "korvane-cli demo: " << parsed.error() << "\n" << kDemoUsage;
+    return kExitUsage;
+  }
+  if (parsed->help) {
+    out << kDemoUsage;
+    return kExitOk;
+  }
+  if (parsed->positional.size() != 1) {
+    err << kDemoUsage;
+    return kExitUsage;
+  }
+  long members = 12;
+  long seed = 1;
+  if (auto v = parsed->Value("--members")) {
+    auto n = ParseIntOption("--members", *v, 1, 5000);
+    if (!n) {
+      err << "korvane-cli demo: " << n.error() << "\n";
+      return kExitUsage;
+    }
+    members = *n;
+  }
+  if (auto v = parsed->Value("--seed")) {
+    auto n = ParseIntOption("--seed", *v, 0, 4294967295L);
+    if (!n) {
+      err << "korvane-cli demo: " << n.error() << "\n";
+      return kExitUsage;
+    }
+    seed = *n;
+  }
+  auto ctx = MakeCalcContext(parsed->Value("--app-dir"), false, err);
+  if (!ctx) {
+    err << "korvane-cli demo: " << ctx.error() << "\n";
+    return kExitBadInput;
+  }
+
+  DemoProject demo = MakeDemoProject(static_cast<int>(members), static_cast<uint32_t>(seed));
+  for (auto& m : demo.members) {
+    // Cored members derive their correction the way entering a core strength does.
+    if (HasCores(m)) EvaluateMember(m, kDeriveCorrection, *ctx);
+    EvaluateMember(m, kUseStoredCorrection, *ctx);
+  }
+  const std::string& path = parsed->positional[0];
+  Status written = WriteMemberFile(path, demo.staff, demo.project, demo.members);
+  if (!written) {
+    err << path << ": " << written.error() << "\n";
+    return kExitBadInput;
+  }
+  out << path << ": " << demo.members.size() << " members written\n";
+  return kExitOk;
+}
+
+}  // namespace korvane::cli
