@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/application.h"
+#include "ui/member_list_pane.h"
 
 namespace korvane {
 namespace {
@@ -21,8 +22,8 @@ QWidget* CreateMemberDataPanel(Application&, QWidget* parent) {
   return Placeholder("dlg101", parent);
 }
 
-QWidget* CreateMemberListPane(Application&, QWidget* parent) {
-  return Placeholder("dlg102", parent);
+QWidget* CreateMemberListPane(Application& app, QWidget* parent) {
+  return new CGJListDlg(app, parent);
 }
 
 QWidget* CreateReadingsGrid(Application&, QWidget* parent) {

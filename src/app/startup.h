@@ -1,0 +1,36 @@
+#pragma once
+// Start-up of the application: command-line arguments, the settings files, the start
+// document and the recent-file list, in the order the application has always used.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/result.h"
+#include "settings/app_paths.h"
+
+namespace korvane {
+
+class Application;
+class CMainFrame;
+
+struct StartupOptions {
+  std::optional<std::string> appDir;      // --app-dir DIR
+  std::optional<std::string> screenshot;  // --screenshot OUT.png
+  std::string commandLine;                // the rest: a member data file, or nothing
+};
+
+// Reads "--app-dir DIR", "--screenshot OUT.png" and the file argument from the arguments
+// (args[0] is the program).
+Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args);
+
+// Before the window: folders, tarn.ini (written anew when missing or damaged), prtcfg.cfg,
+// people.info, the evaluation context, teaching mode off, the random source seeded with the
+// milliseconds since the system started.
+void LoadStartupState(Application& app, const AppPaths& paths);
+
+// After the window exists: opens the command line's member data file, or starts with the
+// single member "构件1", then loads the recent-file list.
+void FinishStartup(Application& app, CMainFrame& frame, const std::string& commandLine);
+
+}  // namespace korvane

@@ -1,0 +1,144 @@
+#include "ui/member_list_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <algorithm>
+
+#include "app/application.h"
+#include "ui/weakest_members.h"
+
+namespace korvane {
+namespace {
+
+struct ColumnSpec {
+  const char* header;
+  int width;
+  Qt::Alignment alignment;
+};
+
+constexpr ColumnSpec kColumns[kMemberListColumns] = {
+    {"序号", 60, Qt::AlignCenter},       {"构件名称", 100, Qt::AlignLeft | Qt::AlignVCenter},
+    {"测区", 45, Qt::AlignLeft | Qt::AlignVCenter}, {"强度", 60, Qt::AlignCenter},
+    {"等级", 60, Qt::AlignCenter},       {"百分比", 65, Qt::AlignCenter},
+    {"龄期", 60, Qt::AlignCenter},
+};
+
+}  // namespace
+
+int MemberListColumnWidth(int column) { return kColumns[column].width; }
+
+MemberListModel::MemberListModel(Application& app, QObject* parent)
+    : QAbstractTableModel(parent), app_(app) {
+  RecomputeWeakest();
+  // Changes of the number of members rebuild the rows (which also clears the ticks).
+  connect(&app_, &Application::documentReset, this, &MemberListModel::Rebuild);
+  connect(&app_, &Application::membersAdded, this, &MemberListModel::Rebuild);
+  connect(&app_, &Application::membersRemoved, this, &MemberListModel::Rebuild);
+  connect(&app_, &Application::memberChanged, this, &MemberListModel::UpdateMemberRow);
+  connect(&app_, &Application::settingsChanged, this, &MemberListModel::RefreshMemberList);
+  connect(&app_, &Application::ticksChanged, this, [this] {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+  });
+}
+
+int MemberListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : app_.document().members().GetSize();
+}
+
+int MemberListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kMemberListColumns;
+}
+
+MemberRowTexts MemberListModel::TextsOf(int row) const {
+  auto added = addedRowTexts_.find(row);
+  if (added != addedRowTexts_.end()) return added->second;
+  return MemberRowText(app_.document().members().ElementAt(row), row);
+}
+
+QVariant MemberListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  int row = index.row();
+  int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(TextsOf(row)[static_cast<std::size_t>(column)]);
+    case Qt::CheckStateRole:
+      if (column == 0) return app_.IsTicked(row) ? Qt::Checked : Qt::Unchecked;
+      return {};
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(kColumns[column].alignment);
+    case Qt::BackgroundRole: {
+      bool red = column == 1 && std::find(weakest_.begin(), weakest_.end(), row) != weakest_.end();
+      return QBrush(red ? QColor(255, 0, 0) : QColor(255, 255, 255));
+    }
+    case Qt::ForegroundRole:
+      return QBrush(QColor(0, 0, 0));
+    default:
+      return {};
+  }
+}
+
+bool MemberListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole) return false;
+  app_.SetTicked(index.row(), value.toInt() == Qt::Checked);
+  return true;
+}
+
+Qt::ItemFlags MemberListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+  return f;
+}
+
+QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kMemberListColumns) {
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  if (role == Qt::DisplayRole) return QString::fromUtf8(kColumns[section].header);
+  if (role == Qt::TextAlignmentRole) return static_cast<int>(kColumns[section].alignment);
+  return {};
+}
+
+void MemberListModel::RecomputeWeakest() {
+  // Marked only while the member panel's option is on.
+  if (app_.printConfig().markThreeWeakest == 1) {
+    weakest_ = WeakestThreeMembers(app_.document().members());
+  } else {
+    weakest_.clear();
+  }
+}
+
+void MemberListModel::Rebuild() {
+  beginResetModel();
+  addedRowTexts_.clear();
+  RecomputeWeakest();
+  endResetModel();
+  emit rowsRebuilt();
+}
+
+void MemberListModel::RefreshMemberList() {
+  addedRowTexts_.clear();
+  RecomputeWeakest();
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kMemberListColumns - 1));
+}
+
+void MemberListModel::UpdateMemberRow(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  addedRowTexts_.erase(row);
+  std::vector<int> before = weakest_;
+  RecomputeWeakest();
+  emit dataChanged(index(row, 0), index(row, kMemberListColumns - 1));
+  if (before != weakest_) {
+    // Another member may have left or joined the three weakest.
+    emit dataChanged(index(0, 1), index(rowCount() - 1, 1), {Qt::BackgroundRole});
+  }
+}
+
+void MemberListModel::SetAddedRowText(int row, const MemberRowTexts& texts) {
+  if (row < 0 || row >= rowCount()) return;
+  addedRowTexts_[row] = texts;
+  emit dataChanged(index(row, 0), index(row, kMemberListColumns - 1));
+}
+
+}  // namespace korvane

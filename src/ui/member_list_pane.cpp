@@ -1,0 +1,203 @@
+#include "ui/member_list_pane.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "document/member_list_commands.h"
+#include "ui/member_list_model.h"
+
+namespace korvane {
+namespace {
+
+using namespace cmd;
+
+// Context menu 135 in order.
+constexpr int kMenu135[] = {kAddMember, kBatchAdd, kDeleteMembers, kImportFile, kSaveTicked,
+                            kRenameMember, kTickAll, kToggleTicks};
+
+}  // namespace
+
+CGJListDlg::CGJListDlg(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName("dlg102");
+  model_ = new MemberListModel(app_, this);
+
+  list_ = new QTableView(this);
+  list_->setObjectName("1000");
+  list_->setModel(model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setShowGrid(true);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setWordWrap(false);
+  list_->verticalHeader()->setVisible(false);
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+  list_->horizontalHeader()->setHighlightSections(false);
+  for (int c = 0; c < kMemberListColumns; ++c) list_->setColumnWidth(c, MemberListColumnWidth(c));
+  list_->installEventFilter(this);
+  list_->viewport()->installEventFilter(this);
+
+  // The in-place editor lives on the list and is hidden except while a name is edited.
+  nameEditor_ = new QLineEdit(list_->viewport());
+  nameEditor_->setObjectName("1359");
+  nameEditor_->hide();
+  nameEditor_->installEventFilter(this);
+  connect(nameEditor_, &QLineEdit::editingFinished, this, &CGJListDlg::FinishRename);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list_);
+  setFocusProxy(list_);
+
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CGJListDlg::OnSelectionChanged);
+  connect(model_, &MemberListModel::rowsRebuilt, this, &CGJListDlg::SelectRowOfCurrent);
+  connect(&app_, &Application::currentMemberChanged, this, &CGJListDlg::SelectRowOfCurrent);
+  connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (!index.isValid() || index.column() != 1) return;
+    app_.SetCurrentMember(index.row());
+    StartRename(index.row());
+  });
+  SelectRowOfCurrent();
+}
+
+CGJListDlg::~CGJListDlg() {
+  // No editing may finish into a half-destroyed pane.
+  disconnect(nameEditor_, nullptr, this, nullptr);
+}
+
+std::vector<int> CGJListDlg::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list_->selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void CGJListDlg::OnSelectionChanged() {
+  std::vector<int> now = SelectedRows();
+  if (!syncingSelection_) {
+    // Each row that became selected makes its member current, in row order.
+    for (int row : now) {
+      if (std::binary_search(selectedBefore_.begin(), selectedBefore_.end(), row)) continue;
+      if (row != app_.document().currentMember()) app_.SetCurrentMember(row);
+    }
+  }
+  selectedBefore_ = std::move(now);
+}
+
+void CGJListDlg::SelectRowOfCurrent() {
+  int row = app_.document().currentMember();
+  if (row < 0 || row >= model_->rowCount()) return;
+  auto* selection = list_->selectionModel();
+  if (selection->isRowSelected(row, {})) return;
+  syncingSelection_ = true;
+  selection->select(model_->index(row, 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  selection->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+  list_->scrollTo(model_->index(row, 0));
+  syncingSelection_ = false;
+}
+
+QMenu* CGJListDlg::BuildContextMenu(QWidget* parent) {
+  auto* menu = new QMenu(QStringLiteral("构件"), parent);
+  menu->setObjectName("menu135");
+  for (int id : kMenu135) {
+    // 批量添加构件 is offered only in teaching mode.
+    if (id == kBatchAdd && !app_.teachingMode()) continue;
+    const CommandText* text = FindCommandText(id);
+    QAction* a = menu->addAction(QString::fromUtf8(text->menuText.data(),
+                                                   static_cast<qsizetype>(text->menuText.size())));
+    a->setObjectName(QStringLiteral("cmd%1").arg(id));
+    a->setEnabled(IsCommandEnabled(id));
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  return menu;
+}
+
+bool CGJListDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::ContextMenu) {
+    auto* e = static_cast<QContextMenuEvent*>(event);
+    QMenu* menu = BuildContextMenu(this);
+    menu->exec(e->globalPos());
+    menu->deleteLater();
+    return true;
+  }
+  if (watched == nameEditor_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+      editedRow_ = -1;
+      nameEditor_->hide();
+      list_->setFocus();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CGJListDlg::StartRename(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  QModelIndex cell = model_->index(row, 1);
+  list_->scrollTo(cell);
+  editedRow_ = row;
+  nameEditor_->setGeometry(list_->visualRect(cell));
+  nameEditor_->setText(model_->data(cell, Qt::DisplayRole).toString());
+  nameEditor_->show();
+  nameEditor_->setFocus(Qt::OtherFocusReason);
+  nameEditor_->end(false);
+}
+
+void CGJListDlg::FinishRename() {
+  if (editedRow_ < 0 || !nameEditor_->isVisible()) return;
+  int row = editedRow_;
+  editedRow_ = -1;
+  QString text = nameEditor_->text();
+  nameEditor_->hide();
+  // A name longer than 46 bytes is refused: the member keeps its name and the row shows it.
+  Status renamed = RenameMember(app_.state(), row, text.toStdString());
+  (void)renamed;
+  model_->UpdateMemberRow(row);
+}
+
+bool CGJListDlg::HandlesCommand(int id) const {
+  return std::find(std::begin(kMenu135), std::end(kMenu135), id) != std::end(kMenu135);
+}
+
+bool CGJListDlg::IsCommandEnabled(int id) const {
+  // The add-member and batch-add dialogs are not available yet.
+  return id != kAddMember && id != kBatchAdd;
+}
+
+void CGJListDlg::TickAll() {
+  int count = model_->rowCount();
+  bool anyUnticked = false;
+  for (int i = 0; i < count && !anyUnticked; ++i) anyUnticked = !app_.IsTicked(i);
+  list_->setUpdatesEnabled(false);
+  app_.SetAllTicked(anyUnticked);
+  list_->setUpdatesEnabled(true);
+}
+
+void CGJListDlg::ToggleSelectedTicks() {
+  for (int row : SelectedRows()) app_.SetTicked(row, !app_.IsTicked(row));
+}
+
+void CGJListDlg::RunCommand(int id) {
+  switch (id) {
+    case kTickAll: TickAll(); break;
+    case kToggleTicks: ToggleSelectedTicks(); break;
+    case kImportFile: ImportMemberFile(app_.state(), app_.ui(), app_.loadHooks()); break;
+    case kSaveTicked: SaveTickedMembers(app_.state(), app_.ui(), app_.TickedMembers()); break;
+    case kDeleteMembers: DeleteSelectedMembers(app_.state(), app_.ui(), SelectedRows()); break;
+    case kRenameMember: StartRename(app_.document().currentMember()); break;
+    default: break;
+  }
+}
+
+}  // namespace korvane
