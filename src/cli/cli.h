@@ -16,6 +16,7 @@ inline constexpr int kExitUsage = 2;
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunRules(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace korvane::cli

@@ -19,7 +19,8 @@ Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const O
       parsed.help = true;
       continue;
     }
-    if (!a.starts_with("--") || a == "--") {
+    bool shortOption = a.size() == 2 && a[0] == '-' && (spec.valued.count(a) || spec.flags.count(a));
+    if (!shortOption && (!a.starts_with("--") || a == "--")) {
       parsed.positional.push_back(a);
       continue;
     }
