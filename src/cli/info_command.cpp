@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/stderr_ui.h"
+#include "cli/load_failure.h"
 #include "document/document.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
@@ -48,10 +49,10 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   }
   const std::string& path = args[0];
-  StderrUi ui;
+  StderrUi ui(/*quiet=*/true);
   Document doc;
   if (!doc.ReadMemberFile(path, false, ui, LoadHooks{})) {
-    err << path << ": " << ui.lastMessage() << "\n";
+    err << LoadFailureLine(path, ui.lastMessage()) << "\n";
     return kExitBadInput;
   }
   out << "文件: " << path << "\n";

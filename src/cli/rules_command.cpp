@@ -8,6 +8,7 @@
 #include "calc/rule_file_writer.h"
 #include "calc/rule_table_csv.h"
 #include "cli/cli.h"
+#include "cli/float_text.h"
 #include "cli/options.h"
 #include "records/gbk_text.h"
 
@@ -46,12 +47,6 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-// Shortest text that reads back as the same float.
-std::string FloatText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  return buf;
-}
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
@@ -170,7 +165,7 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   auto tables = std::make_unique<RuleTables>();
   Status read = ReadRuleFile(path, *tables);
   if (!read) {
-    err << path << ": " << read.error() << "\n";
+    err << read.error() << "\n";
     return kExitBadInput;
   }
   std::string name = GbkToUtf8Lossy(

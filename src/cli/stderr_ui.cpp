@@ -9,7 +9,7 @@ MsgAnswer StderrUi::ShowMessage(std::string_view text, std::string_view, MsgButt
                                 MsgIcon, MsgAnswer defaultAnswer) {
   ++messageCount_;
   lastMessage_ = std::string(text);
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  if (!quiet_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   return buttons == MsgButtons::Ok ? MsgAnswer::Ok : defaultAnswer;
 }
 

@@ -8,6 +8,8 @@ namespace korvane {
 
 class StderrUi : public UiPort {
  public:
+  // quiet: messages are only kept (the command prints them in its own words).
+  explicit StderrUi(bool quiet = false) : quiet_(quiet) {}
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override { return std::nullopt; }
@@ -18,6 +20,7 @@ class StderrUi : public UiPort {
   const std::string& lastMessage() const { return lastMessage_; }
 
  private:
+  bool quiet_ = false;
   int messageCount_ = 0;
   std::string lastMessage_;
 };
