@@ -1,0 +1,104 @@
+#pragma once
+// The real main window started the way the application starts, in a temporary application
+// folder, with a scripted UI port for message boxes and file dialogs.
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "app/startup.h"
+#include "support/test_support.h"
+#include "ui/member_list_pane.h"
+
+namespace korvane::test {
+
+class Window {
+ public:
+  explicit Window(const std::string& commandLine = "") {
+    appDir = (dir.path() / "app").string() + "/";
+    std::filesystem::create_directories(appDir);
+    app.SetDialogPort(&ui);
+    LoadStartupState(app, AppPaths{appDir, appDir});
+    frame = std::make_unique<CMainFrame>(app);
+    frame->SetProcessEnd([this](int code) { ends.push_back(code); });
+    FinishStartup(app, *frame, commandLine);
+    frame->resize(1200, 800);
+    frame->show();
+    QApplication::processEvents();
+  }
+
+  QAction* Cmd(int id) const { return frame->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)); }
+  CGJListDlg* List() const { return frame->findChild<CGJListDlg*>("dlg102"); }
+  QTableView* Table() const { return frame->findChild<QTableView*>("1000"); }
+  QLineEdit* NameEditor() const { return frame->findChild<QLineEdit*>("1359"); }
+  QString Cell(int row, int column) const {
+    return Table()->model()->index(row, column).data().toString();
+  }
+  int Rows() const { return Table()->model()->rowCount(); }
+  void FocusList() {
+    Table()->setFocus(Qt::OtherFocusReason);
+    frame->SetActivePane(CMainFrame::kMemberList);
+    QApplication::processEvents();
+  }
+  // Runs a command of context menu 135 as the user would pick it.
+  bool ContextCommand(int id) {
+    std::unique_ptr<QMenu> menu(List()->BuildContextMenu(nullptr));
+    auto* a = menu->findChild<QAction*>(QStringLiteral("cmd%1").arg(id));
+    if (!a || !a->isEnabled()) return false;
+    a->trigger();
+    return true;
+  }
+  // Texts of the recent-file popup, in order.
+  QStringList RecentTexts() const {
+    QStringList texts;
+    for (QAction* a : frame->recentMenu()->actions()) {
+      if (!a->isSeparator()) texts << a->text();
+    }
+    return texts;
+  }
+  void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QRect r = Table()->visualRect(Table()->model()->index(row, 2));
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, modifiers, r.center());
+  }
+  void ClickCheckBox(int row) {
+    QRect r = Table()->visualRect(Table()->model()->index(row, 0));
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.left() + 10, r.center().y()));
+  }
+
+  TempDir dir;
+  std::string appDir;
+  RecordingUi ui;
+  Application app;
+  std::unique_ptr<CMainFrame> frame;
+  std::vector<int> ends;  // exit codes the close prompt ended the process with
+};
+
+// Acts on the next modal dialog once it is shown (the command that opens it blocks).
+inline void OnNextModal(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    } else if (++*tries > 500) {
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+}
+
+}  // namespace korvane::test

@@ -1,0 +1,449 @@
+#include "document/document_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "document/app_state.h"
+#include "document/member_edit.h"
+#include "document_test_files.h"
+#include "settings/password.h"
+#include "settings/settings_file.h"
+#include "support/test_support.h"
+
+namespace korvane {
+namespace {
+
+using test::MemberName;
+using test::ReadBytes;
+using test::RecordingUi;
+using test::TempDir;
+using test::WriteBytes;
+using test::WriteDataFile;
+
+// A run's state with the document commands and recorded shell hooks.
+struct Fixture {
+  Fixture() : commands(state, ui, Hooks()) {
+    ApplySettingsDefaults(state.settings);  // the default password
+    ResetToStartMember(state);
+  }
+  ShellHooks Hooks() {
+    ShellHooks h;
+    h.setTitle = [this](const std::string& t) { titles.push_back(t); };
+    h.recentAdd = [this](const std::string& p) { recent.push_back(p); };
+    return h;
+  }
+  std::string title() const { return titles.empty() ? std::string() : titles.back(); }
+  int members() const { return state.document.members().GetSize(); }
+  void Modify() {
+    EditMember(state, 0, [](MemberRecord& m) { m.floor = 3; });
+  }
+
+  TempDir dir;
+  AppState state;
+  RecordingUi ui;
+  std::vector<std::string> titles;
+  std::vector<std::string> recent;
+  DocumentCommands commands;
+};
+
+TEST(WindowTitle, FollowsModeAndPath) {
+  struct Case { bool teaching; const char* path; const char* title; };
+  const Case cases[] = {
+      {false, "", "Korvane"},
+      {true, "", "Korvane(教学版本)"},
+      {false, "/d/a.KVRA", "Korvane - /d/a.KVRA"},
+      {true, "/d/a.KVRA", "Korvane(教学版本) - /d/a.KVRA"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowTitle(c.teaching, c.path), c.title) << c.path;
+}
+
+TEST(CommandLine, NamesADataFileByItsEnding) {
+  struct Case { const char* line; std::optional<std::string> path; };
+  const Case cases[] = {
+      {"/d/a.KVRA", "/d/a.KVRA"},
+      {"\"/d/my file.KVRA\"", "/d/my file.KVRA"},
+      {"/d/a.kvra", "/d/a.kvra"},
+      {"\"/d/a.Kvra\"", "/d/a.Kvra"},
+      {"/d/a.txt", std::nullopt},
+      {"\"/d/a.txt\"", std::nullopt},
+      {"", std::nullopt},
+      {"KVR", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DataFileFromCommandLine(c.line), c.path) << c.line;
+}
+
+TEST(OpenDocument, WithoutChangesOpensWithoutPrompt) {
+  Fixture f;
+  std::string path = f.dir.file("a.KVRA");
+  WriteDataFile(path, {"柱1", "柱2"}, "滨江", "张三");
+  f.ui.openFiles.push_back(path);
+
+  EXPECT_TRUE(f.commands.OpenDocument());
+  EXPECT_TRUE(f.ui.messages.empty());
+  EXPECT_EQ(f.members(), 2);
+  EXPECT_EQ(MemberName(f.state.document.members().ElementAt(1)), "柱2");
+  EXPECT_EQ(f.state.document.currentPath(), path);
+  EXPECT_EQ(f.title(), "Korvane - " + path);
+  EXPECT_EQ(f.ui.statuses, std::vector<std::string>{path});
+  EXPECT_EQ(f.recent, std::vector<std::string>{path});
+  EXPECT_TRUE(f.state.fileOpened);
+  EXPECT_TRUE(f.state.batchEnabled);
+  EXPECT_FALSE(f.state.document.dataModified());
+  // The loader hands the personnel names to the print configuration.
+  EXPECT_EQ(FieldUtf8(f.state.printConfig.staffCopy[0]), "张三");
+}
+
+TEST(OpenDocument, TitleCarriesTeachingSuffix) {
+  Fixture f;
+  f.state.teachingMode = true;
+  std::string path = f.dir.file("a.KVRA");
+  WriteDataFile(path, {"柱1"});
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  EXPECT_EQ(f.title(), "Korvane(教学版本) - " + path);
+}
+
+TEST(OpenDocument, AnswerNoDropsTheChanges) {
+  Fixture f;
+  std::string path = f.dir.file("a.KVRA");
+  WriteDataFile(path, {"柱1", "柱2", "柱3"});
+  f.Modify();
+  f.ui.answers.push_back(MsgAnswer::No);
+  f.ui.openFiles.push_back(path);
+
+  EXPECT_TRUE(f.commands.OpenDocument());
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.ui.messages[0].text, "文件内容已被修改，是否保存？");
+  EXPECT_EQ(f.ui.messages[0].caption, "提示");
+  EXPECT_EQ(f.ui.messages[0].buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(f.ui.messages[0].icon, MsgIcon::Question);
+  EXPECT_EQ(f.ui.saveDialogs, 0);
+  EXPECT_EQ(f.members(), 3);
+}
+
+TEST(OpenDocument, CancelStopsBeforeTheFileDialog) {
+  Fixture f;
+  f.Modify();
+  f.ui.answers.push_back(MsgAnswer::Cancel);
+  EXPECT_FALSE(f.commands.OpenDocument());
+  EXPECT_EQ(f.ui.openDialogs, 0);
+  EXPECT_TRUE(f.state.document.dataModified());
+  EXPECT_EQ(f.members(), 1);
+}
+
+TEST(OpenDocument, AnswerYesAsksForANameEvenWithAPathAndKeepsThePath) {
+  Fixture f;
+  std::string first = f.dir.file("first.KVRA");
+  std::string second = f.dir.file("second.KVRA");
+  std::string saved = f.dir.file("saved.KVRA");
+  WriteDataFile(first, {"甲"});
+  WriteDataFile(second, {"乙", "丙"});
+  f.ui.openFiles.push_back(first);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  auto firstBytes = ReadBytes(first);
+  f.Modify();
+
+  f.ui.answers.push_back(MsgAnswer::Yes);
+  f.ui.saveFiles.push_back(saved);
+  f.ui.openFiles.push_back(second);
+  EXPECT_TRUE(f.commands.OpenDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 1);
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[1].text, "保存成功。");
+  EXPECT_EQ(f.ui.messages[1].icon, MsgIcon::Information);
+  // The changed member went to the chosen file, the first file is untouched.
+  EXPECT_EQ(ReadBytes(saved).size(), 3000u + 4044u);
+  EXPECT_EQ(ReadBytes(saved)[3000 + 117], 3);
+  EXPECT_EQ(ReadBytes(first), firstBytes);
+  EXPECT_EQ(f.state.document.currentPath(), second);
+  EXPECT_EQ(f.members(), 2);
+}
+
+TEST(OpenDocument, CancelledSaveDialogInThePromptStops) {
+  Fixture f;
+  f.Modify();
+  f.ui.answers.push_back(MsgAnswer::Yes);
+  EXPECT_FALSE(f.commands.OpenDocument());
+  EXPECT_EQ(f.ui.openDialogs, 0);
+  EXPECT_TRUE(f.state.document.dataModified());
+}
+
+TEST(OpenDocument, FailedSaveInThePromptStopsAndKeepsTheChanges) {
+  Fixture f;
+  f.Modify();
+  f.ui.answers.push_back(MsgAnswer::Yes);
+  f.ui.saveFiles.push_back(f.dir.file("missing-folder/x.KVRA"));
+  EXPECT_FALSE(f.commands.OpenDocument());
+  EXPECT_EQ(f.ui.openDialogs, 0);
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[1].text.rfind("保存失败", 0), 0u) << f.ui.messages[1].text;
+  EXPECT_TRUE(f.state.document.dataModified());
+}
+
+TEST(OpenDocument, FailedLoadLeavesDocumentPathTitleAndFlags) {
+  Fixture f;
+  std::string good = f.dir.file("good.KVRA");
+  std::string bad = f.dir.file("bad.KVRA");
+  WriteDataFile(good, {"甲", "乙"});
+  WriteBytes(bad, std::vector<char>(3000, 'x'));
+  f.ui.openFiles.push_back(good);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.state.batchEnabled = false;  // as if only the command line had opened it
+  f.titles.clear();
+  f.recent.clear();
+
+  f.ui.openFiles.push_back(bad);
+  EXPECT_FALSE(f.commands.OpenDocument());
+  EXPECT_EQ(f.ui.messages.back().text, "读取文件错误。");
+  EXPECT_EQ(f.members(), 2);
+  EXPECT_EQ(f.state.document.currentPath(), good);
+  EXPECT_TRUE(f.titles.empty());
+  EXPECT_TRUE(f.recent.empty());
+  EXPECT_FALSE(f.state.batchEnabled);
+}
+
+TEST(OpenRecent, PromptsThenOpens) {
+  Fixture f;
+  std::string path = f.dir.file("r.KVRA");
+  WriteDataFile(path, {"甲"});
+  f.Modify();
+  f.ui.answers.push_back(MsgAnswer::No);
+  EXPECT_TRUE(f.commands.OpenRecent(path));
+  EXPECT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.state.document.currentPath(), path);
+  EXPECT_EQ(f.recent, std::vector<std::string>{path});
+  EXPECT_TRUE(f.state.batchEnabled);
+}
+
+TEST(OpenAtStartup, CommandLineFileOrStartMember) {
+  TempDir dir;
+  std::string path = dir.file("cmd.kvra");
+  WriteDataFile(path, {"甲", "乙", "丙"});
+  std::string bad = dir.file("bad.KVRA");
+  WriteBytes(bad, std::vector<char>(10, 0));
+  struct Case { std::string line; int members; std::string title; bool opened; };
+  const Case cases[] = {
+      {"\"" + path + "\"", 3, "Korvane - " + path, true},
+      {path, 3, "Korvane - " + path, true},
+      {dir.file("notes.txt"), 1, "Korvane", false},
+      {"", 1, "Korvane", false},
+      {bad, 1, "Korvane", false},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.state.document.ResetMembers({});
+    f.commands.OpenAtStartup(c.line);
+    EXPECT_EQ(f.members(), c.members) << c.line;
+    EXPECT_EQ(f.title(), c.title) << c.line;
+    EXPECT_EQ(f.state.fileOpened, c.opened) << c.line;
+    EXPECT_FALSE(f.state.batchEnabled) << c.line;
+    if (c.members == 1) {
+      const MemberRecord& m = f.state.document.members().ElementAt(0);
+      EXPECT_EQ(MemberName(m), "构件1");
+      EXPECT_EQ(m.areaCount, 1);
+      EXPECT_EQ(FieldText(m.shortName), "");
+    }
+  }
+}
+
+TEST(SaveDocument, NewDocumentAsksForANameAndKeepsIt) {
+  Fixture f;
+  f.Modify();
+  std::string path = f.dir.file("new.KVRA");
+  f.ui.saveFiles.push_back(path);
+  EXPECT_TRUE(f.commands.SaveDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 1);
+  EXPECT_EQ(f.state.document.currentPath(), path);
+  EXPECT_FALSE(f.state.document.dataModified());
+  EXPECT_EQ(f.ui.statuses, std::vector<std::string>{"\r\n=>数据保存成功。"});
+  EXPECT_EQ(ReadBytes(path).size(), 3000u + 4044u);
+
+  // The next save writes there without asking.
+  f.Modify();
+  EXPECT_TRUE(f.commands.SaveDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 1);
+  EXPECT_FALSE(f.state.document.dataModified());
+}
+
+TEST(SaveDocument, CancelledDialogKeepsModifiedAndShowsNothing) {
+  Fixture f;
+  f.Modify();
+  EXPECT_FALSE(f.commands.SaveDocument());
+  EXPECT_TRUE(f.state.document.dataModified());
+  EXPECT_TRUE(f.ui.statuses.empty());
+}
+
+TEST(CanOpenForWriting, OnlyExistingWritableFiles) {
+  TempDir dir;
+  std::string file = dir.file("a.KVRA");
+  WriteBytes(file, std::vector<char>(10, 0));
+  EXPECT_TRUE(CanOpenForWriting(file));
+  EXPECT_FALSE(CanOpenForWriting(dir.file("missing.KVRA")));
+  EXPECT_FALSE(CanOpenForWriting(dir.path().string()));
+  EXPECT_FALSE(CanOpenForWriting(""));
+}
+
+TEST(SaveDocument, MissingFileAsksForAName) {
+  Fixture f;
+  std::string path = f.dir.file("gone.KVRA");
+  WriteDataFile(path, {"甲"});
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  std::filesystem::remove(path);
+  f.Modify();
+  std::string other = f.dir.file("other.KVRA");
+  f.ui.saveFiles.push_back(other);
+  EXPECT_TRUE(f.commands.SaveDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 1);
+  EXPECT_EQ(f.state.document.currentPath(), other);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SaveDocument, FailedWriteIsReportedAndKeepsModified) {
+  Fixture f;
+  f.Modify();
+  f.ui.saveFiles.push_back(f.dir.file("no-such-folder/x.KVRA"));
+  EXPECT_FALSE(f.commands.SaveDocument());
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.ui.messages[0].text.rfind("保存失败：", 0), 0u) << f.ui.messages[0].text;
+  EXPECT_GT(f.ui.messages[0].text.size(), std::string("保存失败：").size());
+  EXPECT_EQ(f.ui.messages[0].icon, MsgIcon::Warning);
+  EXPECT_TRUE(f.state.document.dataModified());
+  EXPECT_TRUE(f.ui.statuses.empty());
+  EXPECT_EQ(f.state.document.currentPath(), "");
+}
+
+TEST(SaveDocumentAs, WritesButNeverChangesThePath) {
+  Fixture f;
+  std::string path = f.dir.file("a.KVRA");
+  WriteDataFile(path, {"甲"});
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  auto original = ReadBytes(path);
+  f.Modify();
+  std::string copy = f.dir.file("copy.KVRA");
+  f.ui.saveFiles.push_back(copy);
+  EXPECT_TRUE(f.commands.SaveDocumentAs());
+  EXPECT_EQ(f.state.document.currentPath(), path);
+  EXPECT_FALSE(f.state.document.dataModified());
+  EXPECT_EQ(ReadBytes(copy)[3000 + 117], 3);
+  EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST(EditStaff, CancelledDialogStillSaves) {
+  Fixture f;
+  int shown = 0;
+  f.commands.hooks().staffDialog = [&shown] { ++shown; };
+  std::string path = f.dir.file("s.KVRA");
+  f.ui.saveFiles.push_back(path);
+  f.commands.EditStaff();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(f.state.document.currentPath(), path);
+}
+
+TEST(EditProjectInfo, StartsFromTheDefaultsAndMarksModified) {
+  Fixture f;
+  (void)SetFieldUtf8(f.state.printConfig.projectDefaults.projectName, "默认工程");
+  std::string seen;
+  f.commands.hooks().projectDialog = [&seen](ProjectInfo& defaults) -> std::optional<ProjectInfo> {
+    seen = FieldUtf8(defaults.projectName);
+    ProjectInfo entered = defaults;
+    (void)SetFieldUtf8(entered.projectName, "新工程");
+    defaults = entered;
+    return entered;
+  };
+  f.commands.EditProjectInfo();
+  EXPECT_EQ(seen, "默认工程");
+  EXPECT_EQ(FieldUtf8(f.state.document.project().projectName), "新工程");
+  EXPECT_TRUE(f.state.document.dataModified());
+
+  f.state.document.SetModified(false);
+  f.commands.hooks().projectDialog = [](ProjectInfo&) { return std::optional<ProjectInfo>(); };
+  f.commands.EditProjectInfo();
+  EXPECT_FALSE(f.state.document.dataModified());
+}
+
+TEST(ToggleTeachingMode, RightPasswordSwitchesBothWays) {
+  Fixture f;
+  f.commands.hooks().passwordDialog = [] { return std::optional<std::string>("4069"); };
+  EXPECT_TRUE(f.commands.ToggleTeachingMode());
+  EXPECT_TRUE(f.state.teachingMode);
+  EXPECT_EQ(f.title(), "Korvane(教学版本)");
+  EXPECT_EQ(f.ui.statuses.back(), "密码输入正确，进入教学版本！");
+  EXPECT_EQ(f.ui.messages.back().text, "密码输入正确，进入教学版本！");
+
+  EXPECT_TRUE(f.commands.ToggleTeachingMode());
+  EXPECT_FALSE(f.state.teachingMode);
+  EXPECT_EQ(f.title(), "Korvane");
+  EXPECT_EQ(f.ui.messages.back().text, "密码输入正确，退出教学版本！");
+}
+
+TEST(ToggleTeachingMode, WrongOrCancelledPasswordChangesNothing) {
+  Fixture f;
+  for (std::optional<std::string> entered :
+       {std::optional<std::string>("4068"), std::optional<std::string>(""),
+        std::optional<std::string>("40690"), std::optional<std::string>()}) {
+    f.commands.hooks().passwordDialog = [entered] { return entered; };
+    EXPECT_FALSE(f.commands.ToggleTeachingMode());
+    EXPECT_FALSE(f.state.teachingMode);
+  }
+  EXPECT_TRUE(f.ui.messages.empty());
+  EXPECT_TRUE(f.ui.statuses.empty());
+  EXPECT_TRUE(f.titles.empty());
+}
+
+TEST(ConfirmClose, Answers) {
+  // Without changes the process ends at once, without a question.
+  {
+    Fixture f;
+    EXPECT_TRUE(f.commands.ConfirmClose());
+    EXPECT_TRUE(f.ui.messages.empty());
+  }
+  // Cancel keeps running; No ends without saving.
+  {
+    Fixture f;
+    f.Modify();
+    f.ui.answers = {MsgAnswer::Cancel, MsgAnswer::No};
+    EXPECT_FALSE(f.commands.ConfirmClose());
+    EXPECT_TRUE(f.commands.ConfirmClose());
+    EXPECT_EQ(f.ui.messages[0].text, "当前数据已修改，是否保存?");
+    EXPECT_EQ(f.ui.saveDialogs, 0);
+  }
+  // Yes with a writable file saves to it.
+  {
+    Fixture f;
+    std::string path = f.dir.file("c.KVRA");
+    WriteDataFile(path, {"甲"});
+    f.ui.openFiles.push_back(path);
+    ASSERT_TRUE(f.commands.OpenDocument());
+    f.Modify();
+    f.ui.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(f.commands.ConfirmClose());
+    EXPECT_EQ(ReadBytes(path)[3000 + 117], 3);
+    EXPECT_EQ(f.ui.statuses.back(), "\r\n=>数据保存成功。");
+    EXPECT_FALSE(f.state.document.dataModified());
+  }
+  // Yes without a file asks; cancelling the dialog ends without saving.
+  {
+    Fixture f;
+    f.Modify();
+    f.ui.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(f.commands.ConfirmClose());
+    EXPECT_EQ(f.ui.saveDialogs, 1);
+  }
+  // Yes whose save fails keeps the application running.
+  {
+    Fixture f;
+    f.Modify();
+    f.ui.answers = {MsgAnswer::Yes};
+    f.ui.saveFiles.push_back(f.dir.file("none/x.KVRA"));
+    EXPECT_FALSE(f.commands.ConfirmClose());
+    EXPECT_TRUE(f.state.document.dataModified());
+  }
+}
+
+}  // namespace
+}  // namespace korvane
