@@ -2,7 +2,8 @@
 # Installs the Debian packages Korvane needs, only when some are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
-          qt6-base-dev libzip-dev libpugixml-dev fonts-wqy-microhei)
+          qt6-base-dev libzip-dev libpugixml-dev fonts-wqy-microhei
+          nlohmann-json3-dev)
 if [ -n "${KORVANE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$KORVANE_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

@@ -14,6 +14,7 @@ struct Command {
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"info", {"info FILE.KVRA            header, project, personnel and members of a file", RunInfo}},
+      {"evaluate", {"evaluate FILE.KVRA [--json|--csv] [--write OUT.KVRA]   evaluate every member", RunEvaluate}},
       {"rules", {"rules build|dump ...       make a rule file from CSV tables, or print one", RunRules}},
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", RunDemo}},
   };

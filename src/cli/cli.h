@@ -1,9 +1,16 @@
 #pragma once
 // korvane-cli: subcommands over the core library.
 
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include "calc/calc_context.h"
+#include "document/document.h"
+#include "records/result.h"
 
 namespace korvane::cli {
 
@@ -16,7 +23,20 @@ inline constexpr int kExitUsage = 2;
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRules(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A member data file loaded the way the application opens it: every member evaluated with
+// the rule files of the application folder; ranges[i] is the valid strength range that
+// applied to member i.
+struct LoadedProject {
+  Document document;
+  CalcContext calc;
+  std::vector<std::pair<double, double>> ranges;
+};
+Result<std::unique_ptr<LoadedProject>> LoadEvaluated(const std::string& path,
+                                                     const std::optional<std::string>& appDir,
+                                                     bool ageCorrection, std::ostream& err);
 
 }  // namespace korvane::cli

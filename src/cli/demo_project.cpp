@@ -101,7 +101,8 @@ MemberRecord MakeMember(int index, Dice& dice) {
   // Carbonation measured in three areas (or in every area for every fourth member), three
   // readings each, averaged onto the 0.5 mm grid.
   double depth = std::clamp(dice.Normal(2.0, 0.8), 0.5, 5.5);
-  int measured = index % 4 == 3 ? p.areas : std::min(3, p.areas);
+  // At least 30 % of the areas, so the member's mean depth applies to every area.
+  int measured = index % 4 == 3 ? p.areas : std::max(3, (p.areas * 3 + 9) / 10);
   for (int i = 0; i < measured; ++i) {
     int a = measured == p.areas ? i : (i * p.areas) / measured;
     double sum = 0;

@@ -9,6 +9,7 @@
 #include "calc/rule_table_csv.h"
 #include "cli/cli.h"
 #include "cli/float_text.h"
+#include "cli/json_text.h"
 #include "cli/options.h"
 #include "records/gbk_text.h"
 
@@ -47,23 +48,6 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 template <class Table>
 void DumpTableText(std::ostream& out, const char* label, const Table& t) {

@@ -1,0 +1,10 @@
+#pragma once
+// A UTF-8 text as a JSON string literal.
+
+#include <string>
+
+namespace korvane::cli {
+
+std::string JsonString(const std::string& utf8);
+
+}  // namespace korvane::cli
