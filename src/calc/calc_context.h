@@ -20,6 +20,9 @@ struct CalcContext {
   std::function<void(std::string_view)> status;
   // Optional cache of loaded rule files, keyed by path and modification time.
   std::shared_ptr<RuleCache> cache;
+  // Pause between attempts to open a rule file that exists but cannot be opened; empty means
+  // sleep. Tests count the pauses instead of sleeping.
+  std::function<void(int milliseconds)> wait;
 };
 
 }  // namespace korvane

@@ -1,8 +1,80 @@
 #include "calc/evaluate_member.h"
 
-namespace korvane {
+#include <cmath>
+#include <span>
 
-// Placeholder until the calculation lands: results stay as loaded.
-void EvaluateMember(MemberRecord&, int, CalcContext&) {}
+#include "calc/member_statistics.h"
+#include "calc/rule_loader.h"
+#include "calc/standards_catalogue.h"
+#include "calc/strength_correction.h"
+#include "calc/test_area.h"
+
+namespace korvane {
+namespace {
+
+// The stored correction as this evaluation uses it. Derived values are stored first and then
+// read back, so the evaluation that derives them gives exactly what later ones give.
+double SettleCorrection(MemberRecord& m, int request, int mode, const CoreSums& cores) {
+  if (request > 0) {
+    m.correctionValue = static_cast<float>(DeriveCorrection(cores, mode));
+  } else if (!std::isfinite(m.correctionValue)) {
+    m.correctionValue = mode == kCorrectionFactor ? 1.0f : 0.0f;  // a damaged value: none
+  } else if (mode == kCorrectionFactor && m.correctionValue < 0.00001f) {
+    m.correctionValue = 1.0f;
+  }
+  return m.correctionValue;
+}
+
+}  // namespace
+
+void EvaluateMember(MemberRecord& m, int request, CalcContext& ctx) {
+  if (!FindStandard(m.standard)) m.standard = kDefaultStandard;
+  if (m.areaCount < 1) m.areaCount = 1;
+  if (m.areaCount > kMaxAreas) m.areaCount = kMaxAreas;
+  const int n = m.areaCount;
+
+  // Part A: rules of the standard (which may clear the pumped flag), then the test areas.
+  auto rules = AcquireRules(m.standard, m.pumped, m.surface, ctx);
+  const TestAreaResults areas = ComputeTestAreas(m, *rules, ctx.strengthHigh);
+
+  // Part B: corrections and final strengths.
+  const int mode = m.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;
+  const std::span<const double> converted(areas.convertedStrength.data(), n);
+  const CoreSums cores = SumCores(std::span<const float>(m.coreStrength, n), converted, mode);
+  const double correction = SettleCorrection(m, request, mode, cores);
+  const bool corrected = CorrectionApplies(request, cores.count, mode, correction);
+  const double ageFactor = AgeFactor(m, ctx.ageCorrection);
+
+  std::array<double, kMaxAreas> finals{};
+  for (int i = 0; i < n; ++i) {
+    const double f = areas.convertedStrength[i];
+    // Old concrete is corrected only where the area's own measured depth exceeds 6.0 mm.
+    const bool aged = ageFactor > 0.0 && m.areaCarbonation[i] > 24 && f > 20.0 && f < 50.0;
+    const double base = aged ? ageFactor * f : f;
+    if (corrected) {
+      finals[i] = mode == kCorrectionAmount ? base + correction : base * correction;
+    } else {
+      finals[i] = base + areas.pumpedCorrection[i];
+    }
+  }
+  const MemberStatistics st = ComputeMemberStatistics(
+      std::span<const double>(finals.data(), n), m.standard, ctx.strengthLow, ctx.strengthHigh);
+
+  // Results are stored as floats only now.
+  for (int i = 0; i < n; ++i) {
+    m.meanRebound[i] = static_cast<float>(areas.meanRebound[i]);
+    m.angleCorrection[i] = static_cast<float>(areas.angleCorrection[i]);
+    m.surfaceCorrection[i] = static_cast<float>(areas.surfaceCorrection[i]);
+    m.convertedStrength[i] = static_cast<float>(areas.convertedStrength[i]);
+    m.pumpedCorrection[i] = static_cast<float>(areas.pumpedCorrection[i]);
+    m.areaStrength[i] = static_cast<float>(finals[i]);
+  }
+  m.meanCarbonation = static_cast<float>(areas.meanCarbonation);
+  m.minStrength = static_cast<float>(st.minStrength);
+  m.meanStrength = static_cast<float>(st.meanStrength);
+  m.stdDev = static_cast<float>(st.stdDev);
+  m.estimatedStrength = static_cast<float>(st.estimatedStrength);
+  if (st.maxStrength10) m.maxStrength10 = static_cast<int16_t>(*st.maxStrength10);
+}
 
 }  // namespace korvane

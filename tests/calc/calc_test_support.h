@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/calc_context.h"
 #include "calc/rule_tables.h"
+#include "records/member_record.h"
 
 namespace korvane::test {
 
@@ -30,5 +32,28 @@ void FillTable(Table& table, const std::vector<std::vector<float>>& rows) {
 }
 
 inline std::unique_ptr<RuleTables> EmptyRuleTables() { return std::make_unique<RuleTables>(); }
+
+// Conversion table for tests: R = 10.0 .. 70.0 in steps of 0.2, carbonation columns 0.0 ..
+// 6.0 mm; the strength is R less 0.5 MPa per half millimetre, so f = R at depth 0.
+std::unique_ptr<RuleTables> LinearConversionRules();
+
+// Writes tables as appDir/Info/<fileName>, creating the folder.
+void WriteRules(const std::string& appDir, const std::string& fileName, const RuleTables& tables);
+
+// Sixteen readings of area `area` whose mean rebound is rmTenths / 10 (e.g. 302 -> 30.2).
+void SetAreaRebound(MemberRecord& m, int area, long rmTenths);
+
+// A member of `standard` with one area per mean rebound (in tenths), horizontal, side surface,
+// every area measured at `carbonationQuarters`, no cores.
+MemberRecord MemberWithRebounds(int standard, const std::vector<long>& rmTenths,
+                                int carbonationQuarters = 0);
+
+// A context whose application folder is appDir, collecting the status texts it is given.
+struct RecordingContext {
+  explicit RecordingContext(const std::string& appDir);
+  CalcContext ctx;
+  std::shared_ptr<std::vector<std::string>> statuses;
+  std::shared_ptr<int> waits;
+};
 
 }  // namespace korvane::test

@@ -1,0 +1,30 @@
+#pragma once
+// Loading the rule file of a member's standard, as every evaluation does.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "calc/calc_context.h"
+#include "calc/rule_tables.h"
+#include "records/result.h"
+
+namespace korvane {
+
+// Full path of the rule file a member of this standard loads (appDir + "Info/...").
+std::string RuleFilePath(const CalcContext& ctx, int standard, int pumped, int surface);
+
+// Loads the rules of a member: clears `pumped` for standards 13-16; sets ctx's strength range
+// to the standard's own range and, once the file is read, to 10.0-60.0. A file that does not
+// exist fails at once; one that exists but cannot be opened is tried five times, 50 ms apart.
+// On failure the tables are empty, "\r\n读取规程文件:" + path + "错误。" goes to ctx.status and
+// the error carries the same text. Standard 5 not pumped is named "统一新版".
+Status LoadRules(int standard, uint8_t& pumped, uint8_t surface, CalcContext& ctx,
+                 RuleTables& tables);
+
+// The same load, sharing the tables instead of copying them (with ctx.cache set, the cached
+// tables themselves). Never null: empty tables when the load failed.
+std::shared_ptr<const RuleTables> AcquireRules(int standard, uint8_t& pumped, uint8_t surface,
+                                               CalcContext& ctx, Status* status = nullptr);
+
+}  // namespace korvane

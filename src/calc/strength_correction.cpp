@@ -1,0 +1,73 @@
+#include "calc/strength_correction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "calc/round_half_even.h"
+#include "records/member_helpers.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kAgeDays[] = {1000, 2000, 4000, 6000, 8000, 10000, 15000, 20000, 30000};
+constexpr double kAgeFactors[] = {1.00, 0.98, 0.96, 0.94, 0.93, 0.92, 0.89, 0.86, 0.82};
+
+}  // namespace
+
+CoreSums SumCores(std::span<const float> coreStrength, std::span<const double> converted,
+                  int mode) {
+  CoreSums sums;
+  const std::size_t n = std::min(coreStrength.size(), converted.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const double core = coreStrength[i];
+    if (!(core > 0.0)) continue;
+    ++sums.count;
+    if (mode == kCorrectionFactor) {
+      sums.ratioSum += core / converted[i];
+    } else {
+      sums.strengthSum += converted[i];
+      sums.coreSum += core;
+    }
+  }
+  return sums;
+}
+
+double DeriveCorrection(const CoreSums& cores, int mode) {
+  const double neutral = mode == kCorrectionFactor ? 1.0 : 0.0;
+  if (cores.count < kCoresForCorrection) return neutral;
+  if (mode == kCorrectionFactor) {
+    if (!std::isfinite(cores.ratioSum)) return neutral;
+    return RoundHalfEven(cores.ratioSum / cores.count, 2);
+  }
+  return RoundHalfEven(cores.coreSum / cores.count, 1) -
+         RoundHalfEven(cores.strengthSum / cores.count, 1);
+}
+
+bool CorrectionApplies(int request, int cores, int mode, double value) {
+  if (cores >= kCoresForCorrection) return true;
+  if (request != -1) return false;
+  if (mode == kCorrectionFactor) return value < 0.99999 || value > 1.00001;
+  return std::fabs(value) > 0.00001;
+}
+
+double AgeFactorForDays(long days) {
+  if (days <= 1000) return -1.0;
+  if (days >= 30000) return 0.82;
+  for (std::size_t k = 1; k < std::size(kAgeDays); ++k) {
+    if (days < kAgeDays[k]) {
+      return kAgeFactors[k - 1] + (kAgeFactors[k] - kAgeFactors[k - 1]) /
+                                      (kAgeDays[k] - kAgeDays[k - 1]) *
+                                      (static_cast<double>(days) - kAgeDays[k - 1]);
+    }
+  }
+  return 0.82;
+}
+
+double AgeFactor(const MemberRecord& member, bool ageCorrection) {
+  if (!ageCorrection) return -1.0;
+  auto days = MemberAgeInDays(member);
+  return days ? AgeFactorForDays(*days) : -1.0;
+}
+
+}  // namespace korvane
