@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/batch_evaluation.h"
+#include "calc/calc_test_support.h"
+#include "calc/interval_coefficients.h"
+#include "calc/round_half_even.h"
+#include "records/member_helpers.h"
+
+namespace korvane {
+namespace {
+
+MemberRecord MemberWithStrengths(const std::vector<float>& converted, int mode = 0) {
+  MemberRecord m = MakeEmptyMember();
+  m.areaCount = static_cast<uint8_t>(converted.size());
+  m.correctionMode = static_cast<int8_t>(mode);
+  for (std::size_t i = 0; i < converted.size(); ++i) {
+    m.convertedStrength[i] = converted[i];
+    m.areaStrength[i] = converted[i] + 5.0f;  // the members' own corrections: not used
+    m.coreStrength[i] = -1.0f;
+  }
+  return m;
+}
+
+// Row n of the coefficient file, as written there.
+std::vector<double> CoefficientRow(int n) {
+  for (const auto& row : test::ReadStandardCsv("gbt50344_interval_coefficients.csv")) {
+    if (row[0] == std::to_string(n)) {
+      std::vector<double> v;
+      for (const auto& cell : row) v.push_back(std::stod(cell));
+      return v;
+    }
+  }
+  ADD_FAILURE() << "no row " << n;
+  return std::vector<double>(7, 0.0);
+}
+
+TEST(IntervalCoefficients, CheckRowsOfTheStandard) {
+  struct CheckRow {
+    int n;
+    double k[6];
+  };
+  const CheckRow rows[] = {
+      {5, {0.95339, 0.68567, 0.81778, 4.20268, 0.98218, 3.39983}},
+      {10, {0.57968, 0.43735, 1.0173, 2.91096, 1.14378, 2.56837}},
+      {50, {0.2371, 0.18372, 1.32939, 2.06499, 1.39559, 1.96529}},
+      {500, {0.0737, 0.05739, 1.53671, 1.76305, 1.56017, 1.73641}},
+  };
+  for (const CheckRow& row : rows) {
+    // quantile 0.5: (1,1) (1,2) (2,2); quantile 0.05: (3,4) (3,6) (5,6)
+    EXPECT_DOUBLE_EQ(IntervalCoefficients(row.n, {1, 0, 0}).k1, row.k[0]) << row.n;
+    EXPECT_DOUBLE_EQ(IntervalCoefficients(row.n, {1, 1, 0}).k2, row.k[1]) << row.n;
+    EXPECT_DOUBLE_EQ(IntervalCoefficients(row.n, {2, 0, 1}).k1, row.k[2]) << row.n;
+    EXPECT_DOUBLE_EQ(IntervalCoefficients(row.n, {2, 0, 1}).k2, row.k[3]) << row.n;
+    EXPECT_DOUBLE_EQ(IntervalCoefficients(row.n, {1, 2, 1}).k1, row.k[4]) << row.n;
+    EXPECT_DOUBLE_EQ(IntervalCoefficients(row.n, {1, 2, 1}).k2, row.k[5]) << row.n;
+  }
+}
+
+TEST(IntervalCoefficients, ColumnPairsBySettings) {
+  struct Case {
+    BatchSettings s;
+    int k1, k2;
+  };
+  for (const Case& c : {Case{{1, 0, 0}, 1, 1}, Case{{1, 1, 0}, 1, 2}, Case{{2, 2, 0}, 2, 2},
+                        Case{{1, 0, 1}, 3, 4}, Case{{2, 1, 1}, 3, 6}, Case{{1, 2, 1}, 5, 6},
+                        Case{{0, 2, 0}, 3, 4}}) {
+    IntervalColumns cols = IntervalColumnsFor(c.s);
+    EXPECT_EQ(cols.k1Column, c.k1);
+    EXPECT_EQ(cols.k2Column, c.k2);
+  }
+}
+
+TEST(IntervalCoefficients, InterpolatesBetweenRowsAndClampsAtTheEnds) {
+  const BatchSettings s{1, 0, 1};  // columns 3 and 4
+  auto at = [&](int n) { return IntervalCoefficients(n, s); };
+  struct Between {
+    int n, lo, hi;
+  };
+  for (const Between& b : {Between{55, 50, 60}, Between{275, 250, 300}, Between{450, 400, 500},
+                           Between{205, 200, 250}, Between{350, 300, 400}}) {
+    const auto lo = CoefficientRow(b.lo), hi = CoefficientRow(b.hi);
+    const double t = static_cast<double>(b.n - b.lo) / (b.hi - b.lo);
+    EXPECT_NEAR(at(b.n).k1, lo[3] + (hi[3] - lo[3]) * t, 1e-12) << b.n;
+    EXPECT_NEAR(at(b.n).k2, lo[4] + (hi[4] - lo[4]) * t, 1e-12) << b.n;
+  }
+  EXPECT_EQ(at(3).k1, CoefficientRow(5)[3]);
+  EXPECT_EQ(at(800).k2, CoefficientRow(500)[4]);
+  EXPECT_EQ(at(22).k1, CoefficientRow(22)[3]);
+  EXPECT_EQ(at(120).k2, CoefficientRow(120)[4]);
+}
+
+TEST(BatchStatistics, PoolsTheAreasOfTheTickedMembers) {
+  std::vector<MemberRecord> members = {
+      MemberWithStrengths(std::vector<float>(10, 30.0f)), MemberWithStrengths({99.0f}),
+      MemberWithStrengths({28.0f, 32.0f, 30.0f, 30.0f, 29.0f, 31.0f, 30.0f, 30.0f, 30.0f, 30.0f,
+                           27.0f, 33.0f})};
+  const int ticked[] = {0, 2};
+  auto st = BatchStatistics(members, ticked);
+  ASSERT_TRUE(st.has_value());
+  EXPECT_EQ(st->areaCount, 22);
+  EXPECT_EQ(st->coreCount, 0);
+  EXPECT_EQ(st->correction, 0.0);
+  EXPECT_DOUBLE_EQ(st->mean, 30.0);
+  EXPECT_DOUBLE_EQ(st->minimum, 27.0);
+  EXPECT_DOUBLE_EQ(st->maximum, 33.0);
+  // Sum of squares 28 over 21.
+  EXPECT_DOUBLE_EQ(st->stdDev, RoundHalfEven(std::sqrt(28.0 / 21.0), 2));
+  EXPECT_DOUBLE_EQ(st->stdDev, 1.15);
+  EXPECT_DOUBLE_EQ(st->estimated, RoundHalfEven(30.0 - 1.645 * 1.15, 1));
+  // The interval of N = 22 uses the coefficients of row 22.
+  const BatchSettings s{1, 0, 1};
+  BatchEstimateResult e = BatchEstimate(*st, s);
+  const auto row = CoefficientRow(22);
+  EXPECT_DOUBLE_EQ(e.upper.value, RoundHalfEven(30.0 - row[3] * 1.15, 1));
+  EXPECT_DOUBLE_EQ(e.lower.value, 30.0 - row[4] * 1.15);
+  EXPECT_FALSE(e.estimated.computed());
+}
+
+TEST(BatchStatistics, CoreCorrectionOfTheBatchAppliesToEveryArea) {
+  MemberRecord withCores = MemberWithStrengths(std::vector<float>(6, 30.0f));
+  for (int i = 0; i < 6; ++i) withCores.coreStrength[i] = 32.5f;
+  MemberRecord without = MemberWithStrengths({20.0f, 40.0f});
+  std::vector<MemberRecord> members = {withCores, without};
+  const int ticked[] = {0, 1};
+  auto st = BatchStatistics(members, ticked);
+  ASSERT_TRUE(st.has_value());
+  EXPECT_EQ(st->coreCount, 6);
+  EXPECT_DOUBLE_EQ(st->correction, 2.5);  // 32.5 - 30.0 (32.5 rounds to 32.5)
+  EXPECT_DOUBLE_EQ(st->minimum, 22.5);
+  EXPECT_DOUBLE_EQ(st->maximum, 42.5);
+  EXPECT_DOUBLE_EQ(st->mean, 32.5);
+
+  // Factor mode, taken from the first ticked member.
+  members[0].correctionMode = 1;
+  members[1].correctionMode = 0;
+  st = BatchStatistics(members, ticked);
+  EXPECT_EQ(st->correctionMode, 1);
+  EXPECT_DOUBLE_EQ(st->correction, RoundHalfEven(32.5 / 30.0, 2));
+  EXPECT_DOUBLE_EQ(st->maximum, 40.0 * 1.08);
+  // Fewer than six cores in the batch: no correction, whatever the members' settings.
+  members[0].coreStrength[5] = -1.0f;
+  st = BatchStatistics(members, ticked);
+  EXPECT_EQ(st->coreCount, 5);
+  EXPECT_EQ(st->correction, 1.0);
+  EXPECT_DOUBLE_EQ(st->maximum, 40.0);
+}
+
+TEST(BatchStatistics, SingleAreaAndNothingTicked) {
+  std::vector<MemberRecord> members = {MemberWithStrengths({101.5f})};
+  const int one[] = {0};
+  auto st = BatchStatistics(members, one);
+  ASSERT_TRUE(st.has_value());
+  EXPECT_EQ(st->stdDev, -1.0);
+  EXPECT_DOUBLE_EQ(st->minimum, 101.5);  // the smallest value, even above 99
+  EXPECT_DOUBLE_EQ(st->estimated, 101.5);
+  BatchEstimateResult e = BatchEstimate(*st, {1, 0, 1});
+  EXPECT_EQ(e.upper.state, BatchValue::State::Rejected);
+  EXPECT_EQ(e.lower.state, BatchValue::State::Rejected);
+
+  const int none[] = {-1, 5};
+  EXPECT_FALSE(BatchStatistics(members, none).has_value());
+  EXPECT_FALSE(BatchStatistics(members, std::span<const int>()).has_value());
+}
+
+struct RejectCase {
+  double mean, stdDev;
+  bool rejected;
+};
+
+class BasisZeroTest : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(BasisZeroTest, RejectsWideBatches) {
+  const RejectCase& c = GetParam();
+  BatchStatisticsResult st;
+  st.areaCount = 30;
+  st.mean = c.mean;
+  st.stdDev = c.stdDev;
+  st.estimated = RoundHalfEven(c.mean - 1.645 * c.stdDev, 1);
+  BatchEstimateResult e = BatchEstimate(st, {0, 0, 0});
+  EXPECT_EQ(e.estimated.state == BatchValue::State::Rejected, c.rejected)
+      << c.mean << " " << c.stdDev;
+  if (!c.rejected) {
+    EXPECT_EQ(e.estimated.value, st.estimated);
+  }
+  EXPECT_FALSE(e.upper.computed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BasisZeroTest,
+    ::testing::Values(RejectCase{24.0, 4.6, true},
+                      // The rule rejects a mean below 25.0 with a deviation above 4.5.
+                      RejectCase{24.9, 5.0, true}, RejectCase{24.9, 4.5, false},
+                      RejectCase{26.0, 5.4, false}, RejectCase{25.0, 5.0, false},
+                      RejectCase{25.0, 6.0, true}, RejectCase{60.0, 6.0, true},
+                      RejectCase{60.1, 6.0, false}, RejectCase{40.0, 5.5, false},
+                      RejectCase{40.0, 5.51, true}));
+
+TEST(BatchEstimate, IntervalExamples) {
+  BatchStatisticsResult st;
+  st.areaCount = 10;
+  st.mean = 30.0;
+  st.stdDev = 3.0;
+  // Quantile 0.05, confidence 0.9.
+  BatchEstimateResult e = BatchEstimate(st, {1, 0, 1});
+  EXPECT_DOUBLE_EQ(e.upper.value, 26.9);
+  EXPECT_NEAR(e.lower.value, 21.26712, 1e-9);
+  // Quantile 0.5, confidence 0.85: k1 from column 1, k2 from column 2.
+  e = BatchEstimate(st, {2, 1, 0});
+  EXPECT_DOUBLE_EQ(e.upper.value, RoundHalfEven(30.0 + 0.57968 * 3.0, 1));
+  EXPECT_DOUBLE_EQ(e.lower.value, 30.0 - 0.43735 * 3.0);
+}
+
+}  // namespace
+}  // namespace korvane
