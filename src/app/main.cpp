@@ -6,37 +6,62 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/startup.h"
+#include "cli/stderr_ui.h"
 
 namespace {
 
 constexpr int kScreenshotWidth = 1366;
 constexpr int kScreenshotHeight = 860;
 
-int Fail(const std::string& message) {
+bool WantsScreenshot(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0) return true;
+  }
+  return false;
+}
+
+// A screenshot needs no display: without one it is drawn off screen.
+void ChoosePlatformForScreenshot() {
+  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!hasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+}
+
+int Fail(const std::string& message, bool interactive) {
   std::fprintf(stderr, "korvane: %s\n", message.c_str());
-  QMessageBox::critical(nullptr, QStringLiteral("Korvane"), QString::fromStdString(message));
+  if (interactive && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    QMessageBox::critical(nullptr, QStringLiteral("Korvane"), QString::fromStdString(message));
+  }
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool screenshot = WantsScreenshot(argc, argv);
+  if (screenshot) ChoosePlatformForScreenshot();
   QApplication qapp(argc, argv);
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
   auto options = korvane::ParseStartupArguments(args);
-  if (!options) return Fail(options.error());
+  if (!options) return Fail(options.error(), !screenshot);
 
   auto exeDir = korvane::ExecutableDirectory();
   auto paths = korvane::ResolveAppPaths(exeDir ? *exeDir : std::string("./"), options->appDir,
                                         korvane::ReadPathEnvironment());
-  if (!paths) return Fail(paths.error());
+  if (!paths) return Fail(paths.error(), !screenshot);
 
   korvane::Application app;
+  // While rendering a screenshot nobody answers dialogs: messages go to stderr instead.
+  korvane::StderrUi stderrUi;
+  if (options->screenshot) app.SetDialogPort(&stderrUi);
   korvane::LoadStartupState(app, *paths);
   korvane::CMainFrame frame(app);
   korvane::FinishStartup(app, frame, options->commandLine);

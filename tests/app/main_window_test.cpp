@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/command_ids.h"
+#include "app/qt_ui.h"
 #include "document/document_test_files.h"
 #include "records/gbk_text.h"
 #include "settings/settings_file.h"
@@ -44,7 +45,13 @@ TEST(MainWindow, StartsWithTheStartMemberAndItsLayout) {
   EXPECT_EQ(w.Cell(0, 0), "1");
   EXPECT_EQ(w.Cell(0, 4), "C--");
   EXPECT_EQ(w.Cell(0, 1), "构件1");
-  EXPECT_EQ(w.frame->statusMessage()->text(), "就绪");
+  // The idle text, unless start-up reported something (the start member's standard 0 needs a
+  // regional rule file that may be missing).
+  if (w.ui.statuses.empty()) {
+    EXPECT_EQ(w.frame->statusMessage()->text(), "就绪");
+  } else {
+    EXPECT_EQ(w.frame->statusMessage()->text(), StatusLine(w.ui.statuses.back()));
+  }
   for (const char* name : {"dlg101", "dlg102", "dlg103", "dlg134"}) {
     EXPECT_NE(w.frame->findChild<QWidget*>(name), nullptr) << name;
   }
@@ -52,7 +59,7 @@ TEST(MainWindow, StartsWithTheStartMemberAndItsLayout) {
   for (QAction* a : w.frame->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "工具(T)", "计算(C)", "帮助(&H)"}));
   // tarn.ini is created with the defaults.
-  EXPECT_EQ(ReadBytes(w.appDir + "tarn.ini").size(), 108u);
+  EXPECT_EQ(ReadBytes(w.dataDir + "tarn.ini").size(), 108u);
 }
 
 TEST(MainWindow, SplittersStartAtTheirSizes) {
@@ -141,13 +148,13 @@ TEST(MainWindow, RecentListAfterSeveralOpens) {
   w.Cmd(kRecent1 + 2)->trigger();
   EXPECT_EQ(w.Cell(0, 1), "构件2");
   EXPECT_EQ(w.RecentTexts(), QStringList({q(2), q(4), q(3), q(1), "清除最近文件"}));
-  std::string ini = ReadText(w.appDir + "MruFile.ini");
+  std::string ini = ReadText(w.dataDir + "MruFile.ini");
   EXPECT_NE(ini.find("FileNum=4"), std::string::npos) << ini;
   EXPECT_NE(ini.find("1=" + paths[2]), std::string::npos) << ini;
 
   w.Cmd(kClearRecent)->trigger();
   EXPECT_EQ(w.RecentTexts(), QStringList({"清除最近文件"}));
-  EXPECT_NE(ReadText(w.appDir + "MruFile.ini").find("FileNum=0"), std::string::npos);
+  EXPECT_NE(ReadText(w.dataDir + "MruFile.ini").find("FileNum=0"), std::string::npos);
 }
 
 TEST(MainWindow, FailedOpenKeepsDocumentAndTitle) {
@@ -520,7 +527,7 @@ TEST(AreaCompletion, BringsMembersUpToTheTarget) {
 
 TEST(Toggles, CheckMarksFollowTheSettingsRecordOnly) {
   Window w;
-  auto before = ReadBytes(w.appDir + "tarn.ini");
+  auto before = ReadBytes(w.dataDir + "tarn.ini");
   QAction* discarded = w.Cmd(kHighlightDiscarded);
   QAction* age = w.Cmd(kAgeCorrection);
   EXPECT_TRUE(discarded->isChecked());  // default 1
@@ -535,7 +542,7 @@ TEST(Toggles, CheckMarksFollowTheSettingsRecordOnly) {
   EXPECT_FALSE(w.app.document().dataModified());
   discarded->trigger();
   EXPECT_TRUE(discarded->isChecked());
-  EXPECT_EQ(ReadBytes(w.appDir + "tarn.ini"), before);
+  EXPECT_EQ(ReadBytes(w.dataDir + "tarn.ini"), before);
 }
 
 TEST(AboutBox, ShowsTheVersion) {

@@ -24,10 +24,12 @@ namespace korvane::test {
 class Window {
  public:
   explicit Window(const std::string& commandLine = "") {
-    appDir = (dir.path() / "app").string() + "/";
-    std::filesystem::create_directories(appDir);
+    // The rule files are assembled beside the built programs; the settings files go to a
+    // fresh data folder.
+    dataDir = (dir.path() / "data").string() + "/";
+    std::filesystem::create_directories(dataDir);
     app.SetDialogPort(&ui);
-    LoadStartupState(app, AppPaths{appDir, appDir});
+    LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", dataDir});
     frame = std::make_unique<CMainFrame>(app);
     frame->SetProcessEnd([this](int code) { ends.push_back(code); });
     FinishStartup(app, *frame, commandLine);
@@ -76,7 +78,7 @@ class Window {
   }
 
   TempDir dir;
-  std::string appDir;
+  std::string dataDir;
   RecordingUi ui;
   Application app;
   std::unique_ptr<CMainFrame> frame;
