@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/application.h"
-#include "ui/weakest_members.h"
+#include "calc/weakest_three.h"
 
 namespace korvane {
 namespace {
@@ -103,7 +103,7 @@ QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, i
 void MemberListModel::RecomputeWeakest() {
   // Marked only while the member panel's option is on.
   if (app_.printConfig().markThreeWeakest == 1) {
-    weakest_ = WeakestThreeMembers(app_.document().members());
+    weakest_ = WeakestThree(app_.document().members());
   } else {
     weakest_.clear();
   }

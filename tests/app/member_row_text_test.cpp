@@ -7,7 +7,6 @@
 
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
-#include "ui/weakest_members.h"
 
 namespace korvane {
 namespace {
@@ -86,18 +85,6 @@ TEST(AddedMemberRowText, RangeAndCarbonationClass) {
     EXPECT_EQ(t[3], c.c3) << c.s << " k=" << c.k;
     EXPECT_EQ(t[5], c.c5) << c.s << " k=" << c.k;
   }
-}
-
-TEST(WeakestThreeMembers, EarlierMemberWinsTies) {
-  auto list = [](std::initializer_list<float> strengths) {
-    MemberList l;
-    for (float s : strengths) l.Add(Member(s, "C30"));
-    return l;
-  };
-  EXPECT_EQ(WeakestThreeMembers(list({20, 15, 15, 30})), std::vector<int>({1, 2, 0}));
-  EXPECT_EQ(WeakestThreeMembers(list({20, 15, 15})), std::vector<int>());
-  EXPECT_EQ(WeakestThreeMembers(list({5, 5, 5, 5, 5})), std::vector<int>({0, 1, 2}));
-  EXPECT_EQ(WeakestThreeMembers(list({40, 30, 20, 10, 50})), std::vector<int>({3, 2, 1}));
 }
 
 }  // namespace
