@@ -1,0 +1,135 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <fstream>
+
+#include "app/main_frame.h"
+#include "document/document_test_files.h"
+#include "window_fixture.h"
+
+namespace korvane {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+using test::WriteDataFile;
+
+TEST(StartupArguments, OptionsAndFile) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> appDir;
+    std::optional<std::string> screenshot;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{"korvane"}, std::nullopt, std::nullopt, ""},
+      {{"korvane", "/d/a.KVRA"}, std::nullopt, std::nullopt, "/d/a.KVRA"},
+      {{"korvane", "--app-dir", "/opt/k", "a.KVRA"}, "/opt/k", std::nullopt, "a.KVRA"},
+      {{"korvane", "--screenshot", "out.png", "a.KVRA"}, std::nullopt, "out.png", "a.KVRA"},
+      {{"korvane", "a.KVRA", "--app-dir=/x", "--screenshot", "o.png"}, "/x", "o.png", "a.KVRA"},
+      {{"korvane", "--", "--screenshot"}, std::nullopt, std::nullopt, "--screenshot"},
+  };
+  for (const auto& c : cases) {
+    auto options = ParseStartupArguments(c.args);
+    ASSERT_TRUE(options.ok()) << c.args.size();
+    EXPECT_EQ(options->appDir, c.appDir);
+    EXPECT_EQ(options->screenshot, c.screenshot);
+    EXPECT_EQ(options->commandLine, c.file);
+  }
+  EXPECT_FALSE(ParseStartupArguments({"korvane", "--screenshot"}).ok());
+  EXPECT_FALSE(ParseStartupArguments({"korvane", "--app-dir"}).ok());
+}
+
+TEST(Startup, DamagedSettingsAreRewrittenAndRecentListIsLoaded) {
+  TempDir dir;
+  std::string data = dir.path().string() + "/";
+  WriteBytes(data + "tarn.ini", std::vector<char>(50, 0));
+  std::string recent = dir.file("r.KVRA");
+  {
+    std::ofstream ini(data + "MruFile.ini");
+    ini << "[Mru File]\nFileNum=2\n1=" << recent << "\n2=/elsewhere/b.KVRA\n3=\n4=\n";
+  }
+  Application app;
+  test::RecordingUi ui;
+  app.SetDialogPort(&ui);
+  LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", data});
+  CMainFrame frame(app);
+  FinishStartup(app, frame, "");
+
+  EXPECT_EQ(ReadBytes(data + "tarn.ini").size(), 108u);
+  EXPECT_EQ(app.settings().highlightDiscarded, 1);
+  EXPECT_FALSE(app.teachingMode());
+  EXPECT_EQ(app.document().members().GetSize(), 1);
+  EXPECT_EQ(app.calc().appDir, std::string(KORVANE_BIN_DIR) + "/");
+  QStringList texts;
+  for (QAction* a : frame.recentMenu()->actions()) texts << a->text();
+  EXPECT_EQ(texts, QStringList({QString::fromStdString(recent), "/elsewhere/b.KVRA", "清除最近文件"}));
+  // The recent popup is the ninth item of the 文件 menu.
+  auto* file = frame.findChild<QMenu*>("menuFile");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->actions().at(8)->menu(), frame.recentMenu());
+}
+
+// Runs the application binary; it must end by itself.
+struct ProcessRun {
+  int exitCode = -1;
+  QString errors;
+};
+ProcessRun RunKorvane(const QStringList& args) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.remove("QT_QPA_PLATFORM");
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(KORVANE_BIN_DIR "/korvane"), args);
+  ProcessRun run;
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.exitCode = process.exitCode();
+  run.errors = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+TEST(Screenshot, RendersTheWindowWithoutADisplay) {
+  TempDir dir;
+  std::string file = dir.file("demo.KVRA");
+  WriteDataFile(file, {"一层柱KZ1", "一层梁KL2"});
+  std::string png = dir.file("shot.png");
+  std::string data = dir.file("data");
+  std::filesystem::create_directories(data);
+  // A fresh application folder with a copy of the rule files: the settings files written at
+  // start-up land there, not in the build.
+  std::filesystem::copy(std::string(KORVANE_BIN_DIR) + "/Info", data + "/Info",
+                        std::filesystem::copy_options::recursive);
+  ProcessRun run = RunKorvane({"--app-dir", QString::fromStdString(data), "--screenshot",
+                        QString::fromStdString(png), QString::fromStdString(file)});
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 1366);
+  EXPECT_EQ(image.height(), 860);
+  EXPECT_TRUE(std::filesystem::exists(data + "/tarn.ini"));
+
+  // A file that cannot be loaded does not stop the picture: the message goes to stderr.
+  std::string bad = dir.file("bad.KVRA");
+  WriteBytes(bad, std::vector<char>(10, 0));
+  std::string png2 = dir.file("shot2.png");
+  run = RunKorvane({"--app-dir", QString::fromStdString(data), "--screenshot",
+                    QString::fromStdString(png2), QString::fromStdString(bad)});
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.errors.contains(QStringLiteral("读取文件错误。"))) << run.errors.toStdString();
+  EXPECT_FALSE(QImage(QString::fromStdString(png2)).isNull());
+}
+
+}  // namespace
+}  // namespace korvane
