@@ -297,7 +297,7 @@ void CMainFrame::RegisterHandlers() {
   frameHandlers_[kExit] = {[this] { close(); }, always, {}};
   frameHandlers_[kNextPane] = {[this] { FocusNextPane(1); }, always, {}};
   frameHandlers_[kPrevPane] = {[this] { FocusNextPane(-1); }, always, {}};
-  frameHandlers_[kViewToolbar] = {[this] { toolbar_->setVisible(!toolbar_->isVisible()); }, always,
+  frameHandlers_[kViewToolbar] = {[this] { toolbar_->setVisible(toolbar_->isHidden()); }, always,
                                   [this] { return !toolbar_->isHidden(); }};
   frameHandlers_[kViewStatusBar] = {
       [this] { statusBar()->setVisible(statusBar()->isHidden()); }, always,

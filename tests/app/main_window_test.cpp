@@ -545,6 +545,21 @@ TEST(Toggles, CheckMarksFollowTheSettingsRecordOnly) {
   EXPECT_EQ(ReadBytes(w.dataDir + "tarn.ini"), before);
 }
 
+TEST(Toggles, ToolbarAndStatusBar) {
+  Window w;
+  EXPECT_TRUE(w.Cmd(kViewToolbar)->isChecked());
+  EXPECT_TRUE(w.Cmd(kViewStatusBar)->isChecked());
+  w.Cmd(kViewToolbar)->trigger();
+  EXPECT_TRUE(w.frame->toolbar()->isHidden());
+  EXPECT_FALSE(w.Cmd(kViewToolbar)->isChecked());
+  w.Cmd(kViewStatusBar)->trigger();
+  EXPECT_TRUE(w.frame->statusBar()->isHidden());
+  EXPECT_FALSE(w.Cmd(kViewStatusBar)->isChecked());
+  w.Cmd(kViewToolbar)->trigger();
+  EXPECT_FALSE(w.frame->toolbar()->isHidden());
+  EXPECT_TRUE(w.Cmd(kViewToolbar)->isChecked());
+}
+
 TEST(AboutBox, ShowsTheVersion) {
   Window w;
   QString caption, version;
