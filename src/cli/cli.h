@@ -24,6 +24,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRules(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -15,3 +15,16 @@ std::string FloatText(float v) {
 }
 
 }  // namespace korvane::cli
+
+namespace korvane::cli {
+
+std::string DoubleText(double v) {
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+}  // namespace korvane::cli

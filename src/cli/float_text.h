@@ -9,3 +9,10 @@ namespace korvane::cli {
 std::string FloatText(float v);
 
 }  // namespace korvane::cli
+
+namespace korvane::cli {
+
+// The shortest text that reads back to the same double.
+std::string DoubleText(double v);
+
+}  // namespace korvane::cli

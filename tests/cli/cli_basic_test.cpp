@@ -142,3 +142,27 @@ TEST(CliRules, BadTableIsRefusedWithItsPlaceAndNothingWritten) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(CliRules, DumpOfShippedFilesShowsTheNationalTables) {
+  auto run = test::RunCli({"rules", "dump", std::string(KORVANE_BIN_DIR) + "/Info/全国旧版.CALC", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // Appendix A: row R = 30.0 is data row 51, R = 50.0 row 151; a blank above 60 is 61.1.
+  EXPECT_NE(run.out.find("[30,23.3,22.6,21.9,21,20,19.3,18.6,17.9,17.4,16.8,16.4,15.4,14.7]"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("[50,61.1,61.1,59.9,56.7,53.4,51.4,49.5,48.2,46.9,44.3,42.3,40.4,39.1]"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("\"conversion\":{\"columns\":14,\"lastRow\":201"), std::string::npos);
+
+  auto pumped = test::RunCli({"rules", "dump", std::string(KORVANE_BIN_DIR) + "/Info/全国新版.CALC"});
+  ASSERT_EQ(pumped.exitCode, 0) << pumped.err;
+  EXPECT_NE(pumped.out.find("名称: 全国新版\nT1 conversion: 14 columns, rows 0..172\n"), std::string::npos);
+  // Appendix B, R = 30.0.
+  EXPECT_NE(pumped.out.find("  30\t25.3\t24.8\t24.3\t23.8\t23.4\t22.9\t22.5\t22\t21.6\t21.2\t20.7\t20.3\t19.9\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane

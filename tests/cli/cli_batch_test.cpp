@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "calc/batch_evaluation.h"
+#include "calc/load_evaluation.h"
+#include "cli/cli_process.h"
+#include "document/document.h"
+#include "support/test_support.h"
+
+namespace korvane {
+namespace {
+
+using test::RunCli;
+using test::TempDir;
+
+Document LoadEvaluatedDoc(const std::string& path) {
+  CalcContext ctx;
+  ctx.appDir = std::string(KORVANE_BIN_DIR) + "/";
+  Document doc;
+  test::RecordingUi ui;
+  LoadHooks hooks;
+  hooks.evaluate = EvaluateOnLoad(ctx);
+  EXPECT_TRUE(doc.ReadMemberFile(path, false, ui, hooks));
+  return doc;
+}
+
+void ExpectValue(const nlohmann::json& j, const BatchValue& v) {
+  switch (v.state) {
+    case BatchValue::State::NotComputed: EXPECT_TRUE(j.is_null()) << j; break;
+    case BatchValue::State::Rejected: EXPECT_EQ(j, "--"); break;
+    case BatchValue::State::Value: EXPECT_EQ(j.get<double>(), v.value); break;
+  }
+}
+
+TEST(CliBatch, JsonMatchesTheBatchEvaluationForEveryBasis) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "10", "--seed", "4"}).exitCode, 0);
+  Document doc = LoadEvaluatedDoc(dir.file("d.KVRA"));
+  std::span<const MemberRecord> records(doc.members().data(), 10);
+
+  struct Case {
+    std::vector<std::string> choice;
+    std::vector<int> ticked;
+    BatchSettings settings;
+  } cases[] = {
+      {{"--all"}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0}},
+      {{"--members", "5,0,2"}, {0, 2, 5}, {0, 0, 0}},
+      {{"--members", "0,1,2", "--basis", "1", "--quantile", "1"}, {0, 1, 2}, {1, 0, 1}},
+      {{"--members", "3,4", "--basis", "2", "--confidence", "2"}, {3, 4}, {2, 2, 0}},
+      {{"--members", "7", "--basis", "1", "--confidence", "1", "--quantile", "1"}, {7}, {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"batch", dir.file("d.KVRA"), "--json"};
+    args.insert(args.end(), c.choice.begin(), c.choice.end());
+    auto run = RunCli(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto j = nlohmann::json::parse(run.out);
+    auto stats = BatchStatistics(records, c.ticked);
+    ASSERT_TRUE(stats.has_value());
+    auto estimate = BatchEstimate(*stats, c.settings);
+    EXPECT_EQ(j["areaCount"], stats->areaCount);
+    EXPECT_EQ(j["coreCount"], stats->coreCount);
+    EXPECT_EQ(j["correction"].get<double>(), stats->correction);
+    EXPECT_EQ(j["min"].get<double>(), stats->minimum);
+    EXPECT_EQ(j["max"].get<double>(), stats->maximum);
+    EXPECT_EQ(j["mean"].get<double>(), stats->mean);
+    EXPECT_EQ(j["stdDev"].get<double>(), stats->stdDev);
+    ExpectValue(j["estimated"], estimate.estimated);
+    ExpectValue(j["upper"], estimate.upper);
+    ExpectValue(j["lower"], estimate.lower);
+    if (c.settings.basis == 0) {
+      EXPECT_TRUE(j["upper"].is_null());
+    } else {
+      EXPECT_TRUE(j["estimated"].is_null());
+    }
+  }
+}
+
+TEST(CliBatch, TextShowsThePanelFormats) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "5"}).exitCode, 0);
+  auto run = RunCli({"batch", dir.file("d.KVRA"), "--members", "0,1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Document doc = LoadEvaluatedDoc(dir.file("d.KVRA"));
+  auto stats = BatchStatistics(std::span<const MemberRecord>(doc.members().data(), 5),
+                               std::vector<int>{0, 1});
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "平均值: %.1f\n标准差: %.2f\n", stats->mean, stats->stdDev);
+  EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("测区数: " + std::to_string(stats->areaCount) + "\n"), std::string::npos);
+  EXPECT_NE(run.out.find("推定值: "), std::string::npos);
+  EXPECT_EQ(run.out.find("上限值"), std::string::npos);
+}
+
+TEST(CliBatch, BadChoicesAreRefused) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "3"}).exitCode, 0);
+  struct Case {
+    std::vector<std::string> extra;
+    int exitCode;
+    std::string errPart;
+  } cases[] = {
+      {{"--members", "0,3"}, 1, "member index 3 does not exist"},
+      {{"--members", "0,x"}, 1, "not a whole number"},
+      {{"--members", "0", "--all"}, 2, "either --members or --all"},
+      {{}, 2, "either --members or --all"},
+      {{"--all", "--basis", "3"}, 2, "outside"},
+      {{"--all", "--quantile", "a"}, 2, "not a whole number"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"batch", dir.file("d.KVRA")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    auto run = RunCli(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
