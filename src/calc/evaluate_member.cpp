@@ -33,11 +33,11 @@ void EvaluateMember(MemberRecord& m, int request, CalcContext& ctx) {
   if (m.areaCount > kMaxAreas) m.areaCount = kMaxAreas;
   const int n = m.areaCount;
 
-  // Part A: rules of the standard (which may clear the pumped flag), then the test areas.
+  // Rules of the standard (which may clear the pumped flag), then the test areas.
   auto rules = AcquireRules(m.standard, m.pumped, m.surface, ctx);
   const TestAreaResults areas = ComputeTestAreas(m, *rules, ctx.strengthHigh);
 
-  // Part B: corrections and final strengths.
+  // Corrections and final strengths.
   const int mode = m.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;
   const std::span<const double> converted(areas.convertedStrength.data(), n);
   const CoreSums cores = SumCores(std::span<const float>(m.coreStrength, n), converted, mode);

@@ -83,7 +83,7 @@ TEST(CarbonationGrid, PutsTheMeanOnHalfMillimetres) {
 }
 
 // Members of the test's own curve file (standard 9): f = R - d with d in mm.
-class PartATest : public ::testing::Test {
+class DepthSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override { test::WriteRules(dir.path().string(), "专用规程.CALC", *rules); }
   TempDir dir;
@@ -91,7 +91,7 @@ class PartATest : public ::testing::Test {
   RecordingContext rc{dir.path().string()};
 };
 
-TEST_F(PartATest, ClassFourUsesTheMeanForEveryArea) {
+TEST_F(DepthSelectionTest, ClassFourUsesTheMeanForEveryArea) {
   MemberRecord m = MemberWithRebounds(9, std::vector<long>(10, 300), -1);
   m.areaCarbonation[0] = 4;  // 1.0 mm
   m.areaCarbonation[1] = 6;  // 1.5 mm
@@ -102,7 +102,7 @@ TEST_F(PartATest, ClassFourUsesTheMeanForEveryArea) {
   EXPECT_TRUE(rc.statuses->empty());
 }
 
-TEST_F(PartATest, ClassTwoUsesOwnDepthsWhereMeasured) {
+TEST_F(DepthSelectionTest, ClassTwoUsesOwnDepthsWhereMeasured) {
   MemberRecord m = MemberWithRebounds(9, std::vector<long>(10, 300), -1);
   m.areaCarbonation[0] = 2;   // 0.5 mm
   m.areaCarbonation[5] = 12;  // 3.0 mm
@@ -115,7 +115,7 @@ TEST_F(PartATest, ClassTwoUsesOwnDepthsWhereMeasured) {
   }
 }
 
-TEST_F(PartATest, NoCarbonationMeasuredConvertsTheTableToZero) {
+TEST_F(DepthSelectionTest, NoCarbonationMeasuredConvertsTheTableToZero) {
   MemberRecord m = MemberWithRebounds(9, {300, 320, 340}, -1);
   EvaluateMember(m, kUseStoredCorrection, rc.ctx);
   EXPECT_FLOAT_EQ(m.meanCarbonation, -1.0f);
