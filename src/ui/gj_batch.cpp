@@ -1,0 +1,237 @@
+#include "ui/gj_batch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/application.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_names.h"
+#include "ui/pane_bus.h"
+
+namespace korvane {
+namespace {
+
+QString Fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
+
+// The form's default formatting of a real number.
+QString Plain(double value) { return QString::number(value, 'g', 15); }
+
+const QString kRejected = QStringLiteral("--");
+
+}  // namespace
+
+CGJBatch::CGJBatch(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName(QStringLiteral("dlg134"));
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(6, 4, 6, 4);
+
+  auto label = [this](const char* number, const char* text) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    if (number) l->setObjectName(QString::fromLatin1(number));
+    return l;
+  };
+  auto box = [this](const char* number) {
+    auto* b = new QLineEdit(this);
+    b->setObjectName(QString::fromLatin1(number));
+    b->setReadOnly(true);
+    return b;
+  };
+  auto combo = [this](const char* number, std::initializer_list<const char*> items) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(number));
+    for (const char* item : items) c->addItem(QString::fromUtf8(item));
+    return c;
+  };
+
+  mode_ = new QCheckBox(QStringLiteral("按批处理"), this);
+  mode_->setObjectName(QStringLiteral("1328"));
+  basis_ = combo("1316", {"JGJ/T 23-2011", "GB/T 50344-2004", "GB/T 50784-2013"});
+  confidence_ = combo("1325", {"0.9", "0.85", "0.8"});
+  quantile_ = combo("1327", {"0.5", "0.05"});
+  minimum_ = box("1013");
+  mean_ = box("1015");
+  correction_ = box("1319");
+  stdDev_ = box("1012");
+  estimatedLabel_ = label("1103", "强度推定值");
+  estimated_ = box("1321");
+  upperLabel_ = label("1318", "强度推定上限值");
+  upper_ = box("1322");
+  lowerLabel_ = label("1323", "强度推定下限值");
+  lower_ = box("1324");
+
+  grid->addWidget(mode_, 0, 0, 1, 2);
+  grid->addWidget(label(nullptr, "推定依据"), 0, 2);
+  grid->addWidget(basis_, 0, 3);
+  grid->addWidget(label(nullptr, "置信度"), 0, 4);
+  grid->addWidget(confidence_, 0, 5);
+  grid->addWidget(label(nullptr, "分位值"), 0, 6);
+  grid->addWidget(quantile_, 0, 7);
+  grid->addWidget(label(nullptr, "强度最小值"), 1, 0);
+  grid->addWidget(minimum_, 1, 1);
+  grid->addWidget(label(nullptr, "强度平均值"), 1, 2);
+  grid->addWidget(mean_, 1, 3);
+  grid->addWidget(label(nullptr, "芯样修正值"), 1, 4);
+  grid->addWidget(correction_, 1, 5);
+  grid->addWidget(label(nullptr, "强度标准差"), 2, 0);
+  grid->addWidget(stdDev_, 2, 1);
+  // The upper limit takes the place of the estimated strength.
+  grid->addWidget(estimatedLabel_, 2, 2);
+  grid->addWidget(estimated_, 2, 3);
+  grid->addWidget(upperLabel_, 2, 2);
+  grid->addWidget(upper_, 2, 3);
+  grid->addWidget(lowerLabel_, 2, 4);
+  grid->addWidget(lower_, 2, 5);
+  grid->setColumnStretch(8, 1);
+  grid->setRowStretch(3, 1);
+
+  connect(mode_, &QCheckBox::clicked, this, &CGJBatch::OnBatchModeClicked);
+  connect(basis_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnBasisSelected);
+  connect(confidence_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnConfidenceSelected);
+  connect(quantile_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnQuantileSelected);
+  connect(&PaneBus::Of(app_), &PaneBus::batchEvaluateRequested, this, &CGJBatch::RunBatchCommand);
+
+  // First display.
+  if (batchMode_) ComputeBatch();
+  RefreshBatchPanel();
+}
+
+BatchSettings CGJBatch::Settings(int basis) const {
+  const SettingsRecord& s = app_.settings();
+  return BatchSettings{basis, s.confidenceIndex, s.quantileIndex};
+}
+
+std::optional<BatchStatisticsResult> CGJBatch::Statistics() const {
+  if (!app_.fileOpened()) return std::nullopt;
+  std::vector<int> ticked = app_.TickedMembers();
+  if (ticked.empty()) return std::nullopt;
+  const MemberList& members = app_.document().members();
+  std::span<const MemberRecord> all(members.data(), static_cast<std::size_t>(members.GetSize()));
+  return BatchStatistics(all, ticked);
+}
+
+bool CGJBatch::ComputeBatch() {
+  auto stats = Statistics();
+  if (!stats) return false;
+  values_.minimum = stats->minimum;
+  values_.mean = stats->mean;
+  values_.stdDev = stats->stdDev;
+  values_.estimated = stats->estimated;
+  values_.correction = stats->correction;
+  return true;
+}
+
+void CGJBatch::RefreshBatchPanel() {
+  refreshing_ = true;
+  mode_->setChecked(batchMode_);
+  minimum_->setText(Fixed(values_.minimum, 1));
+  mean_->setText(Fixed(values_.mean, 1));
+  stdDev_->setText(Fixed(values_.stdDev, 2));
+  correction_->setText(Fixed(values_.correction, 2));
+  const int basis = app_.settings().basisIndex <= 2 ? app_.settings().basisIndex : 0;
+  basis_->setCurrentIndex(basis);
+  LayOut(basis, true);
+  refreshing_ = false;
+  InitBatchPanel(basis);
+}
+
+void CGJBatch::LayOut(int basis, bool selectIndices) {
+  const bool interval = basis != 0;
+  if (interval && selectIndices) {
+    const bool was = refreshing_;
+    refreshing_ = true;
+    confidence_->setCurrentIndex(app_.settings().confidenceIndex <= 2 ? app_.settings().confidenceIndex : -1);
+    quantile_->setCurrentIndex(app_.settings().quantileIndex <= 1 ? app_.settings().quantileIndex : -1);
+    refreshing_ = was;
+  }
+  upperLabel_->setVisible(interval);
+  lowerLabel_->setVisible(interval);
+  upper_->setVisible(interval);
+  lower_->setVisible(interval);
+  estimatedLabel_->setVisible(!interval);
+  estimated_->setVisible(!interval);
+  confidence_->setEnabled(interval);
+  quantile_->setEnabled(interval);
+}
+
+void CGJBatch::InitBatchPanel(int basis) {
+  auto stats = Statistics();
+  if (!stats) return;
+  correction_->setText(Fixed(stats->correction, 2));
+  if (basis == 0) {
+    // The rejection test uses the mean and deviation of the last ComputeBatch.
+    BatchStatisticsResult tested = *stats;
+    tested.mean = values_.mean;
+    tested.stdDev = values_.stdDev;
+    BatchEstimateResult result = BatchEstimate(tested, Settings(0));
+    if (result.estimated.state == BatchValue::State::Rejected) {
+      estimated_->setText(kRejected);
+    } else {
+      values_.estimated = stats->estimated;
+      estimated_->setText(Fixed(values_.estimated, 1));
+    }
+    return;
+  }
+  BatchEstimateResult result = BatchEstimate(*stats, Settings(basis));
+  if (!result.upper.computed() || !result.lower.computed()) {
+    upper_->setText(kRejected);
+    lower_->setText(kRejected);
+    return;
+  }
+  values_.upper = result.upper.value;
+  values_.lower = result.lower.value;
+  upper_->setText(Fixed(values_.upper, 1));
+  lower_->setText(Fixed(values_.lower, 1));
+}
+
+void CGJBatch::RunBatchCommand() {
+  batchMode_ = true;
+  ComputeBatch();
+  RefreshBatchPanel();
+}
+
+void CGJBatch::OnBatchModeClicked(bool checked) {
+  if (refreshing_) return;
+  batchMode_ = checked;
+  if (!checked) return;
+  ComputeBatch();
+  minimum_->setText(Plain(values_.minimum));
+  mean_->setText(Plain(values_.mean));
+  estimated_->setText(Plain(values_.estimated));
+  stdDev_->setText(Plain(values_.stdDev));
+  correction_->setText(Plain(values_.correction));
+  lower_->setText(Plain(values_.lower));
+  upper_->setText(Plain(values_.upper));
+}
+
+void CGJBatch::OnBasisSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  batchMode_ = true;
+  {
+    const bool was = refreshing_;
+    refreshing_ = true;
+    mode_->setChecked(true);
+    refreshing_ = was;
+  }
+  app_.settings().basisIndex = static_cast<uint8_t>(index);
+  LayOut(index, true);
+  InitBatchPanel(index);
+  Status saved = SaveSettings(app_.dataDir() + std::string(kSettingsFileName), app_.settings());
+  if (!saved) app_.ShowStatus("\r\n=>" + saved.error());
+}
+
+void CGJBatch::OnConfidenceSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  app_.settings().confidenceIndex = static_cast<uint8_t>(index);
+  InitBatchPanel(app_.settings().basisIndex);
+}
+
+void CGJBatch::OnQuantileSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  app_.settings().quantileIndex = static_cast<uint8_t>(index);
+  InitBatchPanel(app_.settings().basisIndex);
+}
+
+}  // namespace korvane

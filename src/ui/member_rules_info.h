@@ -1,0 +1,23 @@
+#pragma once
+// What the panes need from a member's rule file for display: the valid strength range and
+// whether the rules carry a pumped-concrete correction.
+
+#include "calc/calc_context.h"
+#include "records/member_record.h"
+
+namespace korvane {
+
+struct MemberRulesInfo {
+  double strengthLow = 10.0;
+  double strengthHigh = 60.0;
+  bool hasPumpedCorrection = false;  // some T4 data cell is at least 0.00001 in size
+};
+
+// Loads the rules of the member's standard for its pumped flag and tested surface (the
+// member itself is not changed, though the loader may clear a pumped flag on its copy).
+MemberRulesInfo LoadMemberRulesInfo(const MemberRecord& m, CalcContext& ctx);
+
+// The member's standard as the panes treat it: outside 0..28 it is the default, 5.
+int ShownStandard(const MemberRecord& m);
+
+}  // namespace korvane

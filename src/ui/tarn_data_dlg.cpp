@@ -1,0 +1,263 @@
+#include "ui/tarn_data_dlg.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "calc/carbonation.h"
+#include "calc/evaluate_member.h"
+#include "ui/grid_cell_edit.h"
+#include "ui/grid_rows.h"
+#include "ui/grid_to_member.h"
+#include "ui/member_rules_info.h"
+#include "ui/readings_grid_model.h"
+
+namespace korvane {
+namespace {
+
+struct MenuEntry {
+  int id;
+  const char* text;
+};
+
+// Context menu 130, popup "GridCtrlTarnData".
+constexpr MenuEntry kContextMenu[] = {
+    {cmd::kReadingsInput, "回弹值与碳化值输入"}, {cmd::kAddArea, "增加测区"},
+    {cmd::kDeleteArea, "删除测区"},             {cmd::kAdd5Areas, "增加5个测区"},
+    {cmd::kAdd10Areas, "增加10个测区"},          {cmd::kAdd20Areas, "增加20个测区"},
+};
+
+int AreasOfCommand(int id) {
+  switch (id) {
+    case cmd::kAddArea: return 1;
+    case cmd::kAdd5Areas: return 5;
+    case cmd::kAdd10Areas: return 10;
+    case cmd::kAdd20Areas: return 20;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+CTarnDataDlg::CTarnDataDlg(Application& app, QWidget* parent)
+    : QWidget(parent), app_(app), grid_(new QTableView(this)), model_(new ReadingsGridModel(this)) {
+  setObjectName(QStringLiteral("dlg103"));
+  grid_->setObjectName(QStringLiteral("1001"));
+  grid_->setModel(model_);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  grid_->setWordWrap(true);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QHeaderView* rows = grid_->verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);  // rows are not resized by dragging
+  rows->setDefaultSectionSize(kAreaRowHeight);
+  rows->setFixedWidth(kAreaHeaderWidth);
+  rows->setDefaultAlignment(Qt::AlignCenter);
+  QHeaderView* columns = grid_->horizontalHeader();
+  columns->setFixedHeight(kHeaderRowHeight);
+  columns->setDefaultAlignment(Qt::AlignCenter);  // the headers break their line themselves
+  columns->setMinimumSectionSize(10);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+
+  model_->SetTeachingMode(app_.teachingMode());
+  connect(model_, &ReadingsGridModel::cellEdited, this, &CTarnDataDlg::OnCellEdited);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& now, const QModelIndex&) {
+            if (now.isValid()) OnCurrentCellChanged(now.row());
+          });
+  connect(grid_, &QWidget::customContextMenuRequested, this, &CTarnDataDlg::ShowContextMenu);
+
+  connect(&app_, &Application::documentReset, this, [this] { ShowMember(app_.document().currentMember()); });
+  connect(&app_, &Application::membersRemoved, this, [this] { ShowMember(app_.document().currentMember()); });
+  connect(&app_, &Application::membersAdded, this, [this] {
+    if (shownMember_ < 0) ShowMember(app_.document().currentMember());
+  });
+  connect(&app_, &Application::memberChanged, this, &CTarnDataDlg::OnMemberChanged);
+  connect(&app_, &Application::currentMemberChanged, this, &CTarnDataDlg::OnCurrentMemberChanged);
+  connect(&app_, &Application::settingsChanged, this, &CTarnDataDlg::OnSettingsChanged);
+  connect(&app_, &Application::teachingModeChanged, this, [this](bool on) { model_->SetTeachingMode(on); });
+
+  SetupGridColumns();
+  ShowMember(app_.document().currentMember());
+}
+
+CTarnDataDlg::~CTarnDataDlg() = default;
+
+bool CTarnDataDlg::HasMembers() const { return app_.document().members().GetSize() > 0; }
+
+void CTarnDataDlg::SetupGridColumns() {
+  const bool shown = app_.settings().showCarbonation != 0;
+  model_->SetLayout(shown);
+  const auto& columns = GridColumns(shown);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    grid_->setColumnWidth(static_cast<int>(c), columns[c].width);
+  }
+  shownMember_ = -1;
+}
+
+void CTarnDataDlg::ShowMember(int m) {
+  const Document& doc = app_.document();
+  if (m < 0 || m >= doc.members().GetSize()) {
+    // Nothing to show: no member's readings stay on screen.
+    model_->SetRows({});
+    shownMember_ = -1;
+    return;
+  }
+  const MemberRecord& record = doc.members().ElementAt(m);
+  MemberRulesInfo rules = LoadMemberRulesInfo(record, app_.calc());
+  GridDisplayOptions options;
+  options.showCarbonation = model_->showCarbonation();
+  options.highlightDiscarded = app_.settings().highlightDiscarded != 0;
+  options.strengthLow = rules.strengthLow;
+  options.strengthHigh = rules.strengthHigh;
+  options.carbonationClass = CarbonationClass(record);
+  model_->SetRows(BuildGridRows(record, options));
+  QHeaderView* rows = grid_->verticalHeader();
+  for (int r = 0; r < model_->areaRows(); ++r) {
+    if (rows->sectionSize(r) != kAreaRowHeight) rows->resizeSection(r, kAreaRowHeight);
+  }
+  shownMember_ = m;
+  if (m == doc.currentMember()) SelectCurrentArea();
+}
+
+void CTarnDataDlg::SelectCurrentArea() {
+  const int area = app_.document().currentArea();
+  if (area < 0 || area >= model_->areaRows()) return;
+  QModelIndex current = grid_->currentIndex();
+  if (current.isValid() && current.row() == area) return;
+  int column = current.isValid() ? current.column() : 0;
+  grid_->setCurrentIndex(model_->index(area, column));
+}
+
+void CTarnDataDlg::GridToMember(MemberRecord& copy) const { korvane::GridToMember(*model_, copy); }
+
+void CTarnDataDlg::OnCellEdited(int area, int gridColumn) {
+  Document& doc = app_.document();
+  const int current = doc.currentMember();
+  if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
+  doc.SetModified(true);
+  MemberRecord copy = doc.members().GetAt(current);
+  int request = ApplyCellEdit(*model_, copy, area, gridColumn, app_.state().random);
+  GridToMember(copy);
+  EvaluateMember(copy, request, app_.calc());
+  // A correction derived from the cores is then applied as the stored one.
+  if (request == kDeriveCorrection) EvaluateMember(copy, kUseStoredCorrection, app_.calc());
+  doc.StoreMember(current, copy);
+}
+
+void CTarnDataDlg::OnCurrentCellChanged(int row) {
+  Document& doc = app_.document();
+  if (row < 0 || row == doc.currentArea() || shownMember_ != doc.currentMember()) return;
+  doc.SetCurrentArea(row);
+}
+
+void CTarnDataDlg::OnMemberChanged(int index) {
+  if (index == app_.document().currentMember()) ShowMember(index);
+}
+
+void CTarnDataDlg::OnCurrentMemberChanged(int index) {
+  if (index != shownMember_) {
+    ShowMember(index);
+  } else {
+    SelectCurrentArea();
+  }
+}
+
+void CTarnDataDlg::OnSettingsChanged() {
+  if (model_->showCarbonation() != (app_.settings().showCarbonation != 0)) SetupGridColumns();
+  ShowMember(app_.document().currentMember());
+}
+
+void CTarnDataDlg::AddOneArea() {
+  Document& doc = app_.document();
+  const int current = doc.currentMember();
+  if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
+  const int rows = model_->areaRows();
+  if (rows >= kMaxAreas) return;
+  doc.SetModified(true);
+  model_->AppendArea(QString::fromStdString(AddedAreaRowHeader(rows + 1)));
+  grid_->verticalHeader()->resizeSection(rows, kAddedRowHeight);
+  MemberRecord copy = doc.members().GetAt(current);
+  GridToMember(copy);
+  EvaluateMember(copy, kUseStoredCorrection, app_.calc());
+  doc.StoreMember(current, copy);
+}
+
+void CTarnDataDlg::AddAreas(int n) {
+  for (int k = 0; k < n; ++k) AddOneArea();
+  ShowMember(app_.document().currentMember());
+}
+
+void CTarnDataDlg::DeleteLastArea() {
+  Document& doc = app_.document();
+  const int current = doc.currentMember();
+  if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
+  const int n = model_->areaRows();
+  MemberRecord copy = doc.members().GetAt(current);
+  if (n >= 1 && n <= kMaxAreas) {
+    const int last = n - 1;
+    for (auto& reading : copy.readings[last]) reading = 0;
+    for (int k = 0; k < 3; ++k) copy.carbonationReadings[last][k] = -1;
+    copy.areaCarbonation[last] = -1;
+  }
+  model_->RemoveLastArea();
+  doc.SetCurrentArea(n - 2 < 0 ? 0 : n - 2);
+  doc.SetModified(true);
+  GridToMember(copy);
+  EvaluateMember(copy, kUseStoredCorrection, app_.calc());
+  doc.StoreMember(current, copy);
+}
+
+QMenu* CTarnDataDlg::BuildContextMenu() {
+  auto* menu = new QMenu(QStringLiteral("GridCtrlTarnData"), this);
+  menu->setObjectName(QStringLiteral("menu130"));
+  for (const MenuEntry& entry : kContextMenu) {
+    // 回弹值与碳化值输入 belongs to teaching mode only.
+    if (entry.id == cmd::kReadingsInput && !app_.teachingMode()) continue;
+    QAction* action = menu->addAction(QString::fromUtf8(entry.text));
+    action->setObjectName(QStringLiteral("cmd%1").arg(entry.id));
+    action->setEnabled(IsCommandEnabled(entry.id));
+    const int id = entry.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+  return menu;
+}
+
+void CTarnDataDlg::ShowContextMenu(const QPoint& pos) {
+  QMenu* menu = BuildContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(grid_->viewport()->mapToGlobal(pos));
+}
+
+bool CTarnDataDlg::HandlesCommand(int id) const {
+  return id == cmd::kReadingsInput || id == cmd::kDeleteArea || AreasOfCommand(id) > 0;
+}
+
+bool CTarnDataDlg::IsCommandEnabled(int id) const {
+  // The rebound and carbonation input dialog is not available yet.
+  if (id == cmd::kReadingsInput) return false;
+  return HasMembers();
+}
+
+void CTarnDataDlg::RunCommand(int id) {
+  if (!IsCommandEnabled(id)) return;
+  if (id == cmd::kDeleteArea) {
+    DeleteLastArea();
+    return;
+  }
+  for (int k = AreasOfCommand(id); k > 0; --k) {
+    AddOneArea();
+    ShowMember(app_.document().currentMember());
+  }
+}
+
+}  // namespace korvane

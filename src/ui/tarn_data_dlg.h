@@ -1,0 +1,66 @@
+#pragma once
+// The readings grid pane (dialog 103): the test areas of the current member, one row each,
+// with the readings, carbonation and per-area results. Typed carbonation depths, core
+// strengths and (in teaching mode) readings are written back to the member at once; the
+// selected row is the document's current area.
+
+#include <QWidget>
+
+#include "app/pane_commands.h"
+#include "records/member_record.h"
+
+class QMenu;
+class QTableView;
+
+namespace korvane {
+
+class Application;
+class ReadingsGridModel;
+
+class CTarnDataDlg : public QWidget, public PaneCommands {
+  Q_OBJECT
+
+ public:
+  explicit CTarnDataDlg(Application& app, QWidget* parent = nullptr);
+  ~CTarnDataDlg() override;
+
+  // (Re)creates the header row and the columns for the current showCarbonation.
+  void SetupGridColumns();
+  // Fills the grid from member index m; does not change the current member.
+  void ShowMember(int m);
+  // Appends n empty test areas to the current member (stopping at 71), then shows it.
+  void AddAreas(int n);
+  // Reads the grid back into a copy of the current member.
+  void GridToMember(MemberRecord& copy) const;
+  // Commands of context menu 130.
+  void AddOneArea();
+  void DeleteLastArea();
+
+  // Context menu 130 as it would pop up now (the caller owns it).
+  QMenu* BuildContextMenu();
+
+  QTableView* grid() const { return grid_; }
+  ReadingsGridModel* model() const { return model_; }
+  int shownMember() const { return shownMember_; }
+
+  bool HandlesCommand(int id) const override;
+  bool IsCommandEnabled(int id) const override;
+  void RunCommand(int id) override;
+
+ private:
+  void OnCellEdited(int area, int gridColumn);
+  void OnCurrentCellChanged(int row);
+  void OnMemberChanged(int index);
+  void OnCurrentMemberChanged(int index);
+  void OnSettingsChanged();
+  void SelectCurrentArea();
+  void ShowContextMenu(const QPoint& pos);
+  bool HasMembers() const;
+
+  Application& app_;
+  QTableView* grid_;
+  ReadingsGridModel* model_;
+  int shownMember_ = -1;
+};
+
+}  // namespace korvane

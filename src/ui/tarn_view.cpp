@@ -1,0 +1,650 @@
+#include "ui/tarn_view.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "calc/standards_catalogue.h"
+#include "records/dates.h"
+#include "records/gbk_text.h"
+#include "records/member_helpers.h"
+#include "records/name_lists.h"
+#include "records/number_text.h"
+#include "settings/print_config_file.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_names.h"
+#include "ui/gbk_length_validator.h"
+#include "ui/member_rules_info.h"
+#include "ui/pane_bus.h"
+#include "ui/strength_texts.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kNameLimit = 46;
+constexpr int kModelLimit = 9;
+constexpr int kNumberLimit = 19;
+constexpr int kFloorLow = -100;
+constexpr int kFloorHigh = 127;
+constexpr int kStandardTableLookup = 5;  // the standard with the 曲线/查表 choice
+constexpr char kDateFormat[] = "yyyy年MM月dd日";
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <std::size_t N>
+void Fill(QComboBox* box, const std::array<std::string_view, N>& texts) {
+  for (auto text : texts) box->addItem(Utf8(text));
+}
+
+// Sets a text only when it differs, so a box being typed into keeps its cursor.
+void SetTextIfChanged(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);
+}
+
+void SelectIndex(QComboBox* box, int index) {
+  box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+std::optional<QDate> RecordDate(std::string_view gbk) {
+  auto date = ParseRecordDate(gbk);
+  if (!date) return std::nullopt;
+  return QDate(date->year, date->month, date->day);
+}
+
+// Index in the design-grade list (C15 … C80) of the member's grade, or none for a grade
+// without a number ("C--") or outside the list.
+int GradeIndex(const MemberRecord& m) {
+  std::string_view grade = FieldText(m.designGrade);
+  if (grade.size() >= 2 && grade[1] == '-') return -1;
+  const int g = GradeNumber(m);
+  return g >= 15 && g <= 80 ? (g - 15) / 5 : -1;
+}
+
+QLineEdit* ResultBox(const char* number, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QString::fromLatin1(number));
+  box->setReadOnly(true);
+  box->setMaximumWidth(70);
+  return box;
+}
+
+}  // namespace
+
+CTarnView::CTarnView(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName(QStringLiteral("dlg101"));
+  BuildControls();
+  ConnectHandlers();
+
+  connect(&app_, &Application::documentReset, this, &CTarnView::RefreshMemberPanel);
+  connect(&app_, &Application::currentMemberChanged, this, &CTarnView::RefreshMemberPanel);
+  connect(&app_, &Application::membersRemoved, this, &CTarnView::RefreshMemberPanel);
+  connect(&app_, &Application::memberChanged, this, [this](int index) {
+    if (index == app_.document().currentMember()) RefreshMemberPanel();
+  });
+  connect(&app_, &Application::settingsChanged, this, [this] {
+    QSignalBlocker b1(showCarbonation_), b2(markWeakest_);
+    showCarbonation_->setChecked(app_.settings().showCarbonation != 0);
+    markWeakest_->setChecked(app_.printConfig().markThreeWeakest != 0);
+  });
+  RefreshMemberPanel();
+}
+
+CTarnView::~CTarnView() {
+  // No key or focus event may reach the filter while the boxes go away.
+  for (QLineEdit* box : {name_, floor_, instrumentModel_, instrumentNo_, certificateNo_}) {
+    box->removeEventFilter(this);
+  }
+  for (QDateEdit* picker : {castDate_, testDate_}) {
+    if (QCalendarWidget* calendar = picker->calendarWidget()) calendar->window()->removeEventFilter(this);
+  }
+}
+
+void CTarnView::BuildControls() {
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+
+  auto label = [this](const char* number, const char* text) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    if (number) l->setObjectName(QString::fromLatin1(number));
+    return l;
+  };
+  auto combo = [this](const char* number) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(number));
+    return box;
+  };
+  auto edit = [this](const char* number, int limitBytes) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(number));
+    if (limitBytes > 0) box->setValidator(new GbkLengthValidator(limitBytes, box));
+    box->installEventFilter(this);
+    return box;
+  };
+  auto date = [this](const char* number) {
+    auto* picker = new QDateEdit(QDate::currentDate(), this);
+    picker->setObjectName(QString::fromLatin1(number));
+    picker->setDisplayFormat(QString::fromUtf8(kDateFormat));
+    picker->setCalendarPopup(true);
+    return picker;
+  };
+
+  name_ = edit("1002", kNameLimit);
+  kind_ = combo("1117");
+  Fill(kind_, kMemberKinds);
+  castDate_ = date("1003");
+  testDate_ = date("1004");
+  grade_ = combo("1009");
+  for (int k = 0; k < kDesignGradeCount; ++k) grade_->addItem(QString::fromStdString(DesignGradeText(k)));
+  floor_ = edit("1041", 0);
+  floor_->setMaximumWidth(50);
+  instrumentModel_ = edit("1018", kModelLimit);
+  instrumentNo_ = edit("1019", kNumberLimit);
+  certificateNo_ = edit("1020", kNumberLimit);
+  calibBefore_ = combo("1037");
+  calibAfter_ = combo("1038");
+  for (QComboBox* box : {calibBefore_, calibAfter_}) {
+    for (int k = 0; k < 5; ++k) box->addItem(QString::number(CalibrationValue(k)));
+    box->setCurrentIndex(2);
+  }
+  moisture_ = combo("1010");
+  Fill(moisture_, kMoistures);
+  texture_ = combo("1006");
+  Fill(texture_, kTextures);
+  angle_ = combo("1007");
+  Fill(angle_, kAngles);
+  angle_->setCurrentIndex(kHorizontalAngle);
+  face_ = combo("1008");
+  Fill(face_, kSurfaces);
+  pumped_ = new QCheckBox(QStringLiteral("泵送"), this);
+  pumped_->setObjectName(QStringLiteral("1011"));
+  standard_ = combo("1071");
+  for (int i = 0; i < kStandardCount; ++i) standard_->addItem(Utf8(StandardName(i)));
+  curve_ = new QRadioButton(QStringLiteral("曲线"), this);
+  curve_->setObjectName(QStringLiteral("1381"));
+  table_ = new QRadioButton(QStringLiteral("查表"), this);
+  table_->setObjectName(QStringLiteral("1382"));
+  conversionMode_ = new QButtonGroup(this);
+  conversionMode_->addButton(curve_, 0);
+  conversionMode_->addButton(table_, 1);
+  curve_->setChecked(true);
+  perArea_ = new QCheckBox(QStringLiteral("仅应用到测区"), this);
+  perArea_->setObjectName(QStringLiteral("1350"));
+  minStrength_ = ResultBox("1013", this);
+  meanStrength_ = ResultBox("1015", this);
+  stdDev_ = ResultBox("1012", this);
+  estimated_ = ResultBox("1014", this);
+  meanCarbonation_ = ResultBox("1016", this);
+  showCarbonation_ = new QCheckBox(QStringLiteral("显示碳化测量值"), this);
+  showCarbonation_->setObjectName(QStringLiteral("1330"));
+  markWeakest_ = new QCheckBox(QStringLiteral("标记3个最小强度构件"), this);
+  markWeakest_->setObjectName(QStringLiteral("1353"));
+  applyAll_ = new QPushButton(QStringLiteral("全部应用"), this);
+  applyAll_->setObjectName(QStringLiteral("1329"));
+  // The apply-to-all dialog is not available yet.
+  applyAll_->setEnabled(false);
+
+  // Row 0: identity and dates.
+  int c = 0;
+  grid->addWidget(label("1098", "构件名称"), 0, c++);
+  grid->addWidget(name_, 0, c++);
+  grid->addWidget(kind_, 0, c++);
+  grid->addWidget(label("1099", "浇筑日期"), 0, c++);
+  grid->addWidget(castDate_, 0, c++);
+  grid->addWidget(label("1101", "检测日期"), 0, c++);
+  grid->addWidget(testDate_, 0, c++);
+  grid->addWidget(label("1102", "设计等级"), 0, c++);
+  grid->addWidget(grade_, 0, c++);
+  grid->addWidget(label("1113", "楼层"), 0, c++);
+  grid->addWidget(floor_, 0, c++);
+  grid->addWidget(label("1108", "强度最小值"), 0, c++);
+  grid->addWidget(minStrength_, 0, c++);
+  grid->addWidget(label("1105", "强度平均值"), 0, c++);
+  grid->addWidget(meanStrength_, 0, c++);
+
+  // Row 1: instrument.
+  c = 0;
+  grid->addWidget(label("1104", "仪器型号"), 1, c++);
+  grid->addWidget(instrumentModel_, 1, c++, 1, 2);
+  c++;
+  grid->addWidget(label("1107", "仪器编号"), 1, c++);
+  grid->addWidget(instrumentNo_, 1, c++);
+  grid->addWidget(label("1110", "仪器检定号"), 1, c++);
+  grid->addWidget(certificateNo_, 1, c++);
+  grid->addWidget(label("1112", "率定值(前/后)"), 1, c++);
+  grid->addWidget(calibBefore_, 1, c++);
+  grid->addWidget(calibAfter_, 1, c++);
+  c++;
+  grid->addWidget(label("1106", "强度标准差"), 1, c++);
+  grid->addWidget(stdDev_, 1, c++);
+  grid->addWidget(label("1103", "构件强度"), 1, c++);
+  grid->addWidget(estimated_, 1, c++);
+
+  // Row 2: test conditions and standard.
+  c = 0;
+  grid->addWidget(label("1100", "测试面状况"), 2, c++);
+  grid->addWidget(moisture_, 2, c++);
+  grid->addWidget(texture_, 2, c++);
+  grid->addWidget(angle_, 2, c++);
+  grid->addWidget(face_, 2, c++);
+  grid->addWidget(pumped_, 2, c++);
+  grid->addWidget(label(nullptr, "规程"), 2, c++);
+  grid->addWidget(standard_, 2, c++, 1, 2);
+  c += 2;
+  grid->addWidget(curve_, 2, c++);
+  grid->addWidget(table_, 2, c++);
+  grid->addWidget(label("1109", "平均碳化"), 2, c++);
+  grid->addWidget(meanCarbonation_, 2, c++);
+
+  // Row 3: switches.
+  auto* switches = new QHBoxLayout;
+  switches->addWidget(perArea_);
+  switches->addWidget(showCarbonation_);
+  switches->addWidget(markWeakest_);
+  switches->addWidget(applyAll_);
+  switches->addStretch(1);
+  grid->addLayout(switches, 3, 0, 1, 15);
+  grid->setColumnStretch(15, 1);
+
+  showCarbonation_->setChecked(app_.settings().showCarbonation != 0);
+  markWeakest_->setChecked(app_.printConfig().markThreeWeakest != 0);
+  ShowConversionMode(ShownStandard(MemberRecord{}), 0);
+}
+
+void CTarnView::ConnectHandlers() {
+  connect(name_, &QLineEdit::textChanged, this, &CTarnView::OnNameChanged);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &CTarnView::OnKindSelected);
+  connect(castDate_, &QDateEdit::dateChanged, this, [this](QDate d) { OnDateChanged(false, d); });
+  connect(testDate_, &QDateEdit::dateChanged, this, [this](QDate d) { OnDateChanged(true, d); });
+  // While a drop-down calendar is open its date moves with every step through the month; the
+  // date is stored once, when the calendar closes.
+  for (QDateEdit* picker : {castDate_, testDate_}) {
+    if (QCalendarWidget* calendar = picker->calendarWidget()) calendar->window()->installEventFilter(this);
+  }
+  connect(grade_, &QComboBox::currentIndexChanged, this, &CTarnView::OnGradeSelected);
+  connect(floor_, &QLineEdit::returnPressed, this, &CTarnView::CommitFloor);
+  for (QLineEdit* box : {instrumentModel_, instrumentNo_, certificateNo_}) {
+    connect(box, &QLineEdit::returnPressed, this, [this, box] { CommitInstrumentText(box); });
+  }
+  connect(calibBefore_, &QComboBox::currentIndexChanged, this, [this](int i) { OnCalibrationSelected(false, i); });
+  connect(calibAfter_, &QComboBox::currentIndexChanged, this, [this](int i) { OnCalibrationSelected(true, i); });
+  connect(moisture_, &QComboBox::currentIndexChanged, this, &CTarnView::OnMoistureSelected);
+  connect(texture_, &QComboBox::currentIndexChanged, this, &CTarnView::OnTextureSelected);
+  connect(angle_, &QComboBox::currentIndexChanged, this, &CTarnView::OnAngleSelected);
+  connect(face_, &QComboBox::currentIndexChanged, this, &CTarnView::OnFaceSelected);
+  connect(pumped_, &QCheckBox::clicked, this, &CTarnView::OnPumpedClicked);
+  connect(standard_, &QComboBox::currentIndexChanged, this, &CTarnView::OnStandardSelected);
+  connect(curve_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(0); });
+  connect(table_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(1); });
+  connect(perArea_, &QCheckBox::clicked, this, &CTarnView::OnPerAreaClicked);
+  connect(showCarbonation_, &QCheckBox::clicked, this, &CTarnView::OnShowCarbonationClicked);
+  connect(markWeakest_, &QCheckBox::clicked, this, &CTarnView::OnMarkWeakestClicked);
+}
+
+bool CTarnView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide) {
+    for (QDateEdit* picker : {castDate_, testDate_}) {
+      QCalendarWidget* calendar = picker->calendarWidget();
+      if (!calendar || watched != calendar->window()) continue;
+      // After the picker has taken the chosen date, or put the old one back when the
+      // calendar was dismissed.
+      const bool test = picker == testDate_;
+      QTimer::singleShot(0, this, [this, picker, test] { StoreDate(test, picker->date()); });
+    }
+  }
+  if (watched == floor_ || watched == name_ || watched == instrumentModel_ ||
+      watched == instrumentNo_ || watched == certificateNo_) {
+    if (event->type() == QEvent::KeyPress) {
+      // Typing into these boxes counts as a change of the document at once.
+      app_.document().SetModified(true);
+      if (watched == floor_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The floor takes digits, '-' and control keys only; Delete and '.' are dropped.
+        if (key->key() == Qt::Key_Delete) return true;
+        const QString text = key->text();
+        if (!text.isEmpty()) {
+          const char16_t ch = text.at(0).unicode();
+          const bool allowed = (ch >= u'0' && ch <= u'9') || ch == u'-' || ch < 16;
+          if (!allowed) return true;
+        }
+      }
+    } else if (event->type() == QEvent::FocusOut) {
+      if (watched == floor_) {
+        CommitFloor();
+      } else if (watched != name_) {
+        CommitInstrumentText(static_cast<QLineEdit*>(watched));
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CTarnView::Edit(const std::function<void(MemberRecord&)>& change) {
+  if (app_.document().members().GetSize() == 0) return;
+  app_.EditCurrentMember(change);
+}
+
+void CTarnView::RefreshMemberPanel() {
+  Document& doc = app_.document();
+  const int current = doc.currentMember();
+  if (current < 0 || current >= doc.members().GetSize()) return;
+  // A standard outside the catalogue is taken as the default and stored so.
+  MemberRecord& stored = doc.members().ElementAt(current);
+  if (stored.standard < 0 || stored.standard >= kStandardCount) stored.standard = kDefaultStandard;
+  const MemberRecord& m = stored;
+
+  refreshing_ = true;
+  // 1. The range of the member's standard and its pumped table.
+  MemberRulesInfo rules = LoadMemberRulesInfo(m, app_.calc());
+
+  // 2. Name and dates; a date that does not parse leaves its picker as it is.
+  SetTextIfChanged(name_, Utf8(GbkToUtf8Lossy(FieldText(m.name))));
+  if (auto d = RecordDate(FieldText(m.castDate))) castDate_->setDate(*d);
+  if (auto d = RecordDate(FieldText(m.testDate))) testDate_->setDate(*d);
+
+  // 3. Floor and instrument texts.
+  SetTextIfChanged(floor_, QString::number(m.floor));
+  SetTextIfChanged(instrumentModel_, Utf8(FieldUtf8(m.instrumentModel)));
+  SetTextIfChanged(instrumentNo_, Utf8(FieldUtf8(m.instrumentNo)));
+  SetTextIfChanged(certificateNo_, Utf8(FieldUtf8(m.certificateNo)));
+
+  // 4. Results.
+  meanCarbonation_->setText(QString::fromStdString(ResultOrDashes(m.meanCarbonation, 1)));
+  meanStrength_->setText(QString::fromStdString(ResultOrDashes(m.meanStrength, 1)));
+  stdDev_->setText(QString::fromStdString(ResultOrDashes(m.stdDev, 2)));
+  minStrength_->setText(QString::fromStdString(RangeText(m.minStrength, rules.strengthLow, rules.strengthHigh)));
+  estimated_->setText(
+      QString::fromStdString(RangeText(m.estimatedStrength, rules.strengthLow, rules.strengthHigh)));
+
+  // 5. Lists.
+  SelectIndex(kind_, m.kind);
+  SelectIndex(grade_, GradeIndex(m));
+  SelectIndex(moisture_, m.moisture);
+  SelectIndex(texture_, m.texture);
+  SelectIndex(angle_, m.angle);
+  SelectIndex(face_, m.surface);
+  SelectIndex(calibBefore_, m.calibBefore);
+  SelectIndex(calibAfter_, m.calibAfter);
+
+  // 6. Angle and face per area follow the member's own switch.
+  const uint8_t perArea = m.perAreaFaces ? 1 : 0;
+  app_.settings().perAreaAngle = perArea;
+  app_.settings().perAreaSurface = perArea;
+  perArea_->setChecked(perArea != 0);
+  const int area = doc.currentArea();
+  if (perArea && area >= 0 && area < kAreaSlots) {
+    SelectIndex(angle_, m.areaAngle[area]);
+    SelectIndex(face_, m.areaSurface[area]);
+  }
+
+  // 7. Standard and pumped flag.
+  SelectIndex(standard_, m.standard);
+  ShowConversionMode(m.standard, m.tableLookup);
+  pumped_->setChecked(m.pumped != 0);
+
+  // 8. 泵送 is offered where pumped concrete makes a difference.
+  const bool pumpedApplies = m.standard == 1 || m.standard == 5 || m.standard == 12 ||
+                             rules.hasPumpedCorrection;
+  pumped_->setEnabled(pumpedApplies);
+
+  // 9. The switches kept in the settings files.
+  markWeakest_->setChecked(app_.printConfig().markThreeWeakest != 0);
+  showCarbonation_->setChecked(app_.settings().showCarbonation != 0);
+  refreshing_ = false;
+}
+
+void CTarnView::ShowConversionMode(int standard, int tableLookup) {
+  const bool visible = standard == kStandardTableLookup;
+  curve_->setVisible(visible);
+  table_->setVisible(visible);
+  (tableLookup ? table_ : curve_)->setChecked(true);
+}
+
+void CTarnView::OnNameChanged(const QString& text) {
+  if (refreshing_) return;
+  Document& doc = app_.document();
+  if (doc.members().GetSize() == 0) return;
+  const MemberRecord& m = doc.members().ElementAt(doc.currentMember());
+  QString stored = Utf8(GbkToUtf8Lossy(FieldText(m.name)));
+  if (!GbkLengthValidator::Fits(text, kNameLimit)) {
+    // Too long for the record (or not a GBK text): the stored name stays.
+    refreshing_ = true;
+    name_->setText(stored);
+    refreshing_ = false;
+    return;
+  }
+  if (text == stored) return;
+  std::string utf8 = text.toStdString();
+  Edit([&](MemberRecord& r) { (void)SetFieldUtf8(r.name, utf8); });
+}
+
+void CTarnView::OnKindSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  // Beams, columns and walls are tested horizontally on a side; slabs upward on the bottom.
+  int angle = -1;
+  int face = -1;
+  if (index <= 2) {
+    angle = kHorizontalAngle;
+    face = 0;
+  } else if (index == 3) {
+    angle = 0;
+    face = 2;
+  }
+  if (angle >= 0) {
+    refreshing_ = true;
+    angle_->setCurrentIndex(angle);
+    face_->setCurrentIndex(face);
+    refreshing_ = false;
+  }
+  const int chosenAngle = angle_->currentIndex();
+  const int chosenFace = face_->currentIndex();
+  const int area = app_.document().currentArea();
+  const bool perAreaAngle = app_.settings().perAreaAngle != 0;
+  const bool perAreaFace = app_.settings().perAreaSurface != 0;
+  Edit([&](MemberRecord& r) {
+    r.kind = static_cast<uint8_t>(index);
+    if (chosenAngle >= 0) {
+      if (perAreaAngle && area >= 0 && area < kAreaSlots) {
+        r.areaAngle[area] = static_cast<uint8_t>(chosenAngle);
+      } else {
+        r.angle = static_cast<uint8_t>(chosenAngle);
+      }
+    }
+    if (chosenFace >= 0) {
+      if (perAreaFace && area >= 0 && area < kAreaSlots) {
+        r.areaSurface[area] = static_cast<uint8_t>(chosenFace);
+      } else {
+        r.surface = static_cast<uint8_t>(chosenFace);
+      }
+    }
+  });
+}
+
+bool CTarnView::CalendarOpen(const QDateEdit* picker) const {
+  QCalendarWidget* calendar = picker->calendarWidget();
+  return calendar && calendar->window()->isVisible();
+}
+
+void CTarnView::OnDateChanged(bool testDate, const QDate& date) {
+  if (refreshing_ || CalendarOpen(testDate ? testDate_ : castDate_)) return;
+  StoreDate(testDate, date);
+}
+
+void CTarnView::StoreDate(bool testDate, const QDate& date) {
+  Document& doc = app_.document();
+  if (refreshing_ || !date.isValid() || doc.members().GetSize() == 0) return;
+  const std::string text = FormatDateGbk({date.year(), date.month(), date.day()});
+  const MemberRecord& m = doc.members().ElementAt(doc.currentMember());
+  std::string_view stored = testDate ? FieldText(m.testDate) : FieldText(m.castDate);
+  // Unchanged, or a test date carrying a time of day after the same date: kept as it is.
+  if (stored == text) return;
+  if (testDate && stored.size() > text.size() && stored.substr(0, text.size()) == text) return;
+  Edit([&](MemberRecord& r) {
+    if (testDate) {
+      SetFieldGbk(r.testDate, text);
+    } else {
+      SetFieldGbk(r.castDate, text);
+    }
+  });
+}
+
+void CTarnView::OnGradeSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  Edit([&](MemberRecord& r) { SetFieldGbk(r.designGrade, DesignGradeText(index)); });
+}
+
+void CTarnView::CommitFloor() {
+  if (refreshing_) return;
+  Document& doc = app_.document();
+  if (doc.members().GetSize() == 0) return;
+  long value = LeadingInt(floor_->text().toStdString());
+  value = std::clamp<long>(value, kFloorLow, kFloorHigh);
+  if (doc.members().ElementAt(doc.currentMember()).floor != value) {
+    Edit([&](MemberRecord& r) { r.floor = static_cast<int8_t>(value); });
+  }
+  refreshing_ = true;
+  floor_->setText(QString::number(value));
+  refreshing_ = false;
+}
+
+void CTarnView::CommitInstrumentText(QLineEdit* edit) {
+  if (refreshing_) return;
+  Document& doc = app_.document();
+  if (doc.members().GetSize() == 0) return;
+  auto field = [edit, this](MemberRecord& r) -> std::pair<char*, std::size_t> {
+    if (edit == instrumentModel_) return {r.instrumentModel, sizeof r.instrumentModel};
+    if (edit == instrumentNo_) return {r.instrumentNo, sizeof r.instrumentNo};
+    return {r.certificateNo, sizeof r.certificateNo};
+  };
+  MemberRecord probe = doc.members().GetAt(doc.currentMember());
+  auto [bytes, width] = field(probe);
+  const std::string before(bytes, width);
+  auto gbk = Utf8ToGbk(edit->text().toStdString());
+  if (gbk) SetFieldGbkRaw(bytes, width, *gbk);
+  if (std::string(bytes, width) != before) {
+    const std::string chosen(bytes, width);
+    Edit([&](MemberRecord& r) {
+      auto [target, size] = field(r);
+      std::copy(chosen.begin(), chosen.end(), target);
+      (void)size;
+    });
+  }
+  // Show what the record holds (cut to the field).
+  refreshing_ = true;
+  edit->setText(Utf8(GbkToUtf8Lossy(std::string_view(bytes, strnlen(bytes, width)))));
+  refreshing_ = false;
+}
+
+void CTarnView::OnCalibrationSelected(bool after, int index) {
+  if (refreshing_ || index < 0) return;
+  Edit([&](MemberRecord& r) { (after ? r.calibAfter : r.calibBefore) = static_cast<uint8_t>(index); });
+}
+
+void CTarnView::OnMoistureSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  Edit([&](MemberRecord& r) { r.moisture = static_cast<uint8_t>(index); });
+}
+
+void CTarnView::OnTextureSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  Edit([&](MemberRecord& r) { r.texture = static_cast<uint8_t>(index); });
+}
+
+void CTarnView::OnAngleSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  const int area = app_.document().currentArea();
+  const bool perArea = app_.settings().perAreaAngle != 0 && area >= 0 && area < kAreaSlots;
+  Edit([&](MemberRecord& r) {
+    if (perArea) {
+      r.areaAngle[area] = static_cast<uint8_t>(index);
+    } else {
+      r.angle = static_cast<uint8_t>(index);
+    }
+  });
+}
+
+void CTarnView::OnFaceSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  const int area = app_.document().currentArea();
+  const bool perArea = app_.settings().perAreaSurface != 0 && area >= 0 && area < kAreaSlots;
+  Edit([&](MemberRecord& r) {
+    if (perArea) {
+      r.areaSurface[area] = static_cast<uint8_t>(index);
+    } else {
+      r.surface = static_cast<uint8_t>(index);
+    }
+  });
+}
+
+void CTarnView::OnPumpedClicked() {
+  if (refreshing_) return;
+  Edit([](MemberRecord& r) { r.pumped = r.pumped ? 0 : 1; });
+}
+
+void CTarnView::OnStandardSelected(int index) {
+  if (refreshing_ || index < 0) return;
+  Edit([&](MemberRecord& r) { r.standard = static_cast<int8_t>(index); });
+}
+
+void CTarnView::OnConversionModeClicked(int mode) {
+  if (refreshing_) return;
+  Edit([&](MemberRecord& r) { r.tableLookup = static_cast<int8_t>(mode); });
+}
+
+void CTarnView::OnPerAreaClicked(bool checked) {
+  if (refreshing_) return;
+  app_.settings().perAreaAngle = checked ? 1 : 0;
+  app_.settings().perAreaSurface = 1;
+  Edit([&](MemberRecord& r) { r.perAreaFaces = checked ? 1 : 0; });
+  RefreshMemberPanel();
+}
+
+void CTarnView::OnShowCarbonationClicked(bool checked) {
+  if (refreshing_) return;
+  app_.settings().showCarbonation = checked ? 1 : 0;
+  Status saved = SaveSettings(app_.dataDir() + std::string(kSettingsFileName), app_.settings());
+  if (!saved) app_.ShowStatus("\r\n=>" + saved.error());
+  // The grid rebuilds its columns for the current member.
+  app_.NotifySettingsChanged();
+}
+
+void CTarnView::OnMarkWeakestClicked(bool checked) {
+  if (refreshing_) return;
+  app_.printConfig().markThreeWeakest = checked ? 1 : 0;
+  // The member list marks the three weakest members again.
+  app_.NotifySettingsChanged();
+  Status saved = SavePrintConfig(app_.dataDir() + std::string(kPrintConfigFileName),
+                                 app_.printConfig(), PrintConfigSaveMode::Create);
+  if (!saved) app_.ShowStatus("\r\n=>" + saved.error());
+}
+
+bool CTarnView::HandlesCommand(int id) const { return id == cmd::kBatchEvaluate; }
+
+bool CTarnView::IsCommandEnabled(int id) const {
+  return id == cmd::kBatchEvaluate && app_.batchEnabled();
+}
+
+void CTarnView::RunCommand(int id) {
+  if (id != cmd::kBatchEvaluate || !IsCommandEnabled(id)) return;
+  emit PaneBus::Of(app_).batchEvaluateRequested();
+  QSignalBlocker block(showCarbonation_);
+  showCarbonation_->setChecked(app_.settings().showCarbonation != 0);
+}
+
+}  // namespace korvane

@@ -1,0 +1,104 @@
+#pragma once
+// The member data panel (dialog 101): the descriptive fields of the current member, its
+// results, and the switches for the grid and the member list. Every change is stored into
+// the current member at once through the Application's edit path (copy, change, evaluate,
+// store, modified, refresh); the panel keeps no member data of its own.
+
+#include <QWidget>
+
+#include "app/pane_commands.h"
+#include "records/member_record.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDate;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace korvane {
+
+class Application;
+
+class CTarnView : public QWidget, public PaneCommands {
+  Q_OBJECT
+
+ public:
+  explicit CTarnView(Application& app, QWidget* parent = nullptr);
+  ~CTarnView() override;
+
+  // Fills every control from the current member (nothing when the document is empty).
+  void RefreshMemberPanel();
+
+  bool HandlesCommand(int id) const override;
+  bool IsCommandEnabled(int id) const override;
+  void RunCommand(int id) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ConnectHandlers();
+  void Edit(const std::function<void(MemberRecord&)>& change);
+
+  // Change handlers, named after what they change.
+  void OnNameChanged(const QString& text);
+  void OnKindSelected(int index);
+  void OnDateChanged(bool testDate, const QDate& date);
+  void StoreDate(bool testDate, const QDate& date);
+  bool CalendarOpen(const QDateEdit* picker) const;
+  void OnGradeSelected(int index);
+  void CommitFloor();
+  void CommitInstrumentText(QLineEdit* edit);
+  void OnCalibrationSelected(bool after, int index);
+  void OnMoistureSelected(int index);
+  void OnTextureSelected(int index);
+  void OnAngleSelected(int index);
+  void OnFaceSelected(int index);
+  void OnPumpedClicked();
+  void OnStandardSelected(int index);
+  void OnConversionModeClicked(int mode);
+  void OnPerAreaClicked(bool checked);
+  void OnShowCarbonationClicked(bool checked);
+  void OnMarkWeakestClicked(bool checked);
+  void ShowConversionMode(int standard, int tableLookup);
+
+  Application& app_;
+  bool refreshing_ = false;
+
+  QLineEdit* name_;
+  QComboBox* kind_;
+  QDateEdit* castDate_;
+  QDateEdit* testDate_;
+  QComboBox* grade_;
+  QLineEdit* floor_;
+  QLineEdit* instrumentModel_;
+  QLineEdit* instrumentNo_;
+  QLineEdit* certificateNo_;
+  QComboBox* calibBefore_;
+  QComboBox* calibAfter_;
+  QComboBox* moisture_;
+  QComboBox* texture_;
+  QComboBox* angle_;
+  QComboBox* face_;
+  QCheckBox* pumped_;
+  QComboBox* standard_;
+  QRadioButton* curve_;
+  QRadioButton* table_;
+  QButtonGroup* conversionMode_;
+  QCheckBox* perArea_;
+  QLineEdit* minStrength_;
+  QLineEdit* meanStrength_;
+  QLineEdit* stdDev_;
+  QLineEdit* estimated_;
+  QLineEdit* meanCarbonation_;
+  QCheckBox* showCarbonation_;
+  QCheckBox* markWeakest_;
+  QPushButton* applyAll_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,229 @@
+// The batch evaluation panel: layouts by basis, the batch computed from the ticked members
+// only after a file was opened, and the "--" rejections.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/command_ids.h"
+#include "pane_fixture.h"
+
+namespace korvane {
+namespace {
+
+using test::Panes;
+using test::ReadBytes;
+using test::TableMember;
+
+// A member whose stored conversion strengths are the given values (as a loaded file would
+// hold them; the batch reads the stored results).
+void SetStrengths(Panes& p, int member, const std::vector<double>& values) {
+  MemberRecord& m = p.app.document().members().ElementAt(member);
+  m.areaCount = static_cast<uint8_t>(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    m.convertedStrength[i] = static_cast<float>(values[i]);
+    m.coreStrength[i] = -1.0f;
+  }
+}
+
+// Two values with the given rounded mean and sample deviation.
+std::vector<double> MeanAndDeviation(double mean, double deviation) {
+  const double half = deviation / std::sqrt(2.0);
+  return {mean - half, mean + half};
+}
+
+QString Box(Panes& p, const char* name) { return p.batch->findChild<QLineEdit*>(name)->text(); }
+bool Shown(Panes& p, const char* name) { return p.batch->findChild<QWidget*>(name)->isVisible(); }
+QComboBox* Combo(Panes& p, const char* name) { return p.batch->findChild<QComboBox*>(name); }
+
+struct BatchPanes : Panes {
+  explicit BatchPanes(int members) : Panes(std::vector<MemberRecord>(members, TableMember("批", 2))) {
+    app.state().fileOpened = true;
+    app.state().batchEnabled = true;
+  }
+};
+
+TEST(BatchPanel, BasisLaysOutTheEstimateOrTheLimitsAndIsWrittenToTarnIni) {
+  Panes p({TableMember("梁1", 2)});
+  EXPECT_TRUE(Shown(p, "1321"));
+  EXPECT_TRUE(Shown(p, "1103"));
+  for (const char* hidden : {"1318", "1322", "1323", "1324"}) EXPECT_FALSE(Shown(p, hidden)) << hidden;
+  EXPECT_FALSE(Combo(p, "1325")->isEnabled());
+  EXPECT_FALSE(Combo(p, "1327")->isEnabled());
+  EXPECT_EQ(Combo(p, "1316")->count(), 3);
+  EXPECT_EQ(Combo(p, "1316")->itemText(2), "GB/T 50784-2013");
+
+  p.app.settings().confidenceIndex = 2;
+  p.app.settings().quantileIndex = 1;
+  Combo(p, "1316")->setCurrentIndex(1);
+  for (const char* shown : {"1318", "1322", "1323", "1324"}) EXPECT_TRUE(Shown(p, shown)) << shown;
+  EXPECT_FALSE(Shown(p, "1321"));
+  EXPECT_FALSE(Shown(p, "1103"));
+  EXPECT_TRUE(Combo(p, "1325")->isEnabled());
+  EXPECT_EQ(Combo(p, "1325")->currentText(), "0.8");
+  EXPECT_EQ(Combo(p, "1327")->currentText(), "0.05");
+  EXPECT_TRUE(p.batch->batchMode());
+  EXPECT_TRUE(p.batch->findChild<QCheckBox*>("1328")->isChecked());
+  EXPECT_EQ(ReadBytes(p.appDir + "tarn.ini")[6], 1);
+  Combo(p, "1316")->setCurrentIndex(2);
+  EXPECT_EQ(ReadBytes(p.appDir + "tarn.ini")[6], 2);
+  // Confidence and quantile change the record in memory only.
+  Combo(p, "1325")->setCurrentIndex(0);
+  EXPECT_EQ(p.app.settings().confidenceIndex, 0);
+  EXPECT_EQ(ReadBytes(p.appDir + "tarn.ini")[7], 2);
+  Combo(p, "1316")->setCurrentIndex(0);
+  EXPECT_TRUE(Shown(p, "1321"));
+  EXPECT_FALSE(Combo(p, "1325")->isEnabled());
+}
+
+TEST(BatchPanel, NothingIsComputedBeforeAFileWasOpened) {
+  Panes p({TableMember("梁1", 2), TableMember("梁2", 2)});
+  SetStrengths(p, 0, {30.0, 32.0});
+  p.app.SetAllTicked(true);
+  Combo(p, "1316")->setCurrentIndex(1);
+  EXPECT_TRUE(Shown(p, "1322"));
+  EXPECT_EQ(Box(p, "1015"), "0.0");
+  EXPECT_EQ(Box(p, "1322"), "");
+  p.batch->RunBatchCommand();
+  EXPECT_EQ(Box(p, "1015"), "0.0");
+  EXPECT_EQ(Box(p, "1319"), "0.00");
+}
+
+TEST(BatchPanel, TickedMembersFormTheBatch) {
+  BatchPanes p(3);
+  SetStrengths(p, 0, {30.0, 34.0});
+  SetStrengths(p, 1, {90.0, 90.0});  // not ticked
+  SetStrengths(p, 2, {32.0, 36.0});
+  p.app.SetTicked(0, true);
+  p.app.SetTicked(2, true);
+  p.view->RunCommand(cmd::kBatchEvaluate);
+  EXPECT_TRUE(p.batch->batchMode());
+  // The four values 30, 34, 32, 36: mean 33.0, deviation sqrt(20/3).
+  const double s = std::round(std::sqrt(20.0 / 3.0) * 100.0) / 100.0;
+  EXPECT_EQ(Box(p, "1013"), "30.0");
+  EXPECT_EQ(Box(p, "1015"), "33.0");
+  EXPECT_EQ(Box(p, "1012"), QString::asprintf("%.2f", s));
+  EXPECT_EQ(Box(p, "1319"), "0.00");
+  EXPECT_EQ(Box(p, "1321"), QString::asprintf("%.1f", std::round((33.0 - 1.645 * s) * 10.0) / 10.0));
+  EXPECT_EQ(p.batch->values().mean, 33.0);
+}
+
+TEST(BatchPanel, JgjRejectsTheBatchesTheStandardRejects) {
+  struct Case {
+    double mean;
+    double deviation;
+    bool rejected;
+  } cases[] = {{24.0, 4.6, true}, {25.0, 6.0, true}, {60.0, 6.0, true},
+               {60.1, 6.0, false}, {26.0, 5.4, false}, {25.0, 5.0, false}};
+  for (const auto& c : cases) {
+    BatchPanes p(1);
+    SetStrengths(p, 0, MeanAndDeviation(c.mean, c.deviation));
+    p.app.SetTicked(0, true);
+    p.batch->RunBatchCommand();
+    ASSERT_EQ(Box(p, "1015"), QString::asprintf("%.1f", c.mean));
+    ASSERT_EQ(Box(p, "1012"), QString::asprintf("%.2f", c.deviation));
+    if (c.rejected) {
+      EXPECT_EQ(Box(p, "1321"), "--") << c.mean << " " << c.deviation;
+    } else {
+      EXPECT_EQ(Box(p, "1321"), QString::asprintf("%.1f", p.batch->values().estimated)) << c.mean;
+      EXPECT_NEAR(p.batch->values().estimated, c.mean - 1.645 * c.deviation, 0.051);
+    }
+  }
+}
+
+TEST(BatchPanel, LimitsOfTheInterval) {
+  BatchPanes p(1);
+  // Ten values of mean 30.0 and deviation near 3.0.
+  std::vector<double> values;
+  for (int i = 0; i < 5; ++i) {
+    values.push_back(30.0 - 2.846);
+    values.push_back(30.0 + 2.846);
+  }
+  SetStrengths(p, 0, values);
+  p.app.SetTicked(0, true);
+  p.app.settings().confidenceIndex = 0;
+  p.app.settings().quantileIndex = 1;
+  Combo(p, "1316")->setCurrentIndex(1);
+  ASSERT_EQ(Box(p, "1015"), "0.0");  // the boxes of the statistics show the last ComputeBatch
+  p.batch->RunBatchCommand();
+  ASSERT_EQ(Box(p, "1015"), "30.0");
+  ASSERT_EQ(Box(p, "1012"), "3.00");
+  // Quantile 0.05 at confidence 0.9, n = 10: k1 = 1.0173, k2 = 2.91096.
+  EXPECT_EQ(Box(p, "1322"), "26.9");
+  EXPECT_EQ(Box(p, "1324"), "21.3");
+  // Quantile 0.5: the upper limit lies above the mean.
+  Combo(p, "1327")->setCurrentIndex(0);
+  EXPECT_GT(Box(p, "1322").toDouble(), 30.0);
+  EXPECT_LT(Box(p, "1324").toDouble(), 30.0);
+}
+
+TEST(BatchPanel, LimitsAreRejectedWhenTheRoundedUpperFallsBelowTheLower) {
+  // 568 areas (row n = 500) of mean 30.0 and deviation 0.05, confidence 0.8, quantile 0.05:
+  // upper = RoundHalfEven(30.0 - 1.56017 * 0.05, 1) = 29.9 < lower = 30.0 - 1.73641 * 0.05.
+  BatchPanes p(8);
+  for (int member = 0; member < 8; ++member) {
+    std::vector<double> values;
+    for (int i = 0; i < 71; ++i) values.push_back(i % 2 ? 30.05 : 29.95);
+    if (member % 2) std::reverse(values.begin(), values.end());
+    SetStrengths(p, member, values);
+  }
+  p.app.SetAllTicked(true);
+  p.app.settings().confidenceIndex = 2;
+  p.app.settings().quantileIndex = 1;
+  p.app.settings().basisIndex = 1;
+  p.batch->RunBatchCommand();
+  ASSERT_EQ(Box(p, "1012"), "0.05");
+  EXPECT_EQ(Box(p, "1322"), "--");
+  EXPECT_EQ(Box(p, "1324"), "--");
+}
+
+TEST(BatchPanel, ChangesWithoutTickedMembersLeaveTheBoxes) {
+  BatchPanes p(2);
+  SetStrengths(p, 0, {30.0, 34.0});
+  p.app.SetTicked(0, true);
+  p.batch->RunBatchCommand();
+  QStringList before;
+  for (const char* name : {"1013", "1015", "1319", "1012", "1321", "1322", "1324"}) before << Box(p, name);
+  p.app.SetAllTicked(false);
+  Combo(p, "1316")->setCurrentIndex(1);
+  Combo(p, "1325")->setCurrentIndex(1);
+  Combo(p, "1327")->setCurrentIndex(1);
+  QStringList after;
+  for (const char* name : {"1013", "1015", "1319", "1012", "1321", "1322", "1324"}) after << Box(p, name);
+  EXPECT_EQ(before, after);
+}
+
+TEST(BatchPanel, BatchModeBoxShowsTheStoredValuesPlainly) {
+  BatchPanes p(1);
+  SetStrengths(p, 0, {30.0, 34.0, 33.0});
+  p.app.SetTicked(0, true);
+  auto* mode = p.batch->findChild<QCheckBox*>("1328");
+  mode->click();
+  EXPECT_TRUE(p.batch->batchMode());
+  EXPECT_EQ(Box(p, "1015"), QString::number(p.batch->values().mean, 'g', 15));
+  EXPECT_EQ(Box(p, "1012"), QString::number(p.batch->values().stdDev, 'g', 15));
+  EXPECT_EQ(Box(p, "1013"), "30");
+  mode->click();
+  EXPECT_FALSE(p.batch->batchMode());
+}
+
+TEST(BatchPanel, CoresOfTheBatchCorrectEveryArea) {
+  BatchPanes p(2);
+  std::vector<double> values(6, 30.0);
+  SetStrengths(p, 0, values);
+  SetStrengths(p, 1, {28.0, 32.0});
+  MemberRecord& first = p.app.document().members().ElementAt(0);
+  first.correctionMode = 0;
+  for (int i = 0; i < 6; ++i) first.coreStrength[i] = 32.0f;
+  p.app.SetAllTicked(true);
+  p.batch->RunBatchCommand();
+  EXPECT_EQ(Box(p, "1319"), "2.00");
+  EXPECT_EQ(Box(p, "1013"), "30.0");  // 28.0 + 2.0, a member without cores
+  EXPECT_EQ(Box(p, "1015"), "32.0");
+}
+
+}  // namespace
+}  // namespace korvane
