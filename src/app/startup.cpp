@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "calc/rule_cache.h"
+
 #include <chrono>
 
 #include "app/application.h"
@@ -45,6 +47,9 @@ void LoadStartupState(Application& app, const AppPaths& paths) {
   state.calc.appDir = paths.appDir;
   state.calc.ageCorrection = state.settings.ageCorrection != 0;
   state.calc.status = [&app](std::string_view text) { app.ShowStatus(text); };
+  // Rule files never change under a running program's feet unnoticed: the cache re-reads a
+  // file whose stamp changed, and saves reloading the same file for every member.
+  state.calc.cache = std::make_shared<RuleCache>();
 
   state.teachingMode = false;
   auto sinceBoot = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -1,5 +1,6 @@
 #include "cli/calc_setup.h"
 
+#include "calc/rule_cache.h"
 #include "settings/app_paths.h"
 
 namespace korvane::cli {
@@ -13,6 +14,7 @@ Result<CalcContext> MakeCalcContext(const std::optional<std::string>& appDirOpti
   CalcContext ctx;
   ctx.appDir = paths->appDir;
   ctx.ageCorrection = ageCorrection;
+  ctx.cache = std::make_shared<RuleCache>();
   ctx.status = [&err](std::string_view text) {
     // Status texts start with their own line break; stderr gets one line each.
     std::size_t start = text.find_first_not_of("\r\n");
