@@ -7,6 +7,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,11 +117,6 @@ CTarnView::~CTarnView() {
 }
 
 void CTarnView::BuildControls() {
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(4, 2, 4, 2);
-  grid->setHorizontalSpacing(4);
-  grid->setVerticalSpacing(2);
-
   auto label = [this](const char* number, const char* text) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
     if (number) l->setObjectName(QString::fromLatin1(number));
@@ -200,68 +197,52 @@ void CTarnView::BuildControls() {
   // The apply-to-all dialog is not available yet.
   applyAll_->setEnabled(false);
 
-  // Row 0: identity and dates.
-  int c = 0;
-  grid->addWidget(label("1098", "构件名称"), 0, c++);
-  grid->addWidget(name_, 0, c++);
-  grid->addWidget(kind_, 0, c++);
-  grid->addWidget(label("1099", "浇筑日期"), 0, c++);
-  grid->addWidget(castDate_, 0, c++);
-  grid->addWidget(label("1101", "检测日期"), 0, c++);
-  grid->addWidget(testDate_, 0, c++);
-  grid->addWidget(label("1102", "设计等级"), 0, c++);
-  grid->addWidget(grade_, 0, c++);
-  grid->addWidget(label("1113", "楼层"), 0, c++);
-  grid->addWidget(floor_, 0, c++);
-  grid->addWidget(label("1108", "强度最小值"), 0, c++);
-  grid->addWidget(minStrength_, 0, c++);
-  grid->addWidget(label("1105", "强度平均值"), 0, c++);
-  grid->addWidget(meanStrength_, 0, c++);
+  // Four rows of fields on the left, the results in a block on the right.
+  auto row = [](std::initializer_list<QWidget*> widgets) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(4);
+    for (QWidget* w : widgets) line->addWidget(w);
+    line->addStretch(1);
+    return line;
+  };
+  name_->setFixedWidth(130);
+  floor_->setFixedWidth(50);
+  instrumentModel_->setFixedWidth(90);
+  instrumentNo_->setFixedWidth(130);
+  certificateNo_->setFixedWidth(130);
+  standard_->setMinimumWidth(130);
+  auto* fields = new QVBoxLayout;
+  fields->setSpacing(2);
+  fields->addLayout(row({label("1098", "构件名称"), name_, kind_, label("1099", "浇筑日期"), castDate_,
+                         label("1101", "检测日期"), testDate_, label("1102", "设计等级"), grade_,
+                         label("1113", "楼层"), floor_}));
+  fields->addLayout(row({label("1104", "仪器型号"), instrumentModel_, label("1107", "仪器编号"),
+                         instrumentNo_, label("1110", "仪器检定号"), certificateNo_,
+                         label("1112", "率定值(前/后)"), calibBefore_, calibAfter_}));
+  fields->addLayout(row({label("1100", "测试面状况"), moisture_, texture_, angle_, face_, pumped_,
+                         label(nullptr, "规程"), standard_, curve_, table_}));
+  fields->addLayout(row({perArea_, showCarbonation_, markWeakest_, applyAll_}));
 
-  // Row 1: instrument.
-  c = 0;
-  grid->addWidget(label("1104", "仪器型号"), 1, c++);
-  grid->addWidget(instrumentModel_, 1, c++, 1, 2);
-  c++;
-  grid->addWidget(label("1107", "仪器编号"), 1, c++);
-  grid->addWidget(instrumentNo_, 1, c++);
-  grid->addWidget(label("1110", "仪器检定号"), 1, c++);
-  grid->addWidget(certificateNo_, 1, c++);
-  grid->addWidget(label("1112", "率定值(前/后)"), 1, c++);
-  grid->addWidget(calibBefore_, 1, c++);
-  grid->addWidget(calibAfter_, 1, c++);
-  c++;
-  grid->addWidget(label("1106", "强度标准差"), 1, c++);
-  grid->addWidget(stdDev_, 1, c++);
-  grid->addWidget(label("1103", "构件强度"), 1, c++);
-  grid->addWidget(estimated_, 1, c++);
+  auto* results = new QGridLayout;
+  results->setHorizontalSpacing(4);
+  results->setVerticalSpacing(2);
+  results->addWidget(label("1108", "强度最小值"), 0, 0);
+  results->addWidget(minStrength_, 0, 1);
+  results->addWidget(label("1105", "强度平均值"), 0, 2);
+  results->addWidget(meanStrength_, 0, 3);
+  results->addWidget(label("1106", "强度标准差"), 1, 0);
+  results->addWidget(stdDev_, 1, 1);
+  results->addWidget(label("1103", "构件强度"), 1, 2);
+  results->addWidget(estimated_, 1, 3);
+  results->addWidget(label("1109", "平均碳化"), 2, 0);
+  results->addWidget(meanCarbonation_, 2, 1);
 
-  // Row 2: test conditions and standard.
-  c = 0;
-  grid->addWidget(label("1100", "测试面状况"), 2, c++);
-  grid->addWidget(moisture_, 2, c++);
-  grid->addWidget(texture_, 2, c++);
-  grid->addWidget(angle_, 2, c++);
-  grid->addWidget(face_, 2, c++);
-  grid->addWidget(pumped_, 2, c++);
-  grid->addWidget(label(nullptr, "规程"), 2, c++);
-  grid->addWidget(standard_, 2, c++, 1, 2);
-  c += 2;
-  grid->addWidget(curve_, 2, c++);
-  grid->addWidget(table_, 2, c++);
-  grid->addWidget(label("1109", "平均碳化"), 2, c++);
-  grid->addWidget(meanCarbonation_, 2, c++);
-
-  // Row 3: switches.
-  auto* switches = new QHBoxLayout;
-  switches->addWidget(perArea_);
-  switches->addWidget(showCarbonation_);
-  switches->addWidget(markWeakest_);
-  switches->addWidget(applyAll_);
-  switches->addStretch(1);
-  grid->addLayout(switches, 3, 0, 1, 15);
-  grid->setColumnStretch(15, 1);
-
+  auto* panel = new QHBoxLayout(this);
+  panel->setContentsMargins(4, 2, 4, 2);
+  panel->addLayout(fields, 1);
+  panel->addSpacing(12);
+  panel->addLayout(results);
+  panel->addStretch(0);
   showCarbonation_->setChecked(app_.settings().showCarbonation != 0);
   markWeakest_->setChecked(app_.printConfig().markThreeWeakest != 0);
   ShowConversionMode(ShownStandard(MemberRecord{}), 0);
