@@ -139,6 +139,8 @@ void CTarnView::BuildControls() {
     picker->setObjectName(QString::fromLatin1(number));
     picker->setDisplayFormat(QString::fromUtf8(kDateFormat));
     picker->setCalendarPopup(true);
+    // A typed date counts once it is complete, not digit by digit.
+    picker->setKeyboardTracking(false);
     return picker;
   };
 

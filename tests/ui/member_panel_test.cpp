@@ -303,6 +303,22 @@ TEST(MemberPanel, TypedDatesAndATestDateCarryingATimeOfDay) {
   EXPECT_EQ(FieldText(p.Current().testDate), FormatDateGbk({2022, 5, 11}));
 }
 
+TEST(MemberPanel, ATypedYearIsStoredOnceWhenComplete) {
+  MemberRecord m = TableMember("梁1", 2);
+  SetFieldGbk(m.castDate, FormatDateGbk({2019, 4, 8}));
+  Panes p({m});
+  int stores = 0;
+  QObject::connect(&p.app, &Application::memberChanged, p.host.get(), [&stores](int) { ++stores; });
+  auto* cast = p.Find<QDateEdit>("1003");
+  cast->setFocus();
+  cast->setSelectedSection(QDateTimeEdit::YearSection);
+  QTest::keyClicks(cast, "2021");
+  EXPECT_EQ(stores, 0);
+  QTest::keyClick(cast, Qt::Key_Return);
+  EXPECT_EQ(stores, 1);
+  EXPECT_EQ(FieldText(p.Current().castDate), FormatDateGbk({2021, 4, 8}));
+}
+
 // Types text key by key, as an input method delivers characters.
 void TypeText(QWidget* widget, const QString& text) {
   for (QChar ch : text) {
