@@ -87,6 +87,7 @@ CGJBatch::CGJBatch(Application& app, QWidget* parent) : QWidget(parent), app_(ap
   grid->setColumnStretch(8, 1);
   grid->setRowStretch(3, 1);
 
+  setFocusProxy(mode_);
   connect(mode_, &QCheckBox::clicked, this, &CGJBatch::OnBatchModeClicked);
   connect(basis_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnBasisSelected);
   connect(confidence_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnConfidenceSelected);

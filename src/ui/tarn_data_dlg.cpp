@@ -67,6 +67,7 @@ CTarnDataDlg::CTarnDataDlg(Application& app, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
+  setFocusProxy(grid_);
 
   model_->SetTeachingMode(app_.teachingMode());
   connect(model_, &ReadingsGridModel::cellEdited, this, &CTarnDataDlg::OnCellEdited);

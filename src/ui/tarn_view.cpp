@@ -91,6 +91,7 @@ CTarnView::CTarnView(Application& app, QWidget* parent) : QWidget(parent), app_(
   setObjectName(QStringLiteral("dlg101"));
   BuildControls();
   ConnectHandlers();
+  setFocusProxy(name_);  // F6 into this pane lands on the name
 
   connect(&app_, &Application::documentReset, this, &CTarnView::RefreshMemberPanel);
   connect(&app_, &Application::currentMemberChanged, this, &CTarnView::RefreshMemberPanel);
