@@ -91,11 +91,11 @@ void EditCalcDepth(ReadingsGridModel& grid, MemberRecord& copy, int area, int gr
 int ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gridColumn,
                   RandomSource& random) {
   if (area < 0 || area >= grid.areaRows() || area >= kMaxAreas) return kUseStoredCorrection;
-  const GridColumnSpec& spec = grid.ColumnSpec(gridColumn);
+  const GridColumnInfo& info = grid.ColumnInfo(gridColumn);
   const Columns cols = FindColumns(grid.showCarbonation());
-  switch (spec.kind) {
+  switch (info.kind) {
     case GridColumnKind::Measurement:
-      EditMeasurement(grid, copy, area, gridColumn, spec.index, cols);
+      EditMeasurement(grid, copy, area, gridColumn, info.index, cols);
       break;
     case GridColumnKind::AreaCarbonation:
       EditAverage(grid, copy, area, gridColumn, cols, random);
@@ -108,7 +108,7 @@ int ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gri
       return kDeriveCorrection;
     case GridColumnKind::Reading: {
       uint8_t reading = ReadingFromText(grid.CellText(area, gridColumn).toStdString());
-      copy.readings[area][spec.index] = reading;
+      copy.readings[area][info.index] = reading;
       grid.SetCellText(area, gridColumn, QString::number(reading));
       break;
     }

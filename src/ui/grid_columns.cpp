@@ -7,8 +7,8 @@ constexpr std::string_view kReadingHeaders[16] = {"01", "02", "03", "04", "05", 
                                                   "09", "10", "11", "12", "13", "14", "15", "16"};
 constexpr int kReadingWidth = 28;
 
-std::vector<GridColumnSpec> Build(bool showCarbonation) {
-  std::vector<GridColumnSpec> columns;
+std::vector<GridColumnInfo> Build(bool showCarbonation) {
+  std::vector<GridColumnInfo> columns;
   for (int j = 0; j < 16; ++j) {
     columns.push_back({GridColumnKind::Reading, j, kReadingHeaders[j], kReadingWidth});
   }
@@ -31,9 +31,9 @@ std::vector<GridColumnSpec> Build(bool showCarbonation) {
 
 }  // namespace
 
-const std::vector<GridColumnSpec>& GridColumns(bool showCarbonation) {
-  static const std::vector<GridColumnSpec> shown = Build(true);
-  static const std::vector<GridColumnSpec> hidden = Build(false);
+const std::vector<GridColumnInfo>& GridColumns(bool showCarbonation) {
+  static const std::vector<GridColumnInfo> shown = Build(true);
+  static const std::vector<GridColumnInfo> hidden = Build(false);
   return showCarbonation ? shown : hidden;
 }
 

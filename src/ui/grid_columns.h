@@ -22,7 +22,7 @@ enum class GridColumnKind {
   CoreStrength,       // 芯样强度
 };
 
-struct GridColumnSpec {
+struct GridColumnInfo {
   GridColumnKind kind;
   int index;                // reading or measurement number; 0 for the other kinds
   std::string_view header;  // UTF-8, the two lines separated by '\n'
@@ -35,7 +35,7 @@ inline constexpr int kAreaRowHeight = 25;     // after a refresh
 inline constexpr int kAddedRowHeight = 20;    // a row just added
 
 // Grid columns 1.. in order (24 or 28 entries).
-const std::vector<GridColumnSpec>& GridColumns(bool showCarbonation);
+const std::vector<GridColumnInfo>& GridColumns(bool showCarbonation);
 
 // Number of grid columns including the fixed column: 29 or 25.
 inline int GridColumnCount(bool showCarbonation) { return showCarbonation ? 29 : 25; }

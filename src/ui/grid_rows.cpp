@@ -31,7 +31,7 @@ std::string AddedAreaRowHeader(int row) {
   return buf;
 }
 
-std::string AreaCellText(const MemberRecord& m, int i, const GridColumnSpec& column,
+std::string AreaCellText(const MemberRecord& m, int i, const GridColumnInfo& column,
                          const GridDisplayOptions& o) {
   const int standard = m.standard;
   const int depthDecimals = DepthDecimals(standard);

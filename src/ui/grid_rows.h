@@ -35,7 +35,7 @@ std::string AreaRowHeader(int row);
 std::string AddedAreaRowHeader(int row);
 
 // The text of one result cell of area i (every column but the readings).
-std::string AreaCellText(const MemberRecord& m, int area, const GridColumnSpec& column,
+std::string AreaCellText(const MemberRecord& m, int area, const GridColumnInfo& column,
                          const GridDisplayOptions& options);
 
 std::vector<GridRow> BuildGridRows(const MemberRecord& m, const GridDisplayOptions& options);

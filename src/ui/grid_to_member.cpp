@@ -25,14 +25,14 @@ void GridToMember(const ReadingsGridModel& grid, MemberRecord& copy) {
   const auto& columns = GridColumns(grid.showCarbonation());
   for (int i = 0; i < rows; ++i) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      const GridColumnSpec& spec = columns[c];
+      const GridColumnInfo& info = columns[c];
       const int gridColumn = static_cast<int>(c) + 1;
-      switch (spec.kind) {
+      switch (info.kind) {
         case GridColumnKind::Reading:
-          copy.readings[i][spec.index] = ReadingFromText(Bytes(grid.CellText(i, gridColumn)));
+          copy.readings[i][info.index] = ReadingFromText(Bytes(grid.CellText(i, gridColumn)));
           break;
         case GridColumnKind::Measurement:
-          copy.carbonationReadings[i][spec.index] =
+          copy.carbonationReadings[i][info.index] =
               MeasurementFromCell(Bytes(grid.CellText(i, gridColumn)));
           break;
         case GridColumnKind::CoreStrength: {

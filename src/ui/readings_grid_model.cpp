@@ -61,7 +61,7 @@ void ReadingsGridModel::SetRows(const std::vector<GridRow>& rows) {
   }
 }
 
-const GridColumnSpec& ReadingsGridModel::ColumnSpec(int gridColumn) const {
+const GridColumnInfo& ReadingsGridModel::ColumnInfo(int gridColumn) const {
   return (*columns_)[static_cast<std::size_t>(gridColumn - 1)];
 }
 
@@ -156,8 +156,8 @@ QVariant ReadingsGridModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags ReadingsGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  const GridColumnSpec& spec = (*columns_)[static_cast<std::size_t>(index.column())];
-  if (IsEditableColumn(spec.kind, showCarbonation_, teachingMode_)) f |= Qt::ItemIsEditable;
+  const GridColumnInfo& info = (*columns_)[static_cast<std::size_t>(index.column())];
+  if (IsEditableColumn(info.kind, showCarbonation_, teachingMode_)) f |= Qt::ItemIsEditable;
   return f;
 }
 

@@ -30,7 +30,7 @@ class ReadingsGridModel : public QAbstractTableModel {
   int areaRows() const { return static_cast<int>(cells_.size()); }
 
   // Grid coordinates: area (0-based row below the header row), grid column (1-based).
-  const GridColumnSpec& ColumnSpec(int gridColumn) const;
+  const GridColumnInfo& ColumnInfo(int gridColumn) const;
   QString CellText(int area, int gridColumn) const;
   void SetCellText(int area, int gridColumn, const QString& text);
   QString AreaHeader(int area) const;
@@ -61,7 +61,7 @@ class ReadingsGridModel : public QAbstractTableModel {
 
   bool showCarbonation_ = false;
   bool teachingMode_ = false;
-  const std::vector<GridColumnSpec>* columns_;
+  const std::vector<GridColumnInfo>* columns_;
   std::vector<QString> headers_;
   std::vector<std::vector<Cell>> cells_;
 };
