@@ -10,22 +10,10 @@
 #include <vector>
 
 #include "calc/rule_file_format.h"
+#include "records/file_io.h"
 
 namespace korvane {
 namespace {
-
-// Reads up to size bytes at offset; returns how many were read (short at end of file).
-std::size_t ReadAt(int fd, void* data, std::size_t size, std::size_t offset) {
-  std::size_t done = 0;
-  auto* p = static_cast<char*>(data);
-  while (done < size) {
-    ssize_t n = ::pread(fd, p + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
 
 // Reads one table block at pos; returns where the next block starts according to the
 // file's own counts.

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "calc/rule_file_format.h"
+#include "records/file_io.h"
 
 namespace korvane {
 namespace {
@@ -56,19 +55,7 @@ Status WriteRuleFile(const std::string& path, const RuleTables& tables) {
     return Error{path + ": a table's counts exceed its capacity"};
   }
   const std::vector<char> image = RuleFileImage(tables);
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return Error{path + ": " + std::strerror(errno)};
-  bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return Error{path + ": the file could not be written"};
-  }
-  return Status::Ok();
+  return ReplaceFile(path, {image});
 }
 
 }  // namespace korvane

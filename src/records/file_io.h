@@ -1,0 +1,46 @@
+#pragma once
+// POSIX file access shared by the data file, the settings files and the rule files: an owned
+// descriptor, whole reads and writes at an offset, and replacing a file in one step.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "records/result.h"
+
+namespace korvane {
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() { Close(); }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now; the result of close() tells whether buffered data reached the file.
+  int Close();
+
+ private:
+  int fd_;
+};
+
+// Reads up to size bytes at offset; returns how many were read (short at the end of file).
+std::size_t ReadAt(int fd, void* data, std::size_t size, off_t offset);
+// Writes all size bytes at offset; false with errno set on failure.
+bool WriteAt(int fd, const void* data, std::size_t size, off_t offset);
+
+// The folder part of a path ("." when there is none).
+std::string DirectoryOf(const std::string& path);
+
+// Writes the pieces, in order, to a new file beside path and renames it over path only when
+// every byte is written and flushed: a crash or a full disk never leaves a half-written file,
+// and a failure leaves path as it was. A replaced file keeps its permissions.
+Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces);
+
+}  // namespace korvane
