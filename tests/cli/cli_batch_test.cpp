@@ -13,16 +13,6 @@ namespace {
 using test::RunCli;
 using test::TempDir;
 
-Document LoadEvaluatedDoc(const std::string& path) {
-  CalcContext ctx;
-  ctx.appDir = std::string(KORVANE_BIN_DIR) + "/";
-  Document doc;
-  test::RecordingUi ui;
-  LoadHooks hooks;
-  hooks.evaluate = EvaluateOnLoad(ctx);
-  EXPECT_TRUE(doc.ReadMemberFile(path, false, ui, hooks));
-  return doc;
-}
 
 void ExpectValue(const nlohmann::json& j, const BatchValue& v) {
   switch (v.state) {
@@ -35,7 +25,7 @@ void ExpectValue(const nlohmann::json& j, const BatchValue& v) {
 TEST(CliBatch, JsonMatchesTheBatchEvaluationForEveryBasis) {
   TempDir dir;
   ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "10", "--seed", "4"}).exitCode, 0);
-  Document doc = LoadEvaluatedDoc(dir.file("d.KVRA"));
+  Document doc = test::LoadEvaluatedInProcess(dir.file("d.KVRA"));
   std::span<const MemberRecord> records(doc.members().data(), 10);
 
   struct Case {
@@ -81,7 +71,7 @@ TEST(CliBatch, TextShowsThePanelFormats) {
   ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "5"}).exitCode, 0);
   auto run = RunCli({"batch", dir.file("d.KVRA"), "--members", "0,1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  Document doc = LoadEvaluatedDoc(dir.file("d.KVRA"));
+  Document doc = test::LoadEvaluatedInProcess(dir.file("d.KVRA"));
   auto stats = BatchStatistics(std::span<const MemberRecord>(doc.members().data(), 5),
                                std::vector<int>{0, 1});
   char expected[64];

@@ -19,17 +19,6 @@ namespace {
 using test::RunCli;
 using test::TempDir;
 
-// The project as the application opens it: every member evaluated with the built rule files.
-Document LoadInProcess(const std::string& path) {
-  CalcContext ctx;
-  ctx.appDir = std::string(KORVANE_BIN_DIR) + "/";
-  Document doc;
-  test::RecordingUi ui;
-  LoadHooks hooks;
-  hooks.evaluate = EvaluateOnLoad(ctx);
-  EXPECT_TRUE(doc.ReadMemberFile(path, false, ui, hooks));
-  return doc;
-}
 
 float F(const nlohmann::json& v) { return static_cast<float>(v.get<double>()); }
 
@@ -39,7 +28,7 @@ TEST(CliEvaluate, JsonCarriesEveryStoredResultExactly) {
   auto run = RunCli({"evaluate", dir.file("d.KVRA"), "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   auto json = nlohmann::json::parse(run.out);
-  Document doc = LoadInProcess(dir.file("d.KVRA"));
+  Document doc = test::LoadEvaluatedInProcess(dir.file("d.KVRA"));
 
   EXPECT_EQ(json["strengthRange"][0].get<double>(), 10.0);
   EXPECT_EQ(json["strengthRange"][1].get<double>(), 60.0);
@@ -103,7 +92,7 @@ TEST(CliEvaluate, CsvHasOneRowPerTestArea) {
   ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "4"}).exitCode, 0);
   auto run = RunCli({"evaluate", dir.file("d.KVRA"), "--csv"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  Document doc = LoadInProcess(dir.file("d.KVRA"));
+  Document doc = test::LoadEvaluatedInProcess(dir.file("d.KVRA"));
   std::istringstream lines(run.out);
   std::string line;
   std::getline(lines, line);

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
+#include "calc/load_evaluation.h"
 #include "support/test_support.h"
 
 namespace korvane::test {
@@ -33,6 +36,17 @@ CliRun RunCli(const std::vector<std::string>& args) {
   run.out.assign(out.begin(), out.end());
   run.err.assign(err.begin(), err.end());
   return run;
+}
+
+Document LoadEvaluatedInProcess(const std::string& path) {
+  CalcContext ctx;
+  ctx.appDir = std::string(KORVANE_BIN_DIR) + "/";
+  Document doc;
+  RecordingUi ui;
+  LoadHooks hooks;
+  hooks.evaluate = EvaluateOnLoad(ctx);
+  EXPECT_TRUE(doc.ReadMemberFile(path, false, ui, hooks));
+  return doc;
 }
 
 }  // namespace korvane::test

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
+
 namespace korvane::test {
 
 struct CliRun {
@@ -13,5 +15,8 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args);
+
+// The project as the application opens it: every member evaluated with the built rule files.
+Document LoadEvaluatedInProcess(const std::string& path);
 
 }  // namespace korvane::test
