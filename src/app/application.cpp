@@ -16,11 +16,11 @@ class Application::AppUi : public UiPort {
                         MsgIcon icon, MsgAnswer defaultAnswer) override {
     return app_.dialogPort_->ShowMessage(text, caption, buttons, icon, defaultAnswer);
   }
-  std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override {
-    return app_.dialogPort_->ChooseOpenFile(spec);
+  std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override {
+    return app_.dialogPort_->ChooseOpenFile(options);
   }
-  std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override {
-    return app_.dialogPort_->ChooseSaveFile(spec);
+  std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override {
+    return app_.dialogPort_->ChooseSaveFile(options);
   }
   void ShowStatus(std::string_view text) override { app_.ShowStatus(text); }
 

@@ -63,13 +63,13 @@ MsgAnswer QtUi::ShowMessage(std::string_view text, std::string_view caption, Msg
   return FromButton(box.exec());
 }
 
-std::optional<std::string> QtUi::RunFileDialog(const FileDialogSpec& spec, bool save) {
+std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options, bool save) {
   QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
   QFileDialog dialog(parent);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(Utf8(spec.defaultExtension));
-  dialog.setNameFilter(Utf8(spec.filterName) + " (" + Utf8(spec.pattern) + ")");
+  dialog.setDefaultSuffix(Utf8(options.defaultExtension));
+  dialog.setNameFilter(Utf8(options.filterName) + " (" + Utf8(options.pattern) + ")");
   // Saving to a chosen existing file replaces it without a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -80,12 +80,12 @@ std::optional<std::string> QtUi::RunFileDialog(const FileDialogSpec& spec, bool 
   return files.front().toStdString();
 }
 
-std::optional<std::string> QtUi::ChooseOpenFile(const FileDialogSpec& spec) {
-  return RunFileDialog(spec, false);
+std::optional<std::string> QtUi::ChooseOpenFile(const FileDialogOptions& options) {
+  return RunFileDialog(options, false);
 }
 
-std::optional<std::string> QtUi::ChooseSaveFile(const FileDialogSpec& spec) {
-  return RunFileDialog(spec, true);
+std::optional<std::string> QtUi::ChooseSaveFile(const FileDialogOptions& options) {
+  return RunFileDialog(options, true);
 }
 
 }  // namespace korvane

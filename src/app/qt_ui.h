@@ -15,13 +15,13 @@ class QtUi : public UiPort {
 
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
-  std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
-  std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+  std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
+  std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
   // The window shows status texts itself (Application::statusShown).
   void ShowStatus(std::string_view) override {}
 
  private:
-  std::optional<std::string> RunFileDialog(const FileDialogSpec& spec, bool save);
+  std::optional<std::string> RunFileDialog(const FileDialogOptions& options, bool save);
   QPointer<QWidget> parent_;
 };
 

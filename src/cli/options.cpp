@@ -11,7 +11,7 @@ std::optional<std::string> ParsedOptions::Value(const std::string& name) const {
   return it->second;
 }
 
-Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const OptionSpec& spec) {
+Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const OptionSpec& options) {
   ParsedOptions parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -19,7 +19,7 @@ Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const O
       parsed.help = true;
       continue;
     }
-    bool shortOption = a.size() == 2 && a[0] == '-' && (spec.valued.count(a) || spec.flags.count(a));
+    bool shortOption = a.size() == 2 && a[0] == '-' && (options.valued.count(a) || options.flags.count(a));
     if (!shortOption && (!a.starts_with("--") || a == "--")) {
       parsed.positional.push_back(a);
       continue;
@@ -30,10 +30,10 @@ Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const O
       name = a.substr(0, eq);
       inlineValue = a.substr(eq + 1);
     }
-    if (spec.flags.count(name)) {
+    if (options.flags.count(name)) {
       if (inlineValue) return Error{"option " + name + " takes no value"};
       parsed.flags.insert(name);
-    } else if (spec.valued.count(name)) {
+    } else if (options.valued.count(name)) {
       if (!inlineValue) {
         if (i + 1 >= args.size()) return Error{"option " + name + " needs a value"};
         inlineValue = args[++i];

@@ -27,7 +27,7 @@ struct ParsedOptions {
 };
 
 // Fails with a one-line reason on an unknown option or a missing value.
-Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const OptionSpec& spec);
+Result<ParsedOptions> ParseOptions(const std::vector<std::string>& args, const OptionSpec& options);
 
 // A whole decimal number in [lo, hi]; the error names the option.
 Result<long> ParseIntOption(const std::string& name, const std::string& text, long lo, long hi);

@@ -12,8 +12,8 @@ class StderrUi : public UiPort {
   explicit StderrUi(bool quiet = false) : quiet_(quiet) {}
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
-  std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override { return std::nullopt; }
+  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
   void ShowStatus(std::string_view text) override;
 
   int messageCount() const { return messageCount_; }

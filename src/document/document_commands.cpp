@@ -80,7 +80,7 @@ bool DocumentCommands::PromptSaveChanges() {
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
   // Yes always asks for a name, even for a document that has a path; the path stays.
-  auto chosen = ui_.ChooseSaveFile(FileDialogSpec{});
+  auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
   if (!chosen) return false;
   if (!WriteTo(*chosen)) return false;
   ui_.ShowMessage(kMsgSaved, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
@@ -98,7 +98,7 @@ bool DocumentCommands::LoadAndAdopt(const std::string& path) {
 
 bool DocumentCommands::OpenDocument() {
   if (!PromptSaveChanges()) return false;
-  auto chosen = ui_.ChooseOpenFile(FileDialogSpec{});
+  auto chosen = ui_.ChooseOpenFile(FileDialogOptions{});
   if (!chosen) return false;
   return OpenPath(*chosen);
 }
@@ -137,7 +137,7 @@ bool DocumentCommands::SaveDocument() {
     if (!WriteTo(doc.currentPath())) return false;
   } else {
     // No path yet, or the file is missing, read-only or held elsewhere.
-    auto chosen = ui_.ChooseSaveFile(FileDialogSpec{});
+    auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
     if (!chosen) return false;
     if (!WriteTo(*chosen)) return false;
     doc.SetCurrentPath(*chosen);
@@ -148,7 +148,7 @@ bool DocumentCommands::SaveDocument() {
 
 bool DocumentCommands::SaveDocumentAs() {
   // The path and the title stay: a later Save writes to the previous file again.
-  auto chosen = ui_.ChooseSaveFile(FileDialogSpec{});
+  auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
   if (!chosen) return false;
   return WriteTo(*chosen);
 }
@@ -194,7 +194,7 @@ bool DocumentCommands::ConfirmClose() {
     // A save that fails keeps the application running so the data is not lost.
     if (!WriteTo(doc.currentPath())) return false;
   } else {
-    auto chosen = ui_.ChooseSaveFile(FileDialogSpec{});
+    auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
     if (!chosen) return true;  // the user chose not to save
     if (!WriteTo(*chosen)) return false;
   }

@@ -22,7 +22,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool ImportMemberFile(AppState& state, UiPort& ui, const LoadHooks& hooks) {
-  auto chosen = ui.ChooseOpenFile(FileDialogSpec{});
+  auto chosen = ui.ChooseOpenFile(FileDialogOptions{});
   if (!chosen) return false;
   return state.document.ReadMemberFile(*chosen, true, ui, hooks);
 }
@@ -32,7 +32,7 @@ bool SaveTickedMembers(AppState& state, UiPort& ui, std::span<const int> ticked)
     ui.ShowMessage(kMsgNothingTicked, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
     return false;
   }
-  auto chosen = ui.ChooseSaveFile(FileDialogSpec{});
+  auto chosen = ui.ChooseSaveFile(FileDialogOptions{});
   if (!chosen) return false;
   if (SameFile(*chosen, state.document.currentPath())) {
     ui.ShowStatus(kStatusSameFile);

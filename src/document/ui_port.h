@@ -15,7 +15,7 @@ enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 inline constexpr std::string_view kDefaultCaption = "提示";
 
-struct FileDialogSpec {
+struct FileDialogOptions {
   std::string defaultExtension = "KVRA";
   std::string filterName = "回弹仪数据文件.KVRA";
   std::string pattern = "*.KVRA";
@@ -28,8 +28,8 @@ class UiPort {
                                 MsgButtons buttons = MsgButtons::Ok,
                                 MsgIcon icon = MsgIcon::None,
                                 MsgAnswer defaultAnswer = MsgAnswer::Ok) = 0;
-  virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
-  virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) = 0;
+  virtual std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) = 0;
   // Status-line texts; the system's own begin with "\r\n=>".
   virtual void ShowStatus(std::string_view text) = 0;
 };

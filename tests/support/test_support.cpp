@@ -45,7 +45,7 @@ MsgAnswer RecordingUi::ShowMessage(std::string_view text, std::string_view capti
   return a;
 }
 
-std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogSpec&) {
+std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogOptions&) {
   ++openDialogs;
   if (openFiles.empty()) return std::nullopt;
   auto f = openFiles.front();
@@ -53,7 +53,7 @@ std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogSpec&) {
   return f;
 }
 
-std::optional<std::string> RecordingUi::ChooseSaveFile(const FileDialogSpec&) {
+std::optional<std::string> RecordingUi::ChooseSaveFile(const FileDialogOptions&) {
   ++saveDialogs;
   if (saveFiles.empty()) return std::nullopt;
   auto f = saveFiles.front();

@@ -39,8 +39,8 @@ class RecordingUi : public UiPort {
   };
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
-  std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
-  std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+  std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
+  std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
   void ShowStatus(std::string_view text) override;
 
   std::vector<Message> messages;
