@@ -1,6 +1,8 @@
 // Korvane: the main window of the rebound-hammer inspection program.
 //   korvane [--app-dir DIR] [FILE.KVRA]
-//   korvane --screenshot OUT.png [FILE.KVRA]   renders the window after start-up and exits
+//   korvane --screenshot OUT.png [--select N] [--tick LIST] [--batch] [FILE.KVRA]
+//       renders the window after start-up and exits; --select shows member N, --tick ticks
+//       members in the list, --batch runs 计算批构件 on them
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/startup.h"
+#include "ui/gj_batch.h"
 #include "cli/stderr_ui.h"
 
 namespace {
@@ -42,6 +45,21 @@ int Fail(const std::string& message, bool interactive) {
   return 1;
 }
 
+// Sets up what a screenshot shows; indexes outside the document are ignored.
+void ApplyScene(korvane::Application& app, korvane::CMainFrame& frame,
+                const korvane::StartupOptions& options) {
+  int count = app.document().members().GetSize();
+  for (int i : options.tick) {
+    if (i < count) app.SetTicked(i, true);
+  }
+  if (options.select && *options.select < count) app.SetCurrentMember(*options.select);
+  if (options.batch) {
+    if (auto* batch = frame.findChild<korvane::CGJBatch*>(QStringLiteral("dlg134"))) {
+      batch->RunBatchCommand();
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +83,7 @@ int main(int argc, char** argv) {
   korvane::LoadStartupState(app, *paths);
   korvane::CMainFrame frame(app);
   korvane::FinishStartup(app, frame, options->commandLine);
+  ApplyScene(app, frame, *options);
 
   if (options->screenshot) {
     frame.resize(kScreenshotWidth, kScreenshotHeight);

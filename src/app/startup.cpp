@@ -3,6 +3,8 @@
 #include "calc/rule_cache.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 
 #include "app/application.h"
 #include "app/main_frame.h"
@@ -24,6 +26,27 @@ Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args) {
     if (a == "--screenshot") {
       if (i + 1 >= args.size()) return Error{"--screenshot 后面缺少文件名"};
       options.screenshot = args[++i];
+    } else if (a == "--select" || a == "--tick") {
+      if (i + 1 >= args.size()) return Error{a + " 后面缺少构件序号"};
+      std::vector<int> indices;
+      std::stringstream list(args[++i]);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        char* end = nullptr;
+        long n = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || n < 0 || n > 100000) {
+          return Error{a + " 的构件序号无效：" + item};
+        }
+        indices.push_back(static_cast<int>(n));
+      }
+      if (a == "--select") {
+        if (indices.size() != 1) return Error{"--select 只接受一个构件序号"};
+        options.select = indices[0];
+      } else {
+        options.tick = indices;
+      }
+    } else if (a == "--batch") {
+      options.batch = true;
     } else if (a == "--") {
       if (i + 1 < args.size()) options.commandLine = args[i + 1];
       break;

@@ -18,10 +18,15 @@ struct StartupOptions {
   std::optional<std::string> appDir;      // --app-dir DIR
   std::optional<std::string> screenshot;  // --screenshot OUT.png
   std::string commandLine;                // the rest: a member data file, or nothing
+  // Scene of a screenshot: the member shown, the ticked members, the batch panel computed.
+  std::optional<int> select;               // --select N (index from 0)
+  std::vector<int> tick;                   // --tick 0,1,2
+  bool batch = false;                      // --batch
 };
 
-// Reads "--app-dir DIR", "--screenshot OUT.png" and the file argument from the arguments
-// (args[0] is the program).
+// Reads "--app-dir DIR", "--screenshot OUT.png", the scene options "--select N",
+// "--tick LIST" and "--batch", and the file argument from the arguments (args[0] is the
+// program).
 Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args);
 
 // Before the window: folders, tarn.ini (written anew when missing or damaged), prtcfg.cfg,

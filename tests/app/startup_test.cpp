@@ -46,6 +46,23 @@ TEST(StartupArguments, OptionsAndFile) {
   EXPECT_FALSE(ParseStartupArguments({"korvane", "--app-dir"}).ok());
 }
 
+TEST(StartupArguments, ScreenshotScene) {
+  auto options = ParseStartupArguments(
+      {"korvane", "--screenshot", "o.png", "--select", "2", "--tick", "0,2,5", "--batch", "a.KVRA"});
+  ASSERT_TRUE(options.ok()) << options.error();
+  EXPECT_EQ(options->select, 2);
+  EXPECT_EQ(options->tick, (std::vector<int>{0, 2, 5}));
+  EXPECT_TRUE(options->batch);
+  EXPECT_EQ(options->commandLine, "a.KVRA");
+  for (std::vector<std::string> bad : {std::vector<std::string>{"korvane", "--select", "1,2"},
+                                       {"korvane", "--select", "x"},
+                                       {"korvane", "--tick", "1,,2"},
+                                       {"korvane", "--tick", "-1"},
+                                       {"korvane", "--tick"}}) {
+    EXPECT_FALSE(ParseStartupArguments(bad).ok()) << bad[1] << " " << bad.back();
+  }
+}
+
 TEST(Startup, DamagedSettingsAreRewrittenAndRecentListIsLoaded) {
   TempDir dir;
   std::string data = dir.path().string() + "/";
