@@ -78,8 +78,8 @@ class SilentUi : public UiPort {
                         MsgAnswer answer) override {
     return answer;
   }
-  std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override { return {}; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override { return {}; }
+  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return {}; }
+  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return {}; }
   void ShowStatus(std::string_view) override {}
 };
 
