@@ -84,10 +84,12 @@ void LoadStartupState(Application& app, const AppPaths& paths) {
 }
 
 void FinishStartup(Application& app, CMainFrame& frame, const std::string& commandLine) {
-  app.commands().OpenAtStartup(commandLine);
-  frame.UpdateCommandUi();
+  // The list of earlier runs is read before the start file is added to it: adding to a list
+  // not yet read would save just that one path over the remembered ones.
   app.recentFiles().MruLoad();
   emit app.recentFilesChanged();
+  app.commands().OpenAtStartup(commandLine);
+  frame.UpdateCommandUi();
 }
 
 }  // namespace korvane

@@ -61,6 +61,11 @@ CGJListDlg::CGJListDlg(Application& app, QWidget* parent) : QWidget(parent), app
           &CGJListDlg::OnSelectionChanged);
   connect(model_, &MemberListModel::rowsRebuilt, this, &CGJListDlg::SelectRowOfCurrent);
   connect(&app_, &Application::currentMemberChanged, this, &CGJListDlg::SelectRowOfCurrent);
+  // A name typed for a row belongs to the member that row showed: when the rows are replaced
+  // or shift (open, recent file, delete) the pending text is dropped, not given to whichever
+  // member now has that row.
+  connect(&app_, &Application::documentReset, this, &CGJListDlg::CancelRename);
+  connect(&app_, &Application::membersRemoved, this, &CGJListDlg::CancelRename);
   connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (!index.isValid() || index.column() != 1) return;
     app_.SetCurrentMember(index.row());
@@ -133,8 +138,7 @@ bool CGJListDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == nameEditor_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
-      editedRow_ = -1;
-      nameEditor_->hide();
+      CancelRename();
       list_->setFocus();
       return true;
     }
@@ -164,6 +168,12 @@ void CGJListDlg::FinishRename() {
   Status renamed = RenameMember(app_.state(), row, text.toStdString());
   (void)renamed;
   model_->UpdateMemberRow(row);
+}
+
+void CGJListDlg::CancelRename() {
+  // Cleared first: hiding the focused editor ends its editing, which must store nothing.
+  editedRow_ = -1;
+  nameEditor_->hide();
 }
 
 bool CGJListDlg::HandlesCommand(int id) const {

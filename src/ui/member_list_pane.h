@@ -36,6 +36,8 @@ class CGJListDlg : public QWidget, public PaneCommands {
   void StartRename(int row);
   // Ends the in-place editing: the text becomes the member's name when it fits.
   void FinishRename();
+  // Drops the in-place editing without storing the text.
+  void CancelRename();
 
   bool HandlesCommand(int id) const override;
   bool IsCommandEnabled(int id) const override;
