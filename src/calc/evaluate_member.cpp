@@ -19,7 +19,8 @@ double SettleCorrection(MemberRecord& m, int request, int mode, const CoreSums& 
     m.correctionValue = static_cast<float>(DeriveCorrection(cores, mode));
   } else if (!std::isfinite(m.correctionValue)) {
     m.correctionValue = mode == kCorrectionFactor ? 1.0f : 0.0f;  // a damaged value: none
-  } else if (mode == kCorrectionFactor && m.correctionValue < 0.00001f) {
+  } else if (mode == kCorrectionFactor && static_cast<double>(m.correctionValue) < 0.00001) {
+    // Compared as the double the float reads as: the float nearest 0.00001 lies below it.
     m.correctionValue = 1.0f;
   }
   return m.correctionValue;

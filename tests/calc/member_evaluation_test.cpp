@@ -269,6 +269,34 @@ TEST_F(EvaluateTest, FactorZeroBecomesOneAndNothingIsApplied) {
   EXPECT_FLOAT_EQ(m.areaStrength[1], 32.0f);
 }
 
+// The stored factor is compared with 0.00001 as the double it reads as: the float nearest
+// 0.00001 lies just below it and counts as no factor at all.
+TEST_F(EvaluateTest, FactorBelowTheSmallestIsReadAsItsDouble) {
+  const float justAbove = std::nextafter(0.00001f, 1.0f);
+  struct Case {
+    float stored;
+    float afterwards;
+    bool applied;
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, false},
+      {-0.5f, 1.0f, false},
+      {0.00001f, 1.0f, false},
+      {justAbove, justAbove, true},
+  };
+  for (const Case& c : cases) {
+    MemberRecord m = MemberWithRebounds(9, {300, 310}, 0);
+    m.correctionMode = 1;
+    m.correctionValue = c.stored;
+    m.pumped = 1;
+    EvaluateMember(m, kUseStoredCorrection, rc.ctx);
+    EXPECT_EQ(m.correctionValue, c.afterwards) << c.stored;
+    const float expected =
+        c.applied ? static_cast<float>(30.0 * static_cast<double>(c.stored)) : 31.0f;
+    EXPECT_EQ(m.areaStrength[0], expected) << c.stored;
+  }
+}
+
 TEST_F(EvaluateTest, StoredFactorMultiplies) {
   MemberRecord m = MemberWithRebounds(9, {300, 400}, 0);
   m.correctionMode = 1;
