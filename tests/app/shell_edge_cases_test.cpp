@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QToolBar>
 #include <fstream>
 #include <iterator>
 
@@ -135,6 +137,113 @@ TEST(RenameInPlace, PendingNameNeverLandsOnAnotherDocument) {
   EXPECT_EQ(MemberName(w.app.document().members().ElementAt(1)), "b1");
   EXPECT_EQ(w.Cell(1, 1).toStdString(), "b1");
   EXPECT_FALSE(w.app.document().dataModified());
+}
+
+TEST(RenameInPlace, ClickingAnotherRowStoresTheNameOfTheEditedOne) {
+  test::Window w;
+  OpenInWindow(w, w.dir.file("a.KVRA"), {"m0", "m1", "m2", "m3"});
+  w.ClickRow(1);
+  ASSERT_TRUE(w.ContextCommand(kRenameMember));
+  ASSERT_TRUE(w.NameEditor()->hasFocus());
+  w.NameEditor()->setText("一层柱");
+  w.ClickRow(3);
+  QApplication::processEvents();
+
+  EXPECT_FALSE(w.NameEditor()->isVisible());
+  EXPECT_EQ(MemberName(w.app.document().members().ElementAt(1)), "一层柱");
+  EXPECT_EQ(MemberName(w.app.document().members().ElementAt(3)), "m3");
+  EXPECT_EQ(w.app.document().currentMember(), 3);
+  EXPECT_EQ(w.Cell(1, 1).toStdString(), "一层柱");
+}
+
+TEST(Toolbar, ButtonsTooltipsAndPromptsInOrder) {
+  test::Window w;
+  struct Button { int id; const char* tooltip; const char* prompt; };
+  const Button expected[] = {
+      {kOpen, "打开", "打开一个现有文档"}, {kSave, "保存", "保存活动文档"}, {0, "", ""},
+      {kCopy, "复制构件信息", ""}, {kPaste, "粘贴", "插入剪贴板内容"}, {0, "", ""},
+      {kPrintPreview, "打印预览", "打印预览"}, {kPrint, "打印", "打印活动文档"}, {0, "", ""},
+      {kAddMember, "添加构件", ""}, {kBatchAdd, "批量添加构件", ""}, {kDeleteMembers, "删除构件", ""},
+      {kAddArea, "添加测面", ""}, {kDeleteArea, "删除测区", ""}, {kProjectInfo, "工程信息", ""},
+      {kChooseStandard, "规程曲线", ""}, {kDefaultStandardCmd, "规程曲线", ""},
+      {kStaff, "人员信息", ""}, {0, "", ""}, {kMakeReport, "生成报告", ""},
+      {kRunReportProgram, "调用报告", ""}, {kAbout, "关于", "显示程序信息，版本号和版权"},
+  };
+  const QList<QAction*> actions = w.frame->toolbar()->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    QAction* a = actions[static_cast<qsizetype>(i)];
+    if (expected[i].id == 0) {
+      EXPECT_TRUE(a->isSeparator()) << i;
+      continue;
+    }
+    EXPECT_EQ(a->objectName(), QStringLiteral("cmd%1").arg(expected[i].id)) << i;
+    EXPECT_EQ(a->toolTip().toStdString(), expected[i].tooltip) << expected[i].id;
+    EXPECT_EQ(a->statusTip().toStdString(), expected[i].prompt) << expected[i].id;
+    EXPECT_FALSE(a->icon().isNull()) << expected[i].id;
+  }
+}
+
+TEST(Keys, AcceleratorsAndFrameworkPrompts) {
+  test::Window w;
+  struct Key { int id; QList<QKeySequence> keys; };
+  const Key keys[] = {
+      {kOpen, {QKeySequence("Ctrl+O")}},
+      {kSave, {QKeySequence("Ctrl+S")}},
+      {kPrint, {QKeySequence("Ctrl+P")}},
+      {kCopy, {QKeySequence("Ctrl+Ins")}},
+      {kNextPane, {QKeySequence("F6")}},
+      {kPrevPane, {QKeySequence("Shift+F6")}},
+      {kNew, {QKeySequence("Ctrl+N")}},
+      {kUndo, {QKeySequence("Alt+Backspace"), QKeySequence("Ctrl+Z")}},
+      {kCut, {QKeySequence("Shift+Del"), QKeySequence("Ctrl+X")}},
+      {kPaste, {QKeySequence("Shift+Ins")}},
+  };
+  for (const auto& k : keys) EXPECT_EQ(w.Cmd(k.id)->shortcuts(), k.keys) << k.id;
+  struct Prompt { int id; const char* prompt; const char* tooltip; };
+  const Prompt prompts[] = {
+      {kViewToolbar, "显示或隐藏工具栏", "显隐工具栏"},
+      {kViewStatusBar, "显示或隐藏状态栏", "显隐状态栏"},
+      {kExit, "退出应用程序；提示保存文档", "退出"},
+      {kNextPane, "切换到下一个窗格", "下一窗格"},
+      {kPrevPane, "切换回前一个窗格", "前一窗格"},
+      {kNew, "建立新文档", "新建"},
+  };
+  for (const auto& p : prompts) {
+    EXPECT_EQ(w.Cmd(p.id)->statusTip().toStdString(), p.prompt) << p.id;
+    EXPECT_EQ(w.Cmd(p.id)->toolTip().toStdString(), p.tooltip) << p.id;
+  }
+  QStringList indicators;
+  for (const char* name : {"indicatorCaps", "indicatorNum", "indicatorScroll"}) {
+    auto* label = w.frame->findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    indicators << label->text();
+  }
+  EXPECT_EQ(indicators.join('|').toStdString(), "大写|数字|滚动");
+  // Ctrl+N and Ctrl+Insert are accepted and change nothing.
+  w.Cmd(kNew)->trigger();
+  w.Cmd(kCopy)->trigger();
+  EXPECT_EQ(w.Rows(), 1);
+  EXPECT_FALSE(w.app.document().dataModified());
+}
+
+TEST(Menus, ItemsOfEachPopupInOrder) {
+  test::Window w;
+  auto texts = [&](const char* name) {
+    QStringList out;
+    for (QAction* a : w.frame->findChild<QMenu*>(name)->actions()) {
+      out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    }
+    return out.join(' ').toStdString();
+  };
+  EXPECT_EQ(texts("menuFile"),
+            "打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
+            "最近数据文件 | 退出(&X)");
+  EXPECT_EQ(texts("menuEdit"), "| 删除构件 切换版本 人员信息 补全构件测区");
+  EXPECT_EQ(texts("menuCompleteAreas"), "补全10个测区 补全15个测区 补全20个测区");
+  EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正");
+  EXPECT_EQ(texts("menuHelp"), "关于 Tarn(&A)... 软件升级");
+  EXPECT_EQ(texts("menuCalc"), "计算批构件");
 }
 
 }  // namespace
