@@ -1,5 +1,6 @@
 #include "ui/tarn_data_dlg.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
@@ -77,8 +78,15 @@ CTarnDataDlg::CTarnDataDlg(Application& app, QWidget* parent)
           });
   connect(grid_, &QWidget::customContextMenuRequested, this, &CTarnDataDlg::ShowContextMenu);
 
-  connect(&app_, &Application::documentReset, this, [this] { ShowMember(app_.document().currentMember()); });
-  connect(&app_, &Application::membersRemoved, this, [this] { ShowMember(app_.document().currentMember()); });
+  // The record under an open editor is gone: its text must not reach the member shown next.
+  connect(&app_, &Application::documentReset, this, [this] {
+    EndOpenEdit(OpenEdit::Discard);
+    ShowMember(app_.document().currentMember());
+  });
+  connect(&app_, &Application::membersRemoved, this, [this] {
+    EndOpenEdit(OpenEdit::Discard);
+    ShowMember(app_.document().currentMember());
+  });
   connect(&app_, &Application::membersAdded, this, [this] {
     if (shownMember_ < 0) ShowMember(app_.document().currentMember());
   });
@@ -141,10 +149,20 @@ void CTarnDataDlg::SelectCurrentArea() {
 
 void CTarnDataDlg::GridToMember(MemberRecord& copy) const { korvane::GridToMember(*model_, copy); }
 
+void CTarnDataDlg::EndOpenEdit(OpenEdit how) {
+  QWidget* editor = grid_->indexWidget(grid_->currentIndex());
+  if (!editor) return;
+  QAbstractItemDelegate* delegate = grid_->itemDelegateForIndex(grid_->currentIndex());
+  if (how == OpenEdit::Commit) emit delegate->commitData(editor);
+  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void CTarnDataDlg::OnCellEdited(int area, int gridColumn) {
   Document& doc = app_.document();
-  const int current = doc.currentMember();
-  if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
+  // The edit belongs to the member whose rows the grid shows: the current member, or the
+  // one that was current until the editor was ended by a change of member.
+  const int current = shownMember_;
+  if (current < 0 || current >= doc.members().GetSize()) return;
   doc.SetModified(true);
   MemberRecord copy = doc.members().GetAt(current);
   int request = ApplyCellEdit(*model_, copy, area, gridColumn, app_.state().random);
@@ -167,6 +185,8 @@ void CTarnDataDlg::OnMemberChanged(int index) {
 
 void CTarnDataDlg::OnCurrentMemberChanged(int index) {
   if (index != shownMember_) {
+    // As when the focus leaves the editor: the typed text goes to the member it was typed for.
+    EndOpenEdit(OpenEdit::Commit);
     ShowMember(index);
   } else {
     SelectCurrentArea();

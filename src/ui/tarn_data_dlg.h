@@ -48,6 +48,10 @@ class CTarnDataDlg : public QWidget, public PaneCommands {
   void RunCommand(int id) override;
 
  private:
+  // Ends the edit of an open cell editor: its text is applied to the member shown, or
+  // dropped when that member's record is gone.
+  enum class OpenEdit { Commit, Discard };
+  void EndOpenEdit(OpenEdit how);
   void OnCellEdited(int area, int gridColumn);
   void OnCurrentCellChanged(int row);
   void OnMemberChanged(int index);
