@@ -195,7 +195,9 @@ bool DocumentCommands::ConfirmClose() {
     if (!WriteTo(doc.currentPath())) return false;
   } else {
     auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
-    if (!chosen) return true;  // the user chose not to save
+    // Cancelling the file dialog after asking to save keeps the program running: ending here
+    // would throw away the changes the user just asked to keep.
+    if (!chosen) return false;
     if (!WriteTo(*chosen)) return false;
   }
   ui_.ShowStatus(kStatusSaved);

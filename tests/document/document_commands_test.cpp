@@ -426,13 +426,15 @@ TEST(ConfirmClose, Answers) {
     EXPECT_EQ(f.ui.statuses.back(), "\r\n=>数据保存成功。");
     EXPECT_FALSE(f.state.document.dataModified());
   }
-  // Yes without a file asks; cancelling the dialog ends without saving.
+  // Yes without a file asks; cancelling the dialog keeps running, so the changes the user
+  // wanted saved are not thrown away.
   {
     Fixture f;
     f.Modify();
     f.ui.answers = {MsgAnswer::Yes};
-    EXPECT_TRUE(f.commands.ConfirmClose());
+    EXPECT_FALSE(f.commands.ConfirmClose());
     EXPECT_EQ(f.ui.saveDialogs, 1);
+    EXPECT_TRUE(f.state.document.dataModified());
   }
   // Yes whose save fails keeps the application running.
   {
