@@ -257,9 +257,14 @@ void CTarnView::ConnectHandlers() {
   connect(castDate_, &QDateEdit::dateChanged, this, [this](QDate d) { OnDateChanged(false, d); });
   connect(testDate_, &QDateEdit::dateChanged, this, [this](QDate d) { OnDateChanged(true, d); });
   // While a drop-down calendar is open its date moves with every step through the month; the
-  // date is stored once, when the calendar closes.
+  // date is stored once, when the calendar closes on a chosen day.
   for (QDateEdit* picker : {castDate_, testDate_}) {
-    if (QCalendarWidget* calendar = picker->calendarWidget()) calendar->window()->installEventFilter(this);
+    QCalendarWidget* calendar = picker->calendarWidget();
+    if (!calendar) continue;
+    calendar->window()->installEventFilter(this);
+    CalendarOpening* opening = picker == testDate_ ? &testOpening_ : &castOpening_;
+    connect(calendar, &QCalendarWidget::clicked, this, [opening] { opening->chosen = true; });
+    connect(calendar, &QCalendarWidget::activated, this, [opening] { opening->chosen = true; });
   }
   connect(grade_, &QComboBox::currentIndexChanged, this, &CTarnView::OnGradeSelected);
   connect(floor_, &QLineEdit::returnPressed, this, &CTarnView::CommitFloor);
@@ -282,14 +287,10 @@ void CTarnView::ConnectHandlers() {
 }
 
 bool CTarnView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Hide) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
     for (QDateEdit* picker : {castDate_, testDate_}) {
       QCalendarWidget* calendar = picker->calendarWidget();
-      if (!calendar || watched != calendar->window()) continue;
-      // After the picker has taken the chosen date, or put the old one back when the
-      // calendar was dismissed.
-      const bool test = picker == testDate_;
-      QTimer::singleShot(0, this, [this, picker, test] { StoreDate(test, picker->date()); });
+      if (calendar && watched == calendar->window()) OnCalendarShown(picker, event->type() == QEvent::Show);
     }
   }
   if (watched == floor_ || watched == name_ || watched == instrumentModel_ ||
@@ -463,6 +464,27 @@ void CTarnView::OnKindSelected(int index) {
 bool CTarnView::CalendarOpen(const QDateEdit* picker) const {
   QCalendarWidget* calendar = picker->calendarWidget();
   return calendar && calendar->window()->isVisible();
+}
+
+void CTarnView::OnCalendarShown(QDateEdit* picker, bool shown) {
+  const bool test = picker == testDate_;
+  CalendarOpening& opening = test ? testOpening_ : castOpening_;
+  if (shown) {
+    opening = CalendarOpening{picker->date(), false};
+    return;
+  }
+  // The day chosen reaches the calendar's signals after it has begun to close.
+  QTimer::singleShot(0, this, [this, picker, test, &opening] {
+    if (opening.chosen) {
+      opening.chosen = false;
+      StoreDate(test, picker->date());
+    } else if (opening.opened.isValid() && picker->date() != opening.opened) {
+      // Dismissed: the picker goes back to the date it showed, the record keeps its own.
+      refreshing_ = true;
+      picker->setDate(opening.opened);
+      refreshing_ = false;
+    }
+  });
 }
 
 void CTarnView::OnDateChanged(bool testDate, const QDate& date) {

@@ -4,6 +4,7 @@
 // the current member at once through the Application's edit path (copy, change, evaluate,
 // store, modified, refresh); the panel keeps no member data of its own.
 
+#include <QDate>
 #include <QWidget>
 
 #include "app/pane_commands.h"
@@ -12,7 +13,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDate;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -51,6 +51,7 @@ class CTarnView : public QWidget, public PaneCommands {
   void OnDateChanged(bool testDate, const QDate& date);
   void StoreDate(bool testDate, const QDate& date);
   bool CalendarOpen(const QDateEdit* picker) const;
+  void OnCalendarShown(QDateEdit* picker, bool shown);
   void OnGradeSelected(int index);
   void CommitFloor();
   void CommitInstrumentText(QLineEdit* edit);
@@ -69,6 +70,15 @@ class CTarnView : public QWidget, public PaneCommands {
 
   Application& app_;
   bool refreshing_ = false;
+
+  // One opening of a picker's drop-down calendar: the date it opened on and whether a day
+  // was chosen (clicked, or Return) before it closed.
+  struct CalendarOpening {
+    QDate opened;
+    bool chosen = false;
+  };
+  CalendarOpening castOpening_;
+  CalendarOpening testOpening_;
 
   QLineEdit* name_;
   QComboBox* kind_;

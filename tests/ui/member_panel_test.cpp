@@ -276,6 +276,48 @@ TEST(MemberPanel, PickingADateInTheCalendarStoresItOnce) {
   EXPECT_EQ(FieldText(p.Current().testDate), FormatDateGbk({shown.year(), shown.month(), shown.day()}));
 }
 
+TEST(MemberPanel, ADismissedCalendarStoresNothing) {
+  MemberRecord first = TableMember("梁1", 2);
+  SetFieldGbk(first.castDate, FormatDateGbk({2021, 3, 4}));
+  MemberRecord second = TableMember("梁2", 2);  // no casting date
+  Panes p({first, second});
+  p.app.SetCurrentMember(1);
+  auto* cast = p.Find<QDateEdit>("1003");
+  // A date the record cannot give leaves the picker at the date it showed.
+  ASSERT_EQ(cast->date(), QDate(2021, 3, 4));
+  p.app.document().SetModified(false);
+  QCalendarWidget* calendar = OpenCalendar(cast);
+  ASSERT_NE(calendar, nullptr);
+  auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+  ASSERT_NE(days, nullptr);
+  QTest::keyClick(days, Qt::Key_Right);
+  QTest::keyClick(days, Qt::Key_Escape);
+  QTRY_VERIFY(!calendar->window()->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(FieldText(p.Current().castDate), "");
+  EXPECT_FALSE(p.app.document().dataModified());
+  EXPECT_EQ(FieldText(p.Member(0).castDate), FormatDateGbk({2021, 3, 4}));
+  // The picker goes back to the date it showed before.
+  EXPECT_EQ(cast->date(), QDate(2021, 3, 4));
+
+  // Choosing the day shown is a choice: it is stored.
+  calendar = OpenCalendar(cast);
+  QTest::keyClick(days, Qt::Key_Return);
+  QTRY_VERIFY(!calendar->window()->isVisible());
+  QTRY_COMPARE(FieldText(p.Current().castDate), FormatDateGbk({2021, 3, 4}));
+  EXPECT_TRUE(p.app.document().dataModified());
+
+  // So is a day clicked with the mouse.
+  calendar = OpenCalendar(cast);
+  const QModelIndex day = days->model()->index(4, 3);
+  QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, days->visualRect(day).center());
+  QTRY_VERIFY(!calendar->window()->isVisible());
+  const QDate clicked = calendar->selectedDate();
+  EXPECT_NE(clicked, QDate(2021, 3, 4));
+  QTRY_COMPARE(FieldText(p.Current().castDate), FormatDateGbk({clicked.year(), clicked.month(), clicked.day()}));
+  EXPECT_EQ(cast->date(), clicked);
+}
+
 TEST(MemberPanel, TypedDatesAndATestDateCarryingATimeOfDay) {
   MemberRecord first = TableMember("梁1", 2);
   SetFieldGbk(first.testDate, FormatDateGbk({2022, 5, 10}));
