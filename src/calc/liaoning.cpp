@@ -50,7 +50,7 @@ double LiaoningNormCoefficient(double mean) {
 
 double LiaoningDeviation(int nu, double mean, double s) {
   const double s0 = mean * LiaoningNormCoefficient(mean);
-  const double chi = nu * s * s / (s0 * s0);
+  const double chi = nu * (s * s) / (s0 * s0);  // ν × s² / s0², in that order
   return chi < ChiSquareCritical(nu) ? s0 : s;
 }
 
