@@ -134,6 +134,32 @@ TEST(BatchPanel, JgjRejectsTheBatchesTheStandardRejects) {
   }
 }
 
+TEST(BatchPanel, JgjTestsTheMeanAndDeviationOfTheLastComputation) {
+  BatchPanes p(2);
+  SetStrengths(p, 0, MeanAndDeviation(24.0, 4.6));  // rejected
+  SetStrengths(p, 1, MeanAndDeviation(40.0, 2.0));  // accepted
+  p.app.SetTicked(0, true);
+  p.batch->RunBatchCommand();
+  ASSERT_EQ(Box(p, "1321"), "--");
+  // Another batch, shown again without a new computation: the stored numbers decide.
+  p.app.SetTicked(0, false);
+  p.app.SetTicked(1, true);
+  Combo(p, "1316")->setCurrentIndex(1);
+  Combo(p, "1316")->setCurrentIndex(0);
+  EXPECT_EQ(Box(p, "1321"), "--");
+  EXPECT_EQ(Box(p, "1015"), "24.0");
+  // Computed again, the new batch is accepted; then the first one is shown with the
+  // accepted numbers stored, and its own estimate appears.
+  p.batch->RunBatchCommand();
+  ASSERT_EQ(Box(p, "1321"), "36.7");
+  p.app.SetTicked(1, false);
+  p.app.SetTicked(0, true);
+  Combo(p, "1316")->setCurrentIndex(2);
+  Combo(p, "1316")->setCurrentIndex(0);
+  EXPECT_EQ(Box(p, "1321"), QString::asprintf("%.1f", 24.0 - 1.645 * 4.6));
+  EXPECT_EQ(p.batch->values().estimated, Box(p, "1321").toDouble());
+}
+
 TEST(BatchPanel, LimitsOfTheInterval) {
   BatchPanes p(1);
   // Ten values of mean 30.0 and deviation near 3.0.
