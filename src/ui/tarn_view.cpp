@@ -321,8 +321,15 @@ bool CTarnView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CTarnView::Edit(const std::function<void(MemberRecord&)>& change) {
-  if (app_.document().members().GetSize() == 0) return;
+  if (!CurrentRecord()) return;
   app_.EditCurrentMember(change);
+}
+
+const MemberRecord* CTarnView::CurrentRecord() const {
+  const Document& doc = app_.document();
+  const int current = doc.currentMember();
+  if (current < 0 || current >= doc.members().GetSize()) return nullptr;
+  return &doc.members().ElementAt(current);
 }
 
 void CTarnView::RefreshMemberPanel() {
@@ -403,9 +410,9 @@ void CTarnView::ShowConversionMode(int standard, int tableLookup) {
 
 void CTarnView::OnNameChanged(const QString& text) {
   if (refreshing_) return;
-  Document& doc = app_.document();
-  if (doc.members().GetSize() == 0) return;
-  const MemberRecord& m = doc.members().ElementAt(doc.currentMember());
+  const MemberRecord* current = CurrentRecord();
+  if (!current) return;
+  const MemberRecord& m = *current;
   QString stored = Utf8(GbkToUtf8Lossy(FieldText(m.name)));
   if (!GbkLengthValidator::Fits(text, kNameLimit)) {
     // Too long for the record (or not a GBK text): the stored name stays.
@@ -493,10 +500,10 @@ void CTarnView::OnDateChanged(bool testDate, const QDate& date) {
 }
 
 void CTarnView::StoreDate(bool testDate, const QDate& date) {
-  Document& doc = app_.document();
-  if (refreshing_ || !date.isValid() || doc.members().GetSize() == 0) return;
+  const MemberRecord* current = CurrentRecord();
+  if (refreshing_ || !date.isValid() || !current) return;
   const std::string text = FormatDateGbk({date.year(), date.month(), date.day()});
-  const MemberRecord& m = doc.members().ElementAt(doc.currentMember());
+  const MemberRecord& m = *current;
   std::string_view stored = testDate ? FieldText(m.testDate) : FieldText(m.castDate);
   // Unchanged, or a test date carrying a time of day after the same date: kept as it is.
   if (stored == text) return;
@@ -517,11 +524,11 @@ void CTarnView::OnGradeSelected(int index) {
 
 void CTarnView::CommitFloor() {
   if (refreshing_) return;
-  Document& doc = app_.document();
-  if (doc.members().GetSize() == 0) return;
+  const MemberRecord* current = CurrentRecord();
+  if (!current) return;
   long value = LeadingInt(floor_->text().toStdString());
   value = std::clamp<long>(value, kFloorLow, kFloorHigh);
-  if (doc.members().ElementAt(doc.currentMember()).floor != value) {
+  if (current->floor != value) {
     Edit([&](MemberRecord& r) { r.floor = static_cast<int8_t>(value); });
   }
   refreshing_ = true;
@@ -531,14 +538,14 @@ void CTarnView::CommitFloor() {
 
 void CTarnView::CommitInstrumentText(QLineEdit* edit) {
   if (refreshing_) return;
-  Document& doc = app_.document();
-  if (doc.members().GetSize() == 0) return;
+  const MemberRecord* current = CurrentRecord();
+  if (!current) return;
   auto field = [edit, this](MemberRecord& r) -> std::pair<char*, std::size_t> {
     if (edit == instrumentModel_) return {r.instrumentModel, sizeof r.instrumentModel};
     if (edit == instrumentNo_) return {r.instrumentNo, sizeof r.instrumentNo};
     return {r.certificateNo, sizeof r.certificateNo};
   };
-  MemberRecord probe = doc.members().GetAt(doc.currentMember());
+  MemberRecord probe = *current;
   auto [bytes, width] = field(probe);
   const std::string before(bytes, width);
   auto gbk = Utf8ToGbk(edit->text().toStdString());

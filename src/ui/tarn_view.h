@@ -44,6 +44,9 @@ class CTarnView : public QWidget, public PaneCommands {
   void BuildControls();
   void ConnectHandlers();
   void Edit(const std::function<void(MemberRecord&)>& change);
+  // The current member's record, or none when the list is empty or the current index
+  // points past it (after a removal, before a new member is made current).
+  const MemberRecord* CurrentRecord() const;
 
   // Change handlers, named after what they change.
   void OnNameChanged(const QString& text);

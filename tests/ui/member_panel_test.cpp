@@ -371,6 +371,24 @@ void TypeText(QWidget* widget, const QString& text) {
   }
 }
 
+TEST(MemberPanel, TextsLeftInTheBoxesAfterTheCurrentMemberWasRemovedAreNotStored) {
+  Panes p({TableMember("梁1", 2), TableMember("梁2", 2)});
+  p.app.SetCurrentMember(1);
+  const MemberRecord first = p.Member(0);
+  auto* floor = p.Find<QLineEdit>("1041");
+  floor->setFocus();
+  QTest::keyClicks(floor, "5");
+  auto* model = p.Find<QLineEdit>("1018");
+  // The current index now points past the list until another member is made current.
+  p.app.document().RemoveMember(1);
+  model->setFocus();
+  QTest::keyClicks(model, "HT");
+  p.grid->grid()->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(p.app.document().members().GetSize(), 1);
+  EXPECT_TRUE(SameBytes(p.Member(0), first));
+}
+
 TEST(MemberPanel, NameAndTextsAreLimitedInBytes) {
   Panes p({TableMember("梁1", 2)});
   auto* name = p.Find<QLineEdit>("1002");
