@@ -202,6 +202,26 @@ TEST(ReadingsGrid, CoreStrengthsOfOtherAreasKeepTheirDecimals) {
   EXPECT_EQ(p.Current().coreStrength[0], 31.27f);
 }
 
+TEST(ReadingsGrid, AnEditorClosedUnchangedChangesNothing) {
+  MemberRecord member = TableMember("柱4", 3);
+  member.coreStrength[0] = 31.27f;
+  for (int a = 0; a < 3; ++a) member.areaCarbonation[a] = -1;
+  Panes p({member});
+  MemberRecord before = p.Current();
+  p.app.document().SetModified(false);
+  // Opening and leaving the core cell and the 碳化计算 cell as they are.
+  TypeIntoCell(p, 0, kCore, Cell(p, 0, kCore));
+  TypeIntoCell(p, 1, kCalc, Cell(p, 1, kCalc));
+  QApplication::processEvents();
+  EXPECT_TRUE(SameBytes(p.Current(), before));
+  EXPECT_EQ(p.Current().coreStrength[0], 31.27f);
+  EXPECT_EQ(p.Current().areaCarbonation[1], -1);
+  EXPECT_FALSE(p.app.document().dataModified());
+  // A real change still goes through.
+  TypeIntoCell(p, 0, kCore, "31.2");
+  QTRY_COMPARE(p.Current().coreStrength[0], 31.2f);
+}
+
 TEST(ReadingsGrid, ReadingsOpenOnlyInTeachingMode) {
   Panes p({TableMember("梁1", 2)});
   QModelIndex reading = At(p, 0, 3);
