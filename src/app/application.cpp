@@ -71,8 +71,9 @@ void Application::OnDocumentChange(DocumentChange change, int index) {
   }
 }
 
-void Application::EditMember(int index, const std::function<void(MemberRecord&)>& change) {
-  korvane::EditMember(state_, index, change);
+void Application::EditMember(int index, const std::function<void(MemberRecord&)>& change,
+                             int request) {
+  korvane::EditMember(state_, index, change, request);
 }
 
 void Application::EditCurrentMember(const std::function<void(MemberRecord&)>& change) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/evaluate_member.h"
 #include "document/app_state.h"
 #include "document/document_commands.h"
 #include "document/ui_port.h"
@@ -45,7 +46,8 @@ class Application : public QObject {
 
   // The edit pattern: copy member index, apply change, evaluate, store, mark modified,
   // notify (memberChanged follows from the document).
-  void EditMember(int index, const std::function<void(MemberRecord&)>& change);
+  void EditMember(int index, const std::function<void(MemberRecord&)>& change,
+                  int request = kUseStoredCorrection);
   void EditCurrentMember(const std::function<void(MemberRecord&)>& change);
   // Makes member index current (views follow through currentMemberChanged).
   void SetCurrentMember(int index);

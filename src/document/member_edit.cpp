@@ -6,12 +6,14 @@
 
 namespace korvane {
 
-void EditMember(AppState& state, int index, const std::function<void(MemberRecord&)>& change) {
+void EditMember(AppState& state, int index, const std::function<void(MemberRecord&)>& change,
+                int request) {
   Document& doc = state.document;
   if (index < 0 || index >= doc.members().GetSize()) return;
   MemberRecord copy = doc.members().GetAt(index);
   change(copy);
-  EvaluateMember(copy, kUseStoredCorrection, state.calc);
+  EvaluateMember(copy, request, state.calc);
+  if (request == kDeriveCorrection) EvaluateMember(copy, kUseStoredCorrection, state.calc);
   doc.StoreMember(index, copy);
 }
 

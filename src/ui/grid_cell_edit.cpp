@@ -88,9 +88,14 @@ void EditCalcDepth(ReadingsGridModel& grid, MemberRecord& copy, int area, int gr
 
 }  // namespace
 
-int ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gridColumn,
-                  RandomSource& random) {
-  if (area < 0 || area >= grid.areaRows() || area >= kMaxAreas) return kUseStoredCorrection;
+int CorrectionRequestAfterEdit(const ReadingsGridModel& grid, int gridColumn) {
+  return grid.ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength ? kDeriveCorrection
+                                                                          : kUseStoredCorrection;
+}
+
+void ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gridColumn,
+                   RandomSource& random) {
+  if (area < 0 || area >= grid.areaRows() || area >= kMaxAreas) return;
   const GridColumnInfo& info = grid.ColumnInfo(gridColumn);
   const Columns cols = FindColumns(grid.showCarbonation());
   switch (info.kind) {
@@ -105,7 +110,7 @@ int ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gri
       break;
     case GridColumnKind::CoreStrength:
       copy.coreStrength[area] = CoreStrengthFromText(grid.CellText(area, gridColumn).toStdString());
-      return kDeriveCorrection;
+      break;
     case GridColumnKind::Reading: {
       uint8_t reading = ReadingFromText(grid.CellText(area, gridColumn).toStdString());
       copy.readings[area][info.index] = reading;
@@ -114,7 +119,6 @@ int ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gri
     }
     default: break;
   }
-  return kUseStoredCorrection;
 }
 
 }  // namespace korvane

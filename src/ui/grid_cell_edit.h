@@ -11,9 +11,10 @@ class RandomSource;
 class ReadingsGridModel;
 
 // Applies the rule of the cell's column to `copy` (a copy of the member shown) and the grid.
-// Returns the correction request for the evaluation that follows: 1 after a core strength
-// (derive the correction from the cores), -1 otherwise.
-int ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gridColumn,
-                  RandomSource& random);
+void ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gridColumn,
+                   RandomSource& random);
+// The correction request of the evaluation after an edit of this column: derive the
+// correction from the cores after a core strength, use the stored one otherwise.
+int CorrectionRequestAfterEdit(const ReadingsGridModel& grid, int gridColumn);
 
 }  // namespace korvane

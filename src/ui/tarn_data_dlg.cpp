@@ -163,14 +163,13 @@ void CTarnDataDlg::OnCellEdited(int area, int gridColumn) {
   // one that was current until the editor was ended by a change of member.
   const int current = shownMember_;
   if (current < 0 || current >= doc.members().GetSize()) return;
-  doc.SetModified(true);
-  MemberRecord copy = doc.members().GetAt(current);
-  int request = ApplyCellEdit(*model_, copy, area, gridColumn, app_.state().random);
-  GridToMember(copy);
-  EvaluateMember(copy, request, app_.calc());
-  // A correction derived from the cores is then applied as the stored one.
-  if (request == kDeriveCorrection) EvaluateMember(copy, kUseStoredCorrection, app_.calc());
-  doc.StoreMember(current, copy);
+  app_.EditMember(
+      current,
+      [&](MemberRecord& copy) {
+        ApplyCellEdit(*model_, copy, area, gridColumn, app_.state().random);
+        GridToMember(copy);
+      },
+      CorrectionRequestAfterEdit(*model_, gridColumn));
 }
 
 void CTarnDataDlg::OnCurrentCellChanged(int row) {
