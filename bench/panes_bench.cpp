@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "ui/readings_grid_model.h"
-#include "ui/tarn_data_dlg.h"
+#include "ui/readings_grid.h"
 
 namespace korvane {
 namespace {
@@ -74,7 +74,7 @@ class Session {
     Status written = WriteMemberFile(path_, StaffNames{}, ProjectInfo{}, members);
     if (!written) std::fprintf(stderr, "panes_bench: %s\n", written.error().c_str());
     LoadStartupState(app_, AppPaths{ExecutableDir(), folder_.string() + "/"});
-    frame_ = std::make_unique<CMainFrame>(app_);
+    frame_ = std::make_unique<MainWindow>(app_);
     frame_->resize(1366, 860);
     frame_->show();
     QApplication::processEvents();
@@ -91,13 +91,13 @@ class Session {
     return opened && app_.document().members().GetSize() == kMembers;
   }
   Application& app() { return app_; }
-  CTarnDataDlg* grid() const { return frame_->findChild<CTarnDataDlg*>("dlg103"); }
+  ReadingsGrid* grid() const { return frame_->findChild<ReadingsGrid*>("dlg103"); }
 
  private:
   std::filesystem::path folder_;
   std::string path_;
   Application app_;
-  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<MainWindow> frame_;
 };
 
 void OpenProject(benchmark::State& state, Session& s) {

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "app/application.h"
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "app/startup.h"
-#include "ui/gj_batch.h"
+#include "ui/batch_panel.h"
 #include "cli/stderr_ui.h"
 
 namespace {
@@ -46,7 +46,7 @@ int Fail(const std::string& message, bool interactive) {
 }
 
 // Sets up what a screenshot shows; indexes outside the document are ignored.
-void ApplyScene(korvane::Application& app, korvane::CMainFrame& frame,
+void ApplyScene(korvane::Application& app, korvane::MainWindow& frame,
                 const korvane::StartupOptions& options) {
   int count = app.document().members().GetSize();
   for (int i : options.tick) {
@@ -54,7 +54,7 @@ void ApplyScene(korvane::Application& app, korvane::CMainFrame& frame,
   }
   if (options.select && *options.select < count) app.SetCurrentMember(*options.select);
   if (options.batch) {
-    if (auto* batch = frame.findChild<korvane::CGJBatch*>(QStringLiteral("dlg134"))) {
+    if (auto* batch = frame.findChild<korvane::BatchPanel*>(QStringLiteral("dlg134"))) {
       batch->RunBatchCommand();
     }
   }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   korvane::StderrUi stderrUi;
   if (options->screenshot) app.SetDialogPort(&stderrUi);
   korvane::LoadStartupState(app, *paths);
-  korvane::CMainFrame frame(app);
+  korvane::MainWindow frame(app);
   korvane::FinishStartup(app, frame, options->commandLine);
   ApplyScene(app, frame, *options);
 

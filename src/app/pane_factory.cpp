@@ -3,27 +3,27 @@
 #include <QWidget>
 
 #include "app/application.h"
-#include "ui/gj_batch.h"
+#include "ui/batch_panel.h"
 #include "ui/member_list_pane.h"
-#include "ui/tarn_data_dlg.h"
-#include "ui/tarn_view.h"
+#include "ui/readings_grid.h"
+#include "ui/member_panel.h"
 
 namespace korvane {
 
 QWidget* CreateMemberDataPanel(Application& app, QWidget* parent) {
-  return new CTarnView(app, parent);
+  return new MemberPanel(app, parent);
 }
 
 QWidget* CreateMemberListPane(Application& app, QWidget* parent) {
-  return new CGJListDlg(app, parent);
+  return new MemberListPane(app, parent);
 }
 
 QWidget* CreateReadingsGrid(Application& app, QWidget* parent) {
-  return new CTarnDataDlg(app, parent);
+  return new ReadingsGrid(app, parent);
 }
 
 QWidget* CreateBatchPanel(Application& app, QWidget* parent) {
-  return new CGJBatch(app, parent);
+  return new BatchPanel(app, parent);
 }
 
 }  // namespace korvane

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/application.h"
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "settings/app_dir_option.h"
 #include "settings/people_file.h"
 #include "settings/print_config_file.h"
@@ -83,7 +83,7 @@ void LoadStartupState(Application& app, const AppPaths& paths) {
   app.NotifySettingsChanged();
 }
 
-void FinishStartup(Application& app, CMainFrame& frame, const std::string& commandLine) {
+void FinishStartup(Application& app, MainWindow& frame, const std::string& commandLine) {
   // The list of earlier runs is read before the start file is added to it: adding to a list
   // not yet read would save just that one path over the remembered ones.
   app.recentFiles().MruLoad();

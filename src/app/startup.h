@@ -12,7 +12,7 @@
 namespace korvane {
 
 class Application;
-class CMainFrame;
+class MainWindow;
 
 struct StartupOptions {
   std::optional<std::string> appDir;      // --app-dir DIR
@@ -36,6 +36,6 @@ void LoadStartupState(Application& app, const AppPaths& paths);
 
 // After the window exists: opens the command line's member data file, or starts with the
 // single member "构件1", then loads the recent-file list.
-void FinishStartup(Application& app, CMainFrame& frame, const std::string& commandLine);
+void FinishStartup(Application& app, MainWindow& frame, const std::string& commandLine);
 
 }  // namespace korvane

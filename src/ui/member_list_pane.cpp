@@ -26,7 +26,7 @@ constexpr int kMenu135[] = {kAddMember, kBatchAdd, kDeleteMembers, kImportFile, 
 
 }  // namespace
 
-CGJListDlg::CGJListDlg(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+MemberListPane::MemberListPane(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName("dlg102");
   model_ = new MemberListModel(app_, this);
 
@@ -50,7 +50,7 @@ CGJListDlg::CGJListDlg(Application& app, QWidget* parent) : QWidget(parent), app
   nameEditor_->setObjectName("1359");
   nameEditor_->hide();
   nameEditor_->installEventFilter(this);
-  connect(nameEditor_, &QLineEdit::editingFinished, this, &CGJListDlg::FinishRename);
+  connect(nameEditor_, &QLineEdit::editingFinished, this, &MemberListPane::FinishRename);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -58,14 +58,14 @@ CGJListDlg::CGJListDlg(Application& app, QWidget* parent) : QWidget(parent), app
   setFocusProxy(list_);
 
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &CGJListDlg::OnSelectionChanged);
-  connect(model_, &MemberListModel::rowsRebuilt, this, &CGJListDlg::SelectRowOfCurrent);
-  connect(&app_, &Application::currentMemberChanged, this, &CGJListDlg::SelectRowOfCurrent);
+          &MemberListPane::OnSelectionChanged);
+  connect(model_, &MemberListModel::rowsRebuilt, this, &MemberListPane::SelectRowOfCurrent);
+  connect(&app_, &Application::currentMemberChanged, this, &MemberListPane::SelectRowOfCurrent);
   // A name typed for a row belongs to the member that row showed: when the rows are replaced
   // or shift (open, recent file, delete) the pending text is dropped, not given to whichever
   // member now has that row.
-  connect(&app_, &Application::documentReset, this, &CGJListDlg::CancelRename);
-  connect(&app_, &Application::membersRemoved, this, &CGJListDlg::CancelRename);
+  connect(&app_, &Application::documentReset, this, &MemberListPane::CancelRename);
+  connect(&app_, &Application::membersRemoved, this, &MemberListPane::CancelRename);
   connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (!index.isValid() || index.column() != 1) return;
     app_.SetCurrentMember(index.row());
@@ -74,19 +74,19 @@ CGJListDlg::CGJListDlg(Application& app, QWidget* parent) : QWidget(parent), app
   SelectRowOfCurrent();
 }
 
-CGJListDlg::~CGJListDlg() {
+MemberListPane::~MemberListPane() {
   // No editing may finish into a half-destroyed pane.
   disconnect(nameEditor_, nullptr, this, nullptr);
 }
 
-std::vector<int> CGJListDlg::SelectedRows() const {
+std::vector<int> MemberListPane::SelectedRows() const {
   std::vector<int> rows;
   for (const QModelIndex& index : list_->selectionModel()->selectedRows()) rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
-void CGJListDlg::OnSelectionChanged() {
+void MemberListPane::OnSelectionChanged() {
   std::vector<int> now = SelectedRows();
   if (!syncingSelection_) {
     // Each row that became selected makes its member current, in row order.
@@ -98,7 +98,7 @@ void CGJListDlg::OnSelectionChanged() {
   selectedBefore_ = std::move(now);
 }
 
-void CGJListDlg::SelectRowOfCurrent() {
+void MemberListPane::SelectRowOfCurrent() {
   int row = app_.document().currentMember();
   if (row < 0 || row >= model_->rowCount()) return;
   auto* selection = list_->selectionModel();
@@ -111,7 +111,7 @@ void CGJListDlg::SelectRowOfCurrent() {
   syncingSelection_ = false;
 }
 
-QMenu* CGJListDlg::BuildContextMenu(QWidget* parent) {
+QMenu* MemberListPane::BuildContextMenu(QWidget* parent) {
   auto* menu = new QMenu(QStringLiteral("构件"), parent);
   menu->setObjectName("menu135");
   for (int id : kMenu135) {
@@ -127,7 +127,7 @@ QMenu* CGJListDlg::BuildContextMenu(QWidget* parent) {
   return menu;
 }
 
-bool CGJListDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MemberListPane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_->viewport() && event->type() == QEvent::ContextMenu) {
     auto* e = static_cast<QContextMenuEvent*>(event);
     QMenu* menu = BuildContextMenu(this);
@@ -146,7 +146,7 @@ bool CGJListDlg::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void CGJListDlg::StartRename(int row) {
+void MemberListPane::StartRename(int row) {
   if (row < 0 || row >= model_->rowCount()) return;
   QModelIndex cell = model_->index(row, 1);
   list_->scrollTo(cell);
@@ -158,7 +158,7 @@ void CGJListDlg::StartRename(int row) {
   nameEditor_->end(false);
 }
 
-void CGJListDlg::FinishRename() {
+void MemberListPane::FinishRename() {
   if (editedRow_ < 0 || !nameEditor_->isVisible()) return;
   int row = editedRow_;
   editedRow_ = -1;
@@ -170,22 +170,22 @@ void CGJListDlg::FinishRename() {
   model_->UpdateMemberRow(row);
 }
 
-void CGJListDlg::CancelRename() {
+void MemberListPane::CancelRename() {
   // Cleared first: hiding the focused editor ends its editing, which must store nothing.
   editedRow_ = -1;
   nameEditor_->hide();
 }
 
-bool CGJListDlg::HandlesCommand(int id) const {
+bool MemberListPane::HandlesCommand(int id) const {
   return std::find(std::begin(kMenu135), std::end(kMenu135), id) != std::end(kMenu135);
 }
 
-bool CGJListDlg::IsCommandEnabled(int id) const {
+bool MemberListPane::IsCommandEnabled(int id) const {
   // The add-member and batch-add dialogs are not available yet.
   return id != kAddMember && id != kBatchAdd;
 }
 
-void CGJListDlg::TickAll() {
+void MemberListPane::TickAll() {
   int count = model_->rowCount();
   bool anyUnticked = false;
   for (int i = 0; i < count && !anyUnticked; ++i) anyUnticked = !app_.IsTicked(i);
@@ -194,11 +194,11 @@ void CGJListDlg::TickAll() {
   list_->setUpdatesEnabled(true);
 }
 
-void CGJListDlg::ToggleSelectedTicks() {
+void MemberListPane::ToggleSelectedTicks() {
   for (int row : SelectedRows()) app_.SetTicked(row, !app_.IsTicked(row));
 }
 
-void CGJListDlg::RunCommand(int id) {
+void MemberListPane::RunCommand(int id) {
   switch (id) {
     case kTickAll: TickAll(); break;
     case kToggleTicks: ToggleSelectedTicks(); break;

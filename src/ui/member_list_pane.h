@@ -17,12 +17,12 @@ namespace korvane {
 class Application;
 class MemberListModel;
 
-class CGJListDlg : public QWidget, public PaneCommands {
+class MemberListPane : public QWidget, public PaneCommands {
   Q_OBJECT
 
  public:
-  explicit CGJListDlg(Application& app, QWidget* parent = nullptr);
-  ~CGJListDlg() override;
+  explicit MemberListPane(Application& app, QWidget* parent = nullptr);
+  ~MemberListPane() override;
 
   QTableView* list() const { return list_; }
   QLineEdit* nameEditor() const { return nameEditor_; }

@@ -94,20 +94,20 @@ TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
 
 TEST(MainWindow, MemberCommandsWorkOnlyWhileTheListIsActive) {
   Window w;
-  w.frame->SetActivePane(CMainFrame::kReadingsGrid);
+  w.frame->SetActivePane(MainWindow::kReadingsGrid);
   EXPECT_FALSE(w.Cmd(kDeleteMembers)->isEnabled());
   w.FocusList();
-  EXPECT_EQ(w.frame->activePane(), CMainFrame::kMemberList);
+  EXPECT_EQ(w.frame->activePane(), MainWindow::kMemberList);
   EXPECT_TRUE(w.Cmd(kDeleteMembers)->isEnabled());
   // The add-member dialogs come later.
   EXPECT_FALSE(w.Cmd(kAddMember)->isEnabled());
   EXPECT_FALSE(w.Cmd(kBatchAdd)->isEnabled());
   // F6 moves on to the readings grid.
   QTest::keyClick(w.Table(), Qt::Key_F6);
-  EXPECT_EQ(w.frame->activePane(), CMainFrame::kReadingsGrid);
+  EXPECT_EQ(w.frame->activePane(), MainWindow::kReadingsGrid);
   EXPECT_FALSE(w.Cmd(kDeleteMembers)->isEnabled());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
-  EXPECT_EQ(w.frame->activePane(), CMainFrame::kMemberList);
+  EXPECT_EQ(w.frame->activePane(), MainWindow::kMemberList);
 }
 
 TEST(MainWindow, OpenShowsTheFileInListTitleStatusAndRecentList) {

@@ -54,9 +54,9 @@ TEST(EmptyDocument, DeletingEveryMemberLeavesAWorkingWindow) {
                  kHighlightDiscarded, kHighlightDiscarded}) {
     w.frame->RunCommand(id);
   }
-  w.frame->SetActivePane(CMainFrame::kReadingsGrid);
+  w.frame->SetActivePane(MainWindow::kReadingsGrid);
   for (int id : {kAddArea, kDeleteArea, kAdd5Areas}) w.frame->RunCommand(id);
-  w.frame->SetActivePane(CMainFrame::kMemberPanel);
+  w.frame->SetActivePane(MainWindow::kMemberPanel);
   w.frame->RunCommand(kBatchEvaluate);
   for (int pane = 0; pane < 4; ++pane) w.frame->FocusNextPane(1);
   QApplication::processEvents();
@@ -99,7 +99,7 @@ TEST(RecentFiles, StartWithAFileKeepsTheEarlierEntries) {
   test::RecordingUi ui;
   app.SetDialogPort(&ui);
   LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", data});
-  CMainFrame frame(app);
+  MainWindow frame(app);
   FinishStartup(app, frame, "\"" + start + "\"");
 
   QStringList texts;

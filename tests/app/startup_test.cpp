@@ -8,7 +8,7 @@
 #include <QProcessEnvironment>
 #include <fstream>
 
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "document/document_test_files.h"
 #include "window_fixture.h"
 
@@ -76,7 +76,7 @@ TEST(Startup, DamagedSettingsAreRewrittenAndRecentListIsLoaded) {
   test::RecordingUi ui;
   app.SetDialogPort(&ui);
   LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", data});
-  CMainFrame frame(app);
+  MainWindow frame(app);
   FinishStartup(app, frame, "");
 
   EXPECT_EQ(ReadBytes(data + "tarn.ini").size(), 108u);

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "support/test_support.h"
 #include "ui/member_list_pane.h"
@@ -30,7 +30,7 @@ class Window {
     std::filesystem::create_directories(dataDir);
     app.SetDialogPort(&ui);
     LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", dataDir});
-    frame = std::make_unique<CMainFrame>(app);
+    frame = std::make_unique<MainWindow>(app);
     frame->SetProcessEnd([this](int code) { ends.push_back(code); });
     FinishStartup(app, *frame, commandLine);
     frame->resize(1200, 800);
@@ -39,7 +39,7 @@ class Window {
   }
 
   QAction* Cmd(int id) const { return frame->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)); }
-  CGJListDlg* List() const { return frame->findChild<CGJListDlg*>("dlg102"); }
+  MemberListPane* List() const { return frame->findChild<MemberListPane*>("dlg102"); }
   QTableView* Table() const { return frame->findChild<QTableView*>("1000"); }
   QLineEdit* NameEditor() const { return frame->findChild<QLineEdit*>("1359"); }
   QString Cell(int row, int column) const {
@@ -48,7 +48,7 @@ class Window {
   int Rows() const { return Table()->model()->rowCount(); }
   void FocusList() {
     Table()->setFocus(Qt::OtherFocusReason);
-    frame->SetActivePane(CMainFrame::kMemberList);
+    frame->SetActivePane(MainWindow::kMemberList);
     QApplication::processEvents();
   }
   // Runs a command of context menu 135 as the user would pick it.
@@ -81,7 +81,7 @@ class Window {
   std::string dataDir;
   RecordingUi ui;
   Application app;
-  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<MainWindow> frame;
   std::vector<int> ends;  // exit codes the close prompt ended the process with
 };
 

@@ -9,7 +9,7 @@
 #include <QTableView>
 
 #include "app/command_ids.h"
-#include "app/main_frame.h"
+#include "app/main_window.h"
 #include "datafile/member_file.h"
 #include "pane_fixture.h"
 #include "ui/readings_grid_model.h"
@@ -27,7 +27,7 @@ class Window {
     std::filesystem::create_directories(appDir);
     app.SetDialogPort(&ui);
     LoadStartupState(app, AppPaths{appDir, appDir});
-    frame = std::make_unique<CMainFrame>(app);
+    frame = std::make_unique<MainWindow>(app);
     FinishStartup(app, *frame, "");
     frame->resize(1366, 860);
     frame->show();
@@ -49,25 +49,25 @@ class Window {
   std::string path;
   test::RecordingUi ui;
   Application app;
-  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<MainWindow> frame;
 };
 
 TEST(PaneCommands, OpeningAFileShowsItsFirstMemberInEveryPane) {
   Window w;
   w.Open({TableMember("一层梁", 6), TableMember("二层柱", 4)});
-  auto* grid = w.frame->findChild<CTarnDataDlg*>("dlg103");
+  auto* grid = w.frame->findChild<ReadingsGrid*>("dlg103");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->areaRows(), 6);
-  EXPECT_EQ(w.frame->findChild<CTarnView*>("dlg101")->findChild<QLineEdit*>("1002")->text(), "一层梁");
-  EXPECT_NE(w.frame->findChild<CGJBatch*>("dlg134"), nullptr);
+  EXPECT_EQ(w.frame->findChild<MemberPanel*>("dlg101")->findChild<QLineEdit*>("1002")->text(), "一层梁");
+  EXPECT_NE(w.frame->findChild<BatchPanel*>("dlg134"), nullptr);
 }
 
 TEST(PaneCommands, AreaCommandsWorkWhileTheGridIsActive) {
   Window w;
   w.Open({TableMember("一层梁", 6)});
-  w.frame->SetActivePane(CMainFrame::kMemberList);
+  w.frame->SetActivePane(MainWindow::kMemberList);
   EXPECT_FALSE(w.frame->action(cmd::kAddArea)->isEnabled());
-  w.frame->SetActivePane(CMainFrame::kReadingsGrid);
+  w.frame->SetActivePane(MainWindow::kReadingsGrid);
   EXPECT_TRUE(w.frame->action(cmd::kAddArea)->isEnabled());
   EXPECT_TRUE(w.frame->action(cmd::kDeleteArea)->isEnabled());
   EXPECT_FALSE(w.frame->action(cmd::kReadingsInput)->isEnabled());
@@ -82,14 +82,14 @@ TEST(PaneCommands, AreaCommandsWorkWhileTheGridIsActive) {
 
 TEST(PaneCommands, BatchCommandRunsFromTheMemberPanelAfterAnOpen) {
   Window w;
-  w.frame->SetActivePane(CMainFrame::kMemberPanel);
+  w.frame->SetActivePane(MainWindow::kMemberPanel);
   EXPECT_FALSE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
   w.Open({TableMember("一层梁", 10), TableMember("二层柱", 10, 2)});
-  w.frame->SetActivePane(CMainFrame::kMemberPanel);
+  w.frame->SetActivePane(MainWindow::kMemberPanel);
   ASSERT_TRUE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
   w.app.SetAllTicked(true);
   w.frame->action(cmd::kBatchEvaluate)->trigger();
-  auto* batch = w.frame->findChild<CGJBatch*>("dlg134");
+  auto* batch = w.frame->findChild<BatchPanel*>("dlg134");
   EXPECT_TRUE(batch->batchMode());
   EXPECT_TRUE(batch->findChild<QCheckBox*>("1328")->isChecked());
   const MemberList& members = w.app.document().members();
@@ -103,7 +103,7 @@ TEST(PaneCommands, BatchCommandRunsFromTheMemberPanelAfterAnOpen) {
 TEST(PaneCommands, AnEditInTheGridReachesTheMemberList) {
   Window w;
   w.Open({TableMember("一层梁", 10), TableMember("二层柱", 10)});
-  auto* grid = w.frame->findChild<CTarnDataDlg*>("dlg103");
+  auto* grid = w.frame->findChild<ReadingsGrid*>("dlg103");
   const int calc = FindGridColumn(grid->model()->showCarbonation(), GridColumnKind::CalcCarbonation);
   const float before = w.Current().estimatedStrength;
   for (int area = 0; area < 10; ++area) {

@@ -16,9 +16,9 @@
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "support/test_support.h"
-#include "ui/gj_batch.h"
-#include "ui/tarn_data_dlg.h"
-#include "ui/tarn_view.h"
+#include "ui/batch_panel.h"
+#include "ui/readings_grid.h"
+#include "ui/member_panel.h"
 
 namespace korvane::test {
 
@@ -56,9 +56,9 @@ class Panes {
     host = std::make_unique<QWidget>();
     // The member panel above, the grid and the batch panel below, as in the main window.
     auto* layout = new QVBoxLayout(host.get());
-    view = new CTarnView(app, host.get());
-    grid = new CTarnDataDlg(app, host.get());
-    batch = new CGJBatch(app, host.get());
+    view = new MemberPanel(app, host.get());
+    grid = new ReadingsGrid(app, host.get());
+    batch = new BatchPanel(app, host.get());
     layout->addWidget(view);
     layout->addWidget(grid, 1);
     layout->addWidget(batch);
@@ -85,9 +85,9 @@ class Panes {
   RecordingUi ui;
   Application app;
   std::unique_ptr<QWidget> host;
-  CTarnView* view = nullptr;
-  CTarnDataDlg* grid = nullptr;
-  CGJBatch* batch = nullptr;
+  MemberPanel* view = nullptr;
+  ReadingsGrid* grid = nullptr;
+  BatchPanel* batch = nullptr;
 };
 
 // Whether two records hold the same 4044 bytes.

@@ -1,4 +1,4 @@
-#include "ui/gj_batch.h"
+#include "ui/batch_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,7 @@ const QString kRejected = QStringLiteral("--");
 
 }  // namespace
 
-CGJBatch::CGJBatch(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(QStringLiteral("dlg134"));
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(6, 4, 6, 4);
@@ -88,23 +88,23 @@ CGJBatch::CGJBatch(Application& app, QWidget* parent) : QWidget(parent), app_(ap
   grid->setRowStretch(3, 1);
 
   setFocusProxy(mode_);
-  connect(mode_, &QCheckBox::clicked, this, &CGJBatch::OnBatchModeClicked);
-  connect(basis_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnBasisSelected);
-  connect(confidence_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnConfidenceSelected);
-  connect(quantile_, &QComboBox::currentIndexChanged, this, &CGJBatch::OnQuantileSelected);
-  connect(&PaneBus::Of(app_), &PaneBus::batchEvaluateRequested, this, &CGJBatch::RunBatchCommand);
+  connect(mode_, &QCheckBox::clicked, this, &BatchPanel::OnBatchModeClicked);
+  connect(basis_, &QComboBox::currentIndexChanged, this, &BatchPanel::OnBasisSelected);
+  connect(confidence_, &QComboBox::currentIndexChanged, this, &BatchPanel::OnConfidenceSelected);
+  connect(quantile_, &QComboBox::currentIndexChanged, this, &BatchPanel::OnQuantileSelected);
+  connect(&PaneBus::Of(app_), &PaneBus::batchEvaluateRequested, this, &BatchPanel::RunBatchCommand);
 
   // First display.
   if (batchMode_) ComputeBatch();
   RefreshBatchPanel();
 }
 
-BatchSettings CGJBatch::Settings(int basis) const {
+BatchSettings BatchPanel::Settings(int basis) const {
   const SettingsRecord& s = app_.settings();
   return BatchSettings{basis, s.confidenceIndex, s.quantileIndex};
 }
 
-std::optional<BatchStatisticsResult> CGJBatch::Statistics() const {
+std::optional<BatchStatisticsResult> BatchPanel::Statistics() const {
   if (!app_.fileOpened()) return std::nullopt;
   std::vector<int> ticked = app_.TickedMembers();
   if (ticked.empty()) return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<BatchStatisticsResult> CGJBatch::Statistics() const {
   return BatchStatistics(all, ticked);
 }
 
-bool CGJBatch::ComputeBatch() {
+bool BatchPanel::ComputeBatch() {
   auto stats = Statistics();
   if (!stats) return false;
   values_.minimum = stats->minimum;
@@ -124,7 +124,7 @@ bool CGJBatch::ComputeBatch() {
   return true;
 }
 
-void CGJBatch::RefreshBatchPanel() {
+void BatchPanel::RefreshBatchPanel() {
   refreshing_ = true;
   mode_->setChecked(batchMode_);
   minimum_->setText(Fixed(values_.minimum, 1));
@@ -138,7 +138,7 @@ void CGJBatch::RefreshBatchPanel() {
   InitBatchPanel(basis);
 }
 
-void CGJBatch::LayOut(int basis, bool selectIndices) {
+void BatchPanel::LayOut(int basis, bool selectIndices) {
   const bool interval = basis != 0;
   if (interval && selectIndices) {
     const bool was = refreshing_;
@@ -157,7 +157,7 @@ void CGJBatch::LayOut(int basis, bool selectIndices) {
   quantile_->setEnabled(interval);
 }
 
-void CGJBatch::InitBatchPanel(int basis) {
+void BatchPanel::InitBatchPanel(int basis) {
   auto stats = Statistics();
   if (!stats) return;
   correction_->setText(Fixed(stats->correction, 2));
@@ -187,13 +187,13 @@ void CGJBatch::InitBatchPanel(int basis) {
   lower_->setText(Fixed(values_.lower, 1));
 }
 
-void CGJBatch::RunBatchCommand() {
+void BatchPanel::RunBatchCommand() {
   batchMode_ = true;
   ComputeBatch();
   RefreshBatchPanel();
 }
 
-void CGJBatch::OnBatchModeClicked(bool checked) {
+void BatchPanel::OnBatchModeClicked(bool checked) {
   if (refreshing_) return;
   batchMode_ = checked;
   if (!checked) return;
@@ -207,7 +207,7 @@ void CGJBatch::OnBatchModeClicked(bool checked) {
   upper_->setText(Plain(values_.upper));
 }
 
-void CGJBatch::OnBasisSelected(int index) {
+void BatchPanel::OnBasisSelected(int index) {
   if (refreshing_ || index < 0) return;
   batchMode_ = true;
   {
@@ -223,13 +223,13 @@ void CGJBatch::OnBasisSelected(int index) {
   if (!saved) app_.ShowStatus("\r\n=>" + saved.error());
 }
 
-void CGJBatch::OnConfidenceSelected(int index) {
+void BatchPanel::OnConfidenceSelected(int index) {
   if (refreshing_ || index < 0) return;
   app_.settings().confidenceIndex = static_cast<uint8_t>(index);
   InitBatchPanel(app_.settings().basisIndex);
 }
 
-void CGJBatch::OnQuantileSelected(int index) {
+void BatchPanel::OnQuantileSelected(int index) {
   if (refreshing_ || index < 0) return;
   app_.settings().quantileIndex = static_cast<uint8_t>(index);
   InitBatchPanel(app_.settings().basisIndex);

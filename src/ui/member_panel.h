@@ -23,12 +23,12 @@ namespace korvane {
 
 class Application;
 
-class CTarnView : public QWidget, public PaneCommands {
+class MemberPanel : public QWidget, public PaneCommands {
   Q_OBJECT
 
  public:
-  explicit CTarnView(Application& app, QWidget* parent = nullptr);
-  ~CTarnView() override;
+  explicit MemberPanel(Application& app, QWidget* parent = nullptr);
+  ~MemberPanel() override;
 
   // Fills every control from the current member (nothing when the document is empty).
   void RefreshMemberPanel();

@@ -19,11 +19,11 @@ namespace korvane {
 
 class Application;
 
-class CGJBatch : public QWidget {
+class BatchPanel : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CGJBatch(Application& app, QWidget* parent = nullptr);
+  explicit BatchPanel(Application& app, QWidget* parent = nullptr);
 
   // Recomputes and stores minimum, mean, standard deviation, estimated strength and core
   // correction. False when nothing was computed.

@@ -1,4 +1,4 @@
-#include "ui/tarn_view.h"
+#include "ui/member_panel.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -87,15 +87,15 @@ QLineEdit* ResultBox(const char* number, QWidget* parent) {
 
 }  // namespace
 
-CTarnView::CTarnView(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+MemberPanel::MemberPanel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(QStringLiteral("dlg101"));
   BuildControls();
   ConnectHandlers();
   setFocusProxy(name_);  // F6 into this pane lands on the name
 
-  connect(&app_, &Application::documentReset, this, &CTarnView::RefreshMemberPanel);
-  connect(&app_, &Application::currentMemberChanged, this, &CTarnView::RefreshMemberPanel);
-  connect(&app_, &Application::membersRemoved, this, &CTarnView::RefreshMemberPanel);
+  connect(&app_, &Application::documentReset, this, &MemberPanel::RefreshMemberPanel);
+  connect(&app_, &Application::currentMemberChanged, this, &MemberPanel::RefreshMemberPanel);
+  connect(&app_, &Application::membersRemoved, this, &MemberPanel::RefreshMemberPanel);
   connect(&app_, &Application::memberChanged, this, [this](int index) {
     if (index == app_.document().currentMember()) RefreshMemberPanel();
   });
@@ -107,7 +107,7 @@ CTarnView::CTarnView(Application& app, QWidget* parent) : QWidget(parent), app_(
   RefreshMemberPanel();
 }
 
-CTarnView::~CTarnView() {
+MemberPanel::~MemberPanel() {
   // No key or focus event may reach the filter while the boxes go away.
   for (QLineEdit* box : {name_, floor_, instrumentModel_, instrumentNo_, certificateNo_}) {
     box->removeEventFilter(this);
@@ -117,7 +117,7 @@ CTarnView::~CTarnView() {
   }
 }
 
-void CTarnView::BuildControls() {
+void MemberPanel::BuildControls() {
   auto label = [this](const char* number, const char* text) {
     auto* l = new QLabel(QString::fromUtf8(text), this);
     if (number) l->setObjectName(QString::fromLatin1(number));
@@ -251,9 +251,9 @@ void CTarnView::BuildControls() {
   ShowConversionMode(ShownStandard(MemberRecord{}), 0);
 }
 
-void CTarnView::ConnectHandlers() {
-  connect(name_, &QLineEdit::textChanged, this, &CTarnView::OnNameChanged);
-  connect(kind_, &QComboBox::currentIndexChanged, this, &CTarnView::OnKindSelected);
+void MemberPanel::ConnectHandlers() {
+  connect(name_, &QLineEdit::textChanged, this, &MemberPanel::OnNameChanged);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnKindSelected);
   connect(castDate_, &QDateEdit::dateChanged, this, [this](QDate d) { OnDateChanged(false, d); });
   connect(testDate_, &QDateEdit::dateChanged, this, [this](QDate d) { OnDateChanged(true, d); });
   // While a drop-down calendar is open its date moves with every step through the month; the
@@ -266,27 +266,27 @@ void CTarnView::ConnectHandlers() {
     connect(calendar, &QCalendarWidget::clicked, this, [opening] { opening->chosen = true; });
     connect(calendar, &QCalendarWidget::activated, this, [opening] { opening->chosen = true; });
   }
-  connect(grade_, &QComboBox::currentIndexChanged, this, &CTarnView::OnGradeSelected);
-  connect(floor_, &QLineEdit::returnPressed, this, &CTarnView::CommitFloor);
+  connect(grade_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnGradeSelected);
+  connect(floor_, &QLineEdit::returnPressed, this, &MemberPanel::CommitFloor);
   for (QLineEdit* box : {instrumentModel_, instrumentNo_, certificateNo_}) {
     connect(box, &QLineEdit::returnPressed, this, [this, box] { CommitInstrumentText(box); });
   }
   connect(calibBefore_, &QComboBox::currentIndexChanged, this, [this](int i) { OnCalibrationSelected(false, i); });
   connect(calibAfter_, &QComboBox::currentIndexChanged, this, [this](int i) { OnCalibrationSelected(true, i); });
-  connect(moisture_, &QComboBox::currentIndexChanged, this, &CTarnView::OnMoistureSelected);
-  connect(texture_, &QComboBox::currentIndexChanged, this, &CTarnView::OnTextureSelected);
-  connect(angle_, &QComboBox::currentIndexChanged, this, &CTarnView::OnAngleSelected);
-  connect(face_, &QComboBox::currentIndexChanged, this, &CTarnView::OnFaceSelected);
-  connect(pumped_, &QCheckBox::clicked, this, &CTarnView::OnPumpedClicked);
-  connect(standard_, &QComboBox::currentIndexChanged, this, &CTarnView::OnStandardSelected);
+  connect(moisture_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnMoistureSelected);
+  connect(texture_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnTextureSelected);
+  connect(angle_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnAngleSelected);
+  connect(face_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnFaceSelected);
+  connect(pumped_, &QCheckBox::clicked, this, &MemberPanel::OnPumpedClicked);
+  connect(standard_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnStandardSelected);
   connect(curve_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(0); });
   connect(table_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(1); });
-  connect(perArea_, &QCheckBox::clicked, this, &CTarnView::OnPerAreaClicked);
-  connect(showCarbonation_, &QCheckBox::clicked, this, &CTarnView::OnShowCarbonationClicked);
-  connect(markWeakest_, &QCheckBox::clicked, this, &CTarnView::OnMarkWeakestClicked);
+  connect(perArea_, &QCheckBox::clicked, this, &MemberPanel::OnPerAreaClicked);
+  connect(showCarbonation_, &QCheckBox::clicked, this, &MemberPanel::OnShowCarbonationClicked);
+  connect(markWeakest_, &QCheckBox::clicked, this, &MemberPanel::OnMarkWeakestClicked);
 }
 
-bool CTarnView::eventFilter(QObject* watched, QEvent* event) {
+bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
     for (QDateEdit* picker : {castDate_, testDate_}) {
       QCalendarWidget* calendar = picker->calendarWidget();
@@ -320,19 +320,19 @@ bool CTarnView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void CTarnView::Edit(const std::function<void(MemberRecord&)>& change) {
+void MemberPanel::Edit(const std::function<void(MemberRecord&)>& change) {
   if (!CurrentRecord()) return;
   app_.EditCurrentMember(change);
 }
 
-const MemberRecord* CTarnView::CurrentRecord() const {
+const MemberRecord* MemberPanel::CurrentRecord() const {
   const Document& doc = app_.document();
   const int current = doc.currentMember();
   if (current < 0 || current >= doc.members().GetSize()) return nullptr;
   return &doc.members().ElementAt(current);
 }
 
-void CTarnView::RefreshMemberPanel() {
+void MemberPanel::RefreshMemberPanel() {
   Document& doc = app_.document();
   const int current = doc.currentMember();
   if (current < 0 || current >= doc.members().GetSize()) return;
@@ -401,14 +401,14 @@ void CTarnView::RefreshMemberPanel() {
   refreshing_ = false;
 }
 
-void CTarnView::ShowConversionMode(int standard, int tableLookup) {
+void MemberPanel::ShowConversionMode(int standard, int tableLookup) {
   const bool visible = standard == kStandardTableLookup;
   curve_->setVisible(visible);
   table_->setVisible(visible);
   (tableLookup ? table_ : curve_)->setChecked(true);
 }
 
-void CTarnView::OnNameChanged(const QString& text) {
+void MemberPanel::OnNameChanged(const QString& text) {
   if (refreshing_) return;
   const MemberRecord* current = CurrentRecord();
   if (!current) return;
@@ -426,7 +426,7 @@ void CTarnView::OnNameChanged(const QString& text) {
   Edit([&](MemberRecord& r) { (void)SetFieldUtf8(r.name, utf8); });
 }
 
-void CTarnView::OnKindSelected(int index) {
+void MemberPanel::OnKindSelected(int index) {
   if (refreshing_ || index < 0) return;
   // Beams, columns and walls are tested horizontally on a side; slabs upward on the bottom.
   int angle = -1;
@@ -468,12 +468,12 @@ void CTarnView::OnKindSelected(int index) {
   });
 }
 
-bool CTarnView::CalendarOpen(const QDateEdit* picker) const {
+bool MemberPanel::CalendarOpen(const QDateEdit* picker) const {
   QCalendarWidget* calendar = picker->calendarWidget();
   return calendar && calendar->window()->isVisible();
 }
 
-void CTarnView::OnCalendarShown(QDateEdit* picker, bool shown) {
+void MemberPanel::OnCalendarShown(QDateEdit* picker, bool shown) {
   const bool test = picker == testDate_;
   CalendarOpening& opening = test ? testOpening_ : castOpening_;
   if (shown) {
@@ -494,12 +494,12 @@ void CTarnView::OnCalendarShown(QDateEdit* picker, bool shown) {
   });
 }
 
-void CTarnView::OnDateChanged(bool testDate, const QDate& date) {
+void MemberPanel::OnDateChanged(bool testDate, const QDate& date) {
   if (refreshing_ || CalendarOpen(testDate ? testDate_ : castDate_)) return;
   StoreDate(testDate, date);
 }
 
-void CTarnView::StoreDate(bool testDate, const QDate& date) {
+void MemberPanel::StoreDate(bool testDate, const QDate& date) {
   const MemberRecord* current = CurrentRecord();
   if (refreshing_ || !date.isValid() || !current) return;
   const std::string text = FormatDateGbk({date.year(), date.month(), date.day()});
@@ -517,12 +517,12 @@ void CTarnView::StoreDate(bool testDate, const QDate& date) {
   });
 }
 
-void CTarnView::OnGradeSelected(int index) {
+void MemberPanel::OnGradeSelected(int index) {
   if (refreshing_ || index < 0) return;
   Edit([&](MemberRecord& r) { SetFieldGbk(r.designGrade, DesignGradeText(index)); });
 }
 
-void CTarnView::CommitFloor() {
+void MemberPanel::CommitFloor() {
   if (refreshing_) return;
   const MemberRecord* current = CurrentRecord();
   if (!current) return;
@@ -536,7 +536,7 @@ void CTarnView::CommitFloor() {
   refreshing_ = false;
 }
 
-void CTarnView::CommitInstrumentText(QLineEdit* edit) {
+void MemberPanel::CommitInstrumentText(QLineEdit* edit) {
   if (refreshing_) return;
   const MemberRecord* current = CurrentRecord();
   if (!current) return;
@@ -564,22 +564,22 @@ void CTarnView::CommitInstrumentText(QLineEdit* edit) {
   refreshing_ = false;
 }
 
-void CTarnView::OnCalibrationSelected(bool after, int index) {
+void MemberPanel::OnCalibrationSelected(bool after, int index) {
   if (refreshing_ || index < 0) return;
   Edit([&](MemberRecord& r) { (after ? r.calibAfter : r.calibBefore) = static_cast<uint8_t>(index); });
 }
 
-void CTarnView::OnMoistureSelected(int index) {
+void MemberPanel::OnMoistureSelected(int index) {
   if (refreshing_ || index < 0) return;
   Edit([&](MemberRecord& r) { r.moisture = static_cast<uint8_t>(index); });
 }
 
-void CTarnView::OnTextureSelected(int index) {
+void MemberPanel::OnTextureSelected(int index) {
   if (refreshing_ || index < 0) return;
   Edit([&](MemberRecord& r) { r.texture = static_cast<uint8_t>(index); });
 }
 
-void CTarnView::OnAngleSelected(int index) {
+void MemberPanel::OnAngleSelected(int index) {
   if (refreshing_ || index < 0) return;
   const int area = app_.document().currentArea();
   const bool perArea = app_.settings().perAreaAngle != 0 && area >= 0 && area < kAreaSlots;
@@ -592,7 +592,7 @@ void CTarnView::OnAngleSelected(int index) {
   });
 }
 
-void CTarnView::OnFaceSelected(int index) {
+void MemberPanel::OnFaceSelected(int index) {
   if (refreshing_ || index < 0) return;
   const int area = app_.document().currentArea();
   const bool perArea = app_.settings().perAreaSurface != 0 && area >= 0 && area < kAreaSlots;
@@ -605,22 +605,22 @@ void CTarnView::OnFaceSelected(int index) {
   });
 }
 
-void CTarnView::OnPumpedClicked() {
+void MemberPanel::OnPumpedClicked() {
   if (refreshing_) return;
   Edit([](MemberRecord& r) { r.pumped = r.pumped ? 0 : 1; });
 }
 
-void CTarnView::OnStandardSelected(int index) {
+void MemberPanel::OnStandardSelected(int index) {
   if (refreshing_ || index < 0) return;
   Edit([&](MemberRecord& r) { r.standard = static_cast<int8_t>(index); });
 }
 
-void CTarnView::OnConversionModeClicked(int mode) {
+void MemberPanel::OnConversionModeClicked(int mode) {
   if (refreshing_) return;
   Edit([&](MemberRecord& r) { r.tableLookup = static_cast<int8_t>(mode); });
 }
 
-void CTarnView::OnPerAreaClicked(bool checked) {
+void MemberPanel::OnPerAreaClicked(bool checked) {
   if (refreshing_) return;
   app_.settings().perAreaAngle = checked ? 1 : 0;
   app_.settings().perAreaSurface = 1;
@@ -628,7 +628,7 @@ void CTarnView::OnPerAreaClicked(bool checked) {
   RefreshMemberPanel();
 }
 
-void CTarnView::OnShowCarbonationClicked(bool checked) {
+void MemberPanel::OnShowCarbonationClicked(bool checked) {
   if (refreshing_) return;
   app_.settings().showCarbonation = checked ? 1 : 0;
   Status saved = SaveSettings(app_.dataDir() + std::string(kSettingsFileName), app_.settings());
@@ -637,7 +637,7 @@ void CTarnView::OnShowCarbonationClicked(bool checked) {
   app_.NotifySettingsChanged();
 }
 
-void CTarnView::OnMarkWeakestClicked(bool checked) {
+void MemberPanel::OnMarkWeakestClicked(bool checked) {
   if (refreshing_) return;
   app_.printConfig().markThreeWeakest = checked ? 1 : 0;
   // The member list marks the three weakest members again.
@@ -647,13 +647,13 @@ void CTarnView::OnMarkWeakestClicked(bool checked) {
   if (!saved) app_.ShowStatus("\r\n=>" + saved.error());
 }
 
-bool CTarnView::HandlesCommand(int id) const { return id == cmd::kBatchEvaluate; }
+bool MemberPanel::HandlesCommand(int id) const { return id == cmd::kBatchEvaluate; }
 
-bool CTarnView::IsCommandEnabled(int id) const {
+bool MemberPanel::IsCommandEnabled(int id) const {
   return id == cmd::kBatchEvaluate && app_.batchEnabled();
 }
 
-void CTarnView::RunCommand(int id) {
+void MemberPanel::RunCommand(int id) {
   if (id != cmd::kBatchEvaluate || !IsCommandEnabled(id)) return;
   emit PaneBus::Of(app_).batchEvaluateRequested();
   QSignalBlocker block(showCarbonation_);

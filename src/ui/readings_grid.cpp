@@ -1,4 +1,4 @@
-#include "ui/tarn_data_dlg.h"
+#include "ui/readings_grid.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -44,7 +44,7 @@ int AreasOfCommand(int id) {
 
 }  // namespace
 
-CTarnDataDlg::CTarnDataDlg(Application& app, QWidget* parent)
+ReadingsGrid::ReadingsGrid(Application& app, QWidget* parent)
     : QWidget(parent), app_(app), grid_(new QTableView(this)), model_(new ReadingsGridModel(this)) {
   setObjectName(QStringLiteral("dlg103"));
   grid_->setObjectName(QStringLiteral("1001"));
@@ -71,12 +71,12 @@ CTarnDataDlg::CTarnDataDlg(Application& app, QWidget* parent)
   setFocusProxy(grid_);
 
   model_->SetTeachingMode(app_.teachingMode());
-  connect(model_, &ReadingsGridModel::cellEdited, this, &CTarnDataDlg::OnCellEdited);
+  connect(model_, &ReadingsGridModel::cellEdited, this, &ReadingsGrid::OnCellEdited);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& now, const QModelIndex&) {
             if (now.isValid()) OnCurrentCellChanged(now.row());
           });
-  connect(grid_, &QWidget::customContextMenuRequested, this, &CTarnDataDlg::ShowContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, &ReadingsGrid::ShowContextMenu);
 
   // The record under an open editor is gone: its text must not reach the member shown next.
   connect(&app_, &Application::documentReset, this, [this] {
@@ -90,20 +90,20 @@ CTarnDataDlg::CTarnDataDlg(Application& app, QWidget* parent)
   connect(&app_, &Application::membersAdded, this, [this] {
     if (shownMember_ < 0) ShowMember(app_.document().currentMember());
   });
-  connect(&app_, &Application::memberChanged, this, &CTarnDataDlg::OnMemberChanged);
-  connect(&app_, &Application::currentMemberChanged, this, &CTarnDataDlg::OnCurrentMemberChanged);
-  connect(&app_, &Application::settingsChanged, this, &CTarnDataDlg::OnSettingsChanged);
+  connect(&app_, &Application::memberChanged, this, &ReadingsGrid::OnMemberChanged);
+  connect(&app_, &Application::currentMemberChanged, this, &ReadingsGrid::OnCurrentMemberChanged);
+  connect(&app_, &Application::settingsChanged, this, &ReadingsGrid::OnSettingsChanged);
   connect(&app_, &Application::teachingModeChanged, this, [this](bool on) { model_->SetTeachingMode(on); });
 
   SetupGridColumns();
   ShowMember(app_.document().currentMember());
 }
 
-CTarnDataDlg::~CTarnDataDlg() = default;
+ReadingsGrid::~ReadingsGrid() = default;
 
-bool CTarnDataDlg::HasMembers() const { return app_.document().members().GetSize() > 0; }
+bool ReadingsGrid::HasMembers() const { return app_.document().members().GetSize() > 0; }
 
-void CTarnDataDlg::SetupGridColumns() {
+void ReadingsGrid::SetupGridColumns() {
   const bool shown = app_.settings().showCarbonation != 0;
   model_->SetLayout(shown);
   const auto& columns = GridColumns(shown);
@@ -113,7 +113,7 @@ void CTarnDataDlg::SetupGridColumns() {
   shownMember_ = -1;
 }
 
-void CTarnDataDlg::ShowMember(int m) {
+void ReadingsGrid::ShowMember(int m) {
   const Document& doc = app_.document();
   if (m < 0 || m >= doc.members().GetSize()) {
     // Nothing to show: no member's readings stay on screen.
@@ -138,7 +138,7 @@ void CTarnDataDlg::ShowMember(int m) {
   if (m == doc.currentMember()) SelectCurrentArea();
 }
 
-void CTarnDataDlg::SelectCurrentArea() {
+void ReadingsGrid::SelectCurrentArea() {
   const int area = app_.document().currentArea();
   if (area < 0 || area >= model_->areaRows()) return;
   QModelIndex current = grid_->currentIndex();
@@ -147,9 +147,9 @@ void CTarnDataDlg::SelectCurrentArea() {
   grid_->setCurrentIndex(model_->index(area, column));
 }
 
-void CTarnDataDlg::GridToMember(MemberRecord& copy) const { korvane::GridToMember(*model_, copy); }
+void ReadingsGrid::GridToMember(MemberRecord& copy) const { korvane::GridToMember(*model_, copy); }
 
-void CTarnDataDlg::EndOpenEdit(OpenEdit how) {
+void ReadingsGrid::EndOpenEdit(OpenEdit how) {
   QWidget* editor = grid_->indexWidget(grid_->currentIndex());
   if (!editor) return;
   QAbstractItemDelegate* delegate = grid_->itemDelegateForIndex(grid_->currentIndex());
@@ -157,7 +157,7 @@ void CTarnDataDlg::EndOpenEdit(OpenEdit how) {
   emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void CTarnDataDlg::OnCellEdited(int area, int gridColumn) {
+void ReadingsGrid::OnCellEdited(int area, int gridColumn) {
   Document& doc = app_.document();
   // The edit belongs to the member whose rows the grid shows: the current member, or the
   // one that was current until the editor was ended by a change of member.
@@ -172,17 +172,17 @@ void CTarnDataDlg::OnCellEdited(int area, int gridColumn) {
       CorrectionRequestAfterEdit(*model_, gridColumn));
 }
 
-void CTarnDataDlg::OnCurrentCellChanged(int row) {
+void ReadingsGrid::OnCurrentCellChanged(int row) {
   Document& doc = app_.document();
   if (row < 0 || row == doc.currentArea() || shownMember_ != doc.currentMember()) return;
   doc.SetCurrentArea(row);
 }
 
-void CTarnDataDlg::OnMemberChanged(int index) {
+void ReadingsGrid::OnMemberChanged(int index) {
   if (index == app_.document().currentMember()) ShowMember(index);
 }
 
-void CTarnDataDlg::OnCurrentMemberChanged(int index) {
+void ReadingsGrid::OnCurrentMemberChanged(int index) {
   if (index != shownMember_) {
     // As when the focus leaves the editor: the typed text goes to the member it was typed for.
     EndOpenEdit(OpenEdit::Commit);
@@ -192,12 +192,12 @@ void CTarnDataDlg::OnCurrentMemberChanged(int index) {
   }
 }
 
-void CTarnDataDlg::OnSettingsChanged() {
+void ReadingsGrid::OnSettingsChanged() {
   if (model_->showCarbonation() != (app_.settings().showCarbonation != 0)) SetupGridColumns();
   ShowMember(app_.document().currentMember());
 }
 
-void CTarnDataDlg::AddOneArea() {
+void ReadingsGrid::AddOneArea() {
   Document& doc = app_.document();
   const int current = doc.currentMember();
   if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
@@ -212,12 +212,12 @@ void CTarnDataDlg::AddOneArea() {
   doc.StoreMember(current, copy);
 }
 
-void CTarnDataDlg::AddAreas(int n) {
+void ReadingsGrid::AddAreas(int n) {
   for (int k = 0; k < n; ++k) AddOneArea();
   ShowMember(app_.document().currentMember());
 }
 
-void CTarnDataDlg::DeleteLastArea() {
+void ReadingsGrid::DeleteLastArea() {
   Document& doc = app_.document();
   const int current = doc.currentMember();
   if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
@@ -237,7 +237,7 @@ void CTarnDataDlg::DeleteLastArea() {
   doc.StoreMember(current, copy);
 }
 
-QMenu* CTarnDataDlg::BuildContextMenu() {
+QMenu* ReadingsGrid::BuildContextMenu() {
   auto* menu = new QMenu(QStringLiteral("GridCtrlTarnData"), this);
   menu->setObjectName(QStringLiteral("menu130"));
   for (const MenuEntry& entry : kContextMenu) {
@@ -252,23 +252,23 @@ QMenu* CTarnDataDlg::BuildContextMenu() {
   return menu;
 }
 
-void CTarnDataDlg::ShowContextMenu(const QPoint& pos) {
+void ReadingsGrid::ShowContextMenu(const QPoint& pos) {
   QMenu* menu = BuildContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(grid_->viewport()->mapToGlobal(pos));
 }
 
-bool CTarnDataDlg::HandlesCommand(int id) const {
+bool ReadingsGrid::HandlesCommand(int id) const {
   return id == cmd::kReadingsInput || id == cmd::kDeleteArea || AreasOfCommand(id) > 0;
 }
 
-bool CTarnDataDlg::IsCommandEnabled(int id) const {
+bool ReadingsGrid::IsCommandEnabled(int id) const {
   // The rebound and carbonation input dialog is not available yet.
   if (id == cmd::kReadingsInput) return false;
   return HasMembers();
 }
 
-void CTarnDataDlg::RunCommand(int id) {
+void ReadingsGrid::RunCommand(int id) {
   if (!IsCommandEnabled(id)) return;
   if (id == cmd::kDeleteArea) {
     DeleteLastArea();

@@ -17,12 +17,12 @@ namespace korvane {
 class Application;
 class ReadingsGridModel;
 
-class CTarnDataDlg : public QWidget, public PaneCommands {
+class ReadingsGrid : public QWidget, public PaneCommands {
   Q_OBJECT
 
  public:
-  explicit CTarnDataDlg(Application& app, QWidget* parent = nullptr);
-  ~CTarnDataDlg() override;
+  explicit ReadingsGrid(Application& app, QWidget* parent = nullptr);
+  ~ReadingsGrid() override;
 
   // (Re)creates the header row and the columns for the current showCarbonation.
   void SetupGridColumns();

@@ -21,12 +21,12 @@ namespace korvane {
 class Application;
 class PaneCommands;
 
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit CMainFrame(Application& app, QWidget* parent = nullptr);
-  ~CMainFrame() override;
+  explicit MainWindow(Application& app, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Application& app() { return app_; }
 

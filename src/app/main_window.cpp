@@ -1,4 +1,4 @@
-#include "app/main_frame.h"
+#include "app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +48,7 @@ std::vector<int> ActionIds() {
 
 }  // namespace
 
-CMainFrame::CMainFrame(Application& app, QWidget* parent)
+MainWindow::MainWindow(Application& app, QWidget* parent)
     : QMainWindow(parent), app_(app), processEnd_([](int code) { QCoreApplication::exit(code); }) {
   setObjectName("mainFrame");
   setWindowIcon(ApplicationIcon());
@@ -63,7 +63,7 @@ CMainFrame::CMainFrame(Application& app, QWidget* parent)
   hooks.setTitle = [this](const std::string& title) { SetTitle(QString::fromStdString(title)); };
   hooks.passwordDialog = [this] { return AskPassword(); };
 
-  connect(&app_, &Application::recentFilesChanged, this, &CMainFrame::RebuildRecentMenu);
+  connect(&app_, &Application::recentFilesChanged, this, &MainWindow::RebuildRecentMenu);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     for (int i = 0; i < 4; ++i) {
       if (now && (now == panes_[i] || panes_[i]->isAncestorOf(now))) SetActivePane(i);
@@ -73,22 +73,22 @@ CMainFrame::CMainFrame(Application& app, QWidget* parent)
   for (auto signal : {&Application::documentReset, &Application::pathChanged,
                       &Application::settingsChanged, &Application::ticksChanged,
                       &Application::projectChanged}) {
-    connect(&app_, signal, this, &CMainFrame::UpdateCommandUi);
+    connect(&app_, signal, this, &MainWindow::UpdateCommandUi);
   }
-  connect(&app_, &Application::teachingModeChanged, this, &CMainFrame::UpdateCommandUi);
-  connect(&app_, &Application::currentMemberChanged, this, &CMainFrame::UpdateCommandUi);
-  connect(&app_, &Application::modifiedChanged, this, &CMainFrame::UpdateCommandUi);
+  connect(&app_, &Application::teachingModeChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &Application::currentMemberChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &Application::modifiedChanged, this, &MainWindow::UpdateCommandUi);
   SetTitle(Utf8(kAppTitle));
   RebuildRecentMenu();
   UpdateCommandUi();
 }
 
-CMainFrame::~CMainFrame() {
+MainWindow::~MainWindow() {
   // The panes go first; nothing routed to them may run while they are destroyed.
   disconnect(qApp, nullptr, this, nullptr);
 }
 
-void CMainFrame::CreatePanes() {
+void MainWindow::CreatePanes() {
   // A: member data panel above, the rest below. B: member list left, C right.
   // C: readings grid above the batch panel.
   splitterA_ = new QSplitter(Qt::Vertical, this);
@@ -126,7 +126,7 @@ void CMainFrame::CreatePanes() {
   setCentralWidget(splitterA_);
 }
 
-void CMainFrame::CreateActions() {
+void MainWindow::CreateActions() {
   for (int id : ActionIds()) {
     if (actions_.count(id)) continue;
     auto* a = new QAction(this);
@@ -164,7 +164,7 @@ void CMainFrame::CreateActions() {
   }
 }
 
-void CMainFrame::CreateMenus() {
+void MainWindow::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("menu128");
   auto add = [this](QMenu* menu, int id) { menu->addAction(actions_.at(id)); };
@@ -226,11 +226,11 @@ void CMainFrame::CreateMenus() {
 
   // Menus show what is available at the moment they open.
   for (QMenu* menu : {file, recentMenu_, edit, complete, view, tools, calc, help}) {
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandUi);
   }
 }
 
-void CMainFrame::CreateToolbar() {
+void MainWindow::CreateToolbar() {
   toolbar_ = addToolBar(QStringLiteral("工具栏"));
   toolbar_->setObjectName("toolbar128");
   toolbar_->setIconSize(QSize(16, 16));
@@ -244,7 +244,7 @@ void CMainFrame::CreateToolbar() {
   }
 }
 
-void CMainFrame::CreateStatusBar() {
+void MainWindow::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("statusBar");
   messagePane_ = new QLabel(QStringLiteral("就绪"), this);
@@ -263,7 +263,7 @@ void CMainFrame::CreateStatusBar() {
           [this](const QString& text) { messagePane_->setText(text); });
 }
 
-void CMainFrame::RegisterHandlers() {
+void MainWindow::RegisterHandlers() {
   DocumentCommands& doc = app_.commands();
   auto always = [] { return true; };
   // Document.
@@ -314,23 +314,23 @@ void CMainFrame::RegisterHandlers() {
   appHandlers_[kAbout] = {[this] { ShowAboutBox(); }, always, {}};
 }
 
-QAction* CMainFrame::action(int id) const {
+QAction* MainWindow::action(int id) const {
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
 }
 
-void CMainFrame::SetActivePane(int index) {
+void MainWindow::SetActivePane(int index) {
   if (index < 0 || index > 3 || index == activePane_) return;
   activePane_ = index;
   UpdateCommandUi();
 }
 
-PaneCommands* CMainFrame::ActivePaneCommands() const {
+PaneCommands* MainWindow::ActivePaneCommands() const {
   if (activePane_ < 0 || activePane_ > 3) return nullptr;
   return dynamic_cast<PaneCommands*>(panes_[activePane_]);
 }
 
-CMainFrame::Route CMainFrame::Find(int id, const Handler** handler) const {
+MainWindow::Route MainWindow::Find(int id, const Handler** handler) const {
   *handler = nullptr;
   if (PaneCommands* pane = ActivePaneCommands(); pane && pane->HandlesCommand(id)) {
     return Route::Pane;
@@ -349,7 +349,7 @@ CMainFrame::Route CMainFrame::Find(int id, const Handler** handler) const {
   return Route::None;
 }
 
-bool CMainFrame::RunCommand(int id) {
+bool MainWindow::RunCommand(int id) {
   const Handler* handler = nullptr;
   Route route = Find(id, &handler);
   bool ran = false;
@@ -369,7 +369,7 @@ bool CMainFrame::RunCommand(int id) {
   return ran;
 }
 
-void CMainFrame::UpdateCommandUi() {
+void MainWindow::UpdateCommandUi() {
   for (auto& [id, a] : actions_) {
     const Handler* handler = nullptr;
     Route route = Find(id, &handler);
@@ -384,7 +384,7 @@ void CMainFrame::UpdateCommandUi() {
   }
 }
 
-void CMainFrame::RebuildRecentMenu() {
+void MainWindow::RebuildRecentMenu() {
   for (int id = kRecent1; id <= kRecent4; ++id) recentMenu_->removeAction(actions_.at(id));
   const MruList& recent = app_.recentFiles();
   QAction* clear = actions_.at(kClearRecent);
@@ -398,22 +398,22 @@ void CMainFrame::RebuildRecentMenu() {
   UpdateCommandUi();
 }
 
-void CMainFrame::SetTitle(const QString& title) { setWindowTitle(title); }
+void MainWindow::SetTitle(const QString& title) { setWindowTitle(title); }
 
-void CMainFrame::FocusNextPane(int step) {
+void MainWindow::FocusNextPane(int step) {
   int current = activePane_ < 0 ? 0 : activePane_;
   int next = (current + step + 4) % 4;
   panes_[next]->setFocus(Qt::OtherFocusReason);
   SetActivePane(next);
 }
 
-void CMainFrame::ToggleHighlightDiscarded() {
+void MainWindow::ToggleHighlightDiscarded() {
   // Only the record in memory changes; it reaches tarn.ini with the next write of the file.
   app_.settings().highlightDiscarded = app_.settings().highlightDiscarded ? 0 : 1;
   app_.NotifySettingsChanged();
 }
 
-void CMainFrame::ToggleAgeCorrection() {
+void MainWindow::ToggleAgeCorrection() {
   app_.settings().ageCorrection = app_.settings().ageCorrection ? 0 : 1;
   app_.NotifySettingsChanged();
   // The current member's results follow the switch; its inputs did not change, so the
@@ -424,7 +424,7 @@ void CMainFrame::ToggleAgeCorrection() {
   doc.SetModified(wasModified);
 }
 
-std::optional<std::string> CMainFrame::AskPassword() {
+std::optional<std::string> MainWindow::AskPassword() {
   QInputDialog dialog(this);
   dialog.setObjectName("dlg141");
   dialog.setWindowTitle(QStringLiteral("密码"));
@@ -436,12 +436,12 @@ std::optional<std::string> CMainFrame::AskPassword() {
   return dialog.textValue().toStdString();
 }
 
-void CMainFrame::ShowAboutBox() {
+void MainWindow::ShowAboutBox() {
   AboutBox box(this);
   box.exec();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!app_.commands().ConfirmClose()) {
     event->ignore();
     return;
