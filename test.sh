@@ -10,3 +10,6 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build" && ctest --output-on-failure -j "$(nproc)"
+cd - >/dev/null
+# Every fuzz harness over its corpus for a short while: a regression in a reader shows here.
+./scripts/fuzz.sh 20

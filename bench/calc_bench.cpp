@@ -119,7 +119,7 @@ void BM_LoadEvaluate5000(benchmark::State& state) {
   const std::string& file = ProjectFile();
   for (auto _ : state) {
     Document doc;
-    if (!doc.ReadMemberFile(file, false, ui, LoadHooks{EvaluateOnLoad(ctx), nullptr})) {
+    if (!doc.ReadMemberFile(file, false, ui, LoadHooks{EvaluateOnLoad(ctx), nullptr, ctx.cache})) {
       state.SkipWithError("load failed");
       break;
     }
@@ -136,7 +136,7 @@ void BM_LoadEvaluateSave5000(benchmark::State& state) {
   const std::string out = file + ".out.KVRA";
   for (auto _ : state) {
     Document doc;
-    if (!doc.ReadMemberFile(file, false, ui, LoadHooks{EvaluateOnLoad(ctx), nullptr}) ||
+    if (!doc.ReadMemberFile(file, false, ui, LoadHooks{EvaluateOnLoad(ctx), nullptr, ctx.cache}) ||
         !doc.WriteMemberFile(out).ok()) {
       state.SkipWithError("load or save failed");
       break;

@@ -15,4 +15,27 @@ void RuleCache::Store(const std::string& key, const RuleFileStamp& stamp,
   entries_[key] = Entry{stamp, std::move(tables)};
 }
 
+void RuleCache::BeginPass() {
+  if (passDepth_++ == 0) {
+    looks_.clear();
+    passFailures_.clear();
+  }
+}
+
+void RuleCache::EndPass() {
+  if (passDepth_ > 0 && --passDepth_ == 0) looks_.clear();
+}
+
+const RuleCache::Look* RuleCache::LookInPass(const std::string& path) const {
+  if (passDepth_ == 0) return nullptr;
+  auto it = looks_.find(path);
+  return it == looks_.end() ? nullptr : &it->second;
+}
+
+void RuleCache::RecordLook(const std::string& path, Look look) {
+  if (passDepth_ == 0) return;
+  if (look.failed) passFailures_.push_back(look.failure);
+  looks_[path] = std::move(look);
+}
+
 }  // namespace korvane

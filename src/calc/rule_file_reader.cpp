@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/rule_file_format.h"
+#include "calc/rule_table_check.h"
 #include "records/file_io.h"
 
 namespace korvane {
@@ -18,7 +19,7 @@ namespace {
 // Reads one table block at pos; returns where the next block starts according to the
 // file's own counts.
 template <class Table>
-std::size_t ReadBlock(int fd, std::size_t pos, Table& table) {
+std::size_t ReadBlock(int fd, std::size_t pos, Table& table, RuleFileShape::Block& stated) {
   uint8_t header[kRuleBlockHeaderSize] = {};
   std::size_t got = ReadAt(fd, header, sizeof header, pos);
   // Fields present in full are taken; a file that ends inside the header leaves the rest 0.
@@ -29,6 +30,8 @@ std::size_t ReadBlock(int fd, std::size_t pos, Table& table) {
   }
   if (got >= kRuleBlockAOffset + 4) std::memcpy(&table.a, header + kRuleBlockAOffset, 4);
   if (got >= kRuleBlockBOffset + 4) std::memcpy(&table.b, header + kRuleBlockBOffset, 4);
+  stated.columns = columns;
+  stated.lastRow = lastRow;
 
   const int keptColumns = std::min<int>(static_cast<int>(columns), Table::kColumnCapacity);
   const int keptRows = std::min<int>(lastRow + 1, Table::kRowCapacity);
@@ -48,27 +51,70 @@ std::size_t ReadBlock(int fd, std::size_t pos, Table& table) {
   return pos + RuleBlockSize(columns, lastRow);
 }
 
+template <class Table>
+std::optional<std::string> CapacityFault(const RuleFileShape::Block& stated, RuleTableKind kind) {
+  if (stated.columns <= static_cast<unsigned>(Table::kColumnCapacity) &&
+      stated.lastRow + 1 <= static_cast<unsigned>(Table::kRowCapacity)) {
+    return std::nullopt;
+  }
+  return std::string(RuleTableName(kind)) + ": " + std::to_string(stated.lastRow + 1) +
+         " rows x " + std::to_string(stated.columns) + " columns, more than it holds (" +
+         std::to_string(Table::kRowCapacity) + " x " + std::to_string(Table::kColumnCapacity) + ")";
+}
+
+template <class Table>
+std::optional<std::string> NumbersFault(const Table& table, RuleTableKind kind) {
+  if (auto fault = CheckLoadedTable(table, kind)) {
+    return std::string(RuleTableName(kind)) + " row " + std::to_string(fault->row) +
+           ", column " + std::to_string(fault->column) + ": " + fault->what;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void ReadRuleTables(int fd, RuleTables& tables) {
+RuleFileShape ReadRuleTables(int fd, RuleTables& tables) {
   tables = RuleTables{};
+  RuleFileShape shape;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) shape.size = static_cast<std::size_t>(st.st_size);
   ReadAt(fd, tables.name.data(), tables.name.size(), kRuleNameOffset);
-  std::size_t pos = ReadBlock(fd, kRuleFirstBlockOffset, tables.conversion);
-  pos = ReadBlock(fd, pos, tables.angle);
-  pos = ReadBlock(fd, pos, tables.surface);
-  ReadBlock(fd, pos, tables.pumped);
+  std::size_t pos = ReadBlock(fd, kRuleFirstBlockOffset, tables.conversion, shape.blocks[0]);
+  pos = ReadBlock(fd, pos, tables.angle, shape.blocks[1]);
+  pos = ReadBlock(fd, pos, tables.surface, shape.blocks[2]);
+  pos = ReadBlock(fd, pos, tables.pumped, shape.blocks[3]);
+  shape.complete = shape.size >= pos;
+  return shape;
+}
+
+std::optional<std::string> FindRuleFileFault(const RuleTables& tables, const RuleFileShape& shape) {
+  using K = RuleTableKind;
+  // Counts first: a table that claims more than it can hold also misplaces every later one.
+  if (auto f = CapacityFault<ConversionTable>(shape.blocks[0], K::Conversion)) return f;
+  if (auto f = CapacityFault<AngleTable>(shape.blocks[1], K::Angle)) return f;
+  if (auto f = CapacityFault<SurfaceTable>(shape.blocks[2], K::Surface)) return f;
+  if (auto f = CapacityFault<PumpedTable>(shape.blocks[3], K::Pumped)) return f;
+  if (!shape.complete) {
+    return shape.size == 0 ? std::string("the file is empty")
+                           : "the file ends early (" + std::to_string(shape.size) +
+                                 " bytes, shorter than its tables)";
+  }
+  if (auto f = NumbersFault(tables.conversion, K::Conversion)) return f;
+  if (auto f = NumbersFault(tables.angle, K::Angle)) return f;
+  if (auto f = NumbersFault(tables.surface, K::Surface)) return f;
+  if (auto f = NumbersFault(tables.pumped, K::Pumped)) return f;
+  return std::nullopt;
 }
 
 Status ReadRuleFile(const std::string& path, RuleTables& tables) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{path + ": " + std::strerror(errno)};
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return Error{path + ": " + std::strerror(errno)};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return Error{path + ": not a regular file"};
   }
-  ReadRuleTables(fd, tables);
-  ::close(fd);
+  const RuleFileShape shape = ReadRuleTables(fd.get(), tables);
+  if (auto fault = FindRuleFileFault(tables, shape)) return Error{path + ": damaged: " + *fault};
   return Status::Ok();
 }
 

@@ -11,6 +11,7 @@
 #include "calc/rule_cache.h"
 #include "calc/rule_file_reader.h"
 #include "calc/standards_catalogue.h"
+#include "records/file_io.h"
 
 namespace korvane {
 namespace {
@@ -80,32 +81,76 @@ std::shared_ptr<const RuleTables> AcquireRules(int standard, uint8_t& pumped, ui
   const std::string path = RuleFilePath(ctx, standard, pumped, surface);
   ctx.strengthLow = info ? info->rangeLow : 10.0;
   ctx.strengthHigh = info ? info->rangeHigh : 60.0;
+  RuleCache* cache = ctx.cache.get();
 
-  const int fd = info ? OpenRuleFile(path, ctx) : -1;
-  if (fd < 0) {
-    std::string message = "读取规程文件:" + path + "错误。";
-    if (ctx.status) ctx.status("\r\n" + message);
+  auto fail = [&](const std::string& message, bool report) {
+    if (report && ctx.status) ctx.status("\r\n" + message);
     if (status) *status = Error{message};
     return std::make_shared<const RuleTables>();
+  };
+  auto succeed = [&](std::shared_ptr<const RuleTables> tables) {
+    ctx.strengthLow = 10.0;
+    ctx.strengthHigh = 60.0;
+    if (status) *status = Status::Ok();
+    return tables;
+  };
+  const std::string unreadable = "读取规程文件:" + path + "错误。";
+  if (!info) return fail(unreadable, true);
+
+  const bool unified = NamedUnified(standard, pumped);
+  const std::string namedKey = path + "\n统一新版";
+  // The cached tables of the file as stamped, named as this member's standard names them.
+  auto cached = [&](const RuleFileStamp& stamp) -> std::shared_ptr<const RuleTables> {
+    auto raw = cache->Find(path, stamp);
+    if (!raw || !unified) return raw;
+    if (auto named = cache->Find(namedKey, stamp)) return named;
+    auto named = std::make_shared<RuleTables>(*raw);
+    NameTables(*named, standard, pumped);
+    cache->Store(namedKey, stamp, named);
+    return named;
+  };
+
+  // Within a pass the file was looked at already: take what that look found.
+  if (cache) {
+    if (const RuleCache::Look* look = cache->LookInPass(path)) {
+      if (look->failed) return fail(look->failure, false);
+      if (auto tables = cached(look->stamp)) return succeed(tables);
+    }
   }
 
-  std::shared_ptr<const RuleTables> tables;
-  const std::string key = NamedUnified(standard, pumped) ? path + "\n统一新版" : path;
-  const RuleFileStamp stamp = ctx.cache ? StampOf(fd) : RuleFileStamp{};
-  if (ctx.cache) tables = ctx.cache->Find(key, stamp);
-  if (!tables) {
-    auto fresh = std::make_shared<RuleTables>();
-    ReadRuleTables(fd, *fresh);
-    NameTables(*fresh, standard, pumped);
-    tables = fresh;
-    if (ctx.cache) ctx.cache->Store(key, stamp, tables);
+  if (cache) cache->CountOpen();
+  UniqueFd fd(OpenRuleFile(path, ctx));
+  if (!fd.valid()) {
+    if (cache) cache->RecordLook(path, {RuleFileStamp{}, true, unreadable});
+    return fail(unreadable, true);
   }
-  ::close(fd);
+  const RuleFileStamp stamp = StampOf(fd.get());
+  if (cache) {
+    if (auto tables = cached(stamp)) {
+      cache->RecordLook(path, {stamp, false, {}});
+      return succeed(tables);
+    }
+  }
 
-  ctx.strengthLow = 10.0;
-  ctx.strengthHigh = 60.0;
-  if (status) *status = Status::Ok();
-  return tables;
+  auto fresh = std::make_shared<RuleTables>();
+  const RuleFileShape shape = ReadRuleTables(fd.get(), *fresh);
+  if (auto fault = FindRuleFileFault(*fresh, shape)) {
+    // A damaged file counts as unreadable: its numbers must not reach any lookup.
+    const std::string message = "读取规程文件:" + path + "错误：" + *fault + "。";
+    if (cache) cache->RecordLook(path, {stamp, true, message});
+    return fail(message, true);
+  }
+  if (cache) {
+    cache->Store(path, stamp, fresh);
+    cache->RecordLook(path, {stamp, false, {}});
+    if (!unified) return succeed(fresh);
+    auto named = std::make_shared<RuleTables>(*fresh);
+    NameTables(*named, standard, pumped);
+    cache->Store(namedKey, stamp, named);
+    return succeed(named);
+  }
+  NameTables(*fresh, standard, pumped);
+  return succeed(fresh);
 }
 
 Status LoadRules(int standard, uint8_t& pumped, uint8_t surface, CalcContext& ctx,

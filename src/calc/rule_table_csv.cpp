@@ -114,6 +114,14 @@ std::optional<TableFault> CheckRuleTable(const std::vector<std::vector<double>>&
                             std::to_string(columns)};
     }
   }
+  TableView view;
+  view.rows = static_cast<int>(rows.size());
+  view.columns = columns;
+  view.table = &rows;
+  view.cell = [](const void* t, int r, int c) -> double {
+    return (*static_cast<const std::vector<std::vector<double>>*>(t))[r][c];
+  };
+  if (auto fault = CheckTableNumbers(view, kind)) return fault;
   if (shape.depthHeader) {
     std::vector<double> depths(rows[0].begin() + 1, rows[0].end());
     if (auto fault = CheckSteps(depths, shape.depthStep, "carbonation depth")) {

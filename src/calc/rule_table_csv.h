@@ -10,19 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/rule_table_check.h"
 #include "calc/rule_tables.h"
 #include "records/result.h"
 
 namespace korvane {
 
-// Where a table breaks a rule: row (0 = header row) and column (0 = key), and what is wrong.
-struct TableFault {
-  int row = 0;
-  int column = 0;
-  std::string what;
-};
-
-// Checks shape, capacity, increasing keys and equal steps of a table given as rows of numbers
+// Checks shape, capacity, finite numbers within bounds, increasing keys and equal steps of a table given as rows of numbers
 // (row 0 the header row). Nothing when the table is sound.
 std::optional<TableFault> CheckRuleTable(const std::vector<std::vector<double>>& rows,
                                          RuleTableKind kind);

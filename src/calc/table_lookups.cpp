@@ -49,9 +49,8 @@ double LookupPumpedCorrection(const RuleTables& tables, double strength, double 
   const double first = t.cell(0, 1);
   // Beyond the last carbonation column, and below the first (an unmeasured member's -1
   // included), there is no correction.
-  if (d > t.cell(0, lastColumn) || d < first) return 0.0;
-  int k = static_cast<int>(std::trunc((d - first) / 0.5 + 0.00001)) + 1;
-  if (k > lastColumn) k = lastColumn;
+  if (!(d <= t.cell(0, lastColumn)) || !(d >= first)) return 0.0;
+  const int k = detail::ClampedIndex(std::trunc((d - first) / 0.5 + 0.00001) + 1, 1, lastColumn);
   return detail::SteppedLookup(DataRows(t), strength, k, CellReader(t));
 }
 
@@ -67,9 +66,9 @@ double LookupConversion(const RuleTables& tables, double r, double d, double str
   int k = lastColumn;
   if (d <= t.cell(0, lastColumn) - 0.00001) {
     const double stepD = RoundHalfEven(t.cell(0, 2) - t.cell(0, 1), 1);
-    k = stepD > 0.0 ? static_cast<int>(std::trunc((d - t.cell(0, 1)) / stepD + 0.00001)) + 1 : 1;
-    if (k < 1) k = 1;
-    if (k > lastColumn) k = lastColumn;
+    k = stepD > 0.0
+            ? detail::ClampedIndex(std::trunc((d - t.cell(0, 1)) / stepD + 0.00001) + 1, 1, lastColumn)
+            : 1;
   }
 
   const auto cell = CellReader(t);

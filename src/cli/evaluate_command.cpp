@@ -4,6 +4,7 @@
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
 #include "calc/load_evaluation.h"
+#include "calc/rule_cache.h"
 #include "calc/standards_catalogue.h"
 #include "cli/calc_setup.h"
 #include "cli/cli.h"
@@ -147,9 +148,18 @@ Result<std::unique_ptr<LoadedProject>> LoadEvaluated(const std::string& path,
     evaluate(m);
     project->ranges.emplace_back(project->calc.strengthLow, project->calc.strengthHigh);
   };
+  hooks.rulePass = project->calc.cache;
   StderrUi ui(/*quiet=*/true);
   if (!project->document.ReadMemberFile(path, false, ui, hooks)) {
     return Error{LoadFailureLine(path, ui.lastMessage())};
+  }
+  // Each missing or damaged rule file was named once on stderr; results computed without
+  // rules would be zeros, so the command fails instead of passing them on.
+  const auto& failures = project->calc.cache->passFailures();
+  if (!failures.empty()) {
+    return Error{path + ": " + std::to_string(failures.size()) +
+                 (failures.size() == 1 ? " rule file" : " rule files") +
+                 " missing or damaged; nothing evaluated"};
   }
   return project;
 }

@@ -9,6 +9,7 @@ inline std::string LoadFailureLine(const std::string& path, std::string message)
   // The open-failure message carries the path at its end already.
   if (message.size() > path.size() && message.ends_with(path)) {
     message.erase(message.size() - path.size());
+    if (message.ends_with("：")) message.erase(message.size() - std::string("：").size());
   }
   return path + ": " + message;
 }

@@ -20,12 +20,17 @@ void ClampLoadedRecord(MemberRecord& m) {
 }
 
 Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
-  // Opened for reading and writing, as the loader always has: a file held elsewhere or
-  // write-protected is refused before anything changes.
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-  if (!fd.valid()) return Error{std::string(kMsgOpenFailed) + path};
+  // Opened for reading only: a write-protected or archived project can still be shown; saving
+  // it asks for another name.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) return Error{std::string(kMsgFileMissing) + path};
+    return Error{std::string(kMsgOpenFailed) + path};
+  }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Error{std::string(kMsgBadFile)};
+  if (::fstat(fd.get(), &st) != 0) return Error{std::string(kMsgOpenFailed) + path};
+  if (S_ISDIR(st.st_mode)) return Error{std::string(kMsgNotAFile) + path};
+  if (!S_ISREG(st.st_mode)) return Error{std::string(kMsgBadFile)};
 
   char magic[4] = {};
   if (ReadAt(fd.get(), magic, 4, 0) != 4 || std::memcmp(magic, kMemberFileMagic, 4) != 0) {

@@ -23,6 +23,8 @@ inline constexpr std::size_t kMembersOffset = kMemberFileHeaderSize;
 // The loader's messages, shown exactly so.
 inline constexpr std::string_view kMsgOpenFailed = "读取文件错误，请检查是否已在别处打开。";
 inline constexpr std::string_view kMsgBadFile = "读取文件错误。";
+inline constexpr std::string_view kMsgFileMissing = "读取文件错误，文件不存在：";
+inline constexpr std::string_view kMsgNotAFile = "读取文件错误，所选的是文件夹，不是数据文件：";
 
 struct MemberFileContent {
   StaffNames staff{};

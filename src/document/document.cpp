@@ -1,5 +1,7 @@
 #include "document/document.h"
 
+#include "calc/rule_cache.h"
+
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
 
@@ -77,9 +79,12 @@ bool Document::ReadMemberFile(const std::string& path, bool append, UiPort& ui,
     }
   }
 
-  for (auto& m : content->members) {
-    if (FieldText(m.designGrade).empty()) SetFieldGbk(m.designGrade, "C25");
-    if (hooks.evaluate) hooks.evaluate(m);
+  {
+    RulePass pass(hooks.rulePass);
+    for (auto& m : content->members) {
+      if (FieldText(m.designGrade).empty()) SetFieldGbk(m.designGrade, "C25");
+      if (hooks.evaluate) hooks.evaluate(m);
+    }
   }
 
   staff_ = content->staff;

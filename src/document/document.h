@@ -4,6 +4,7 @@
 // through here so the views can follow the change notifications.
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,11 +29,16 @@ enum class DocumentChange {
   PathChanged,
 };
 
+class RuleCache;
+
 struct LoadHooks {
   // Evaluates one member after it was read (the loader evaluates every member).
   std::function<void(MemberRecord&)> evaluate;
   // The personnel names of a loaded file (the print configuration keeps a copy).
   std::function<void(const StaffNames&)> staffLoaded;
+  // The rule cache whose pass spans the evaluation of all loaded members: each rule file is
+  // looked at once per load and a missing one reported once. May be null.
+  std::shared_ptr<RuleCache> rulePass;
 };
 
 class Document {

@@ -12,11 +12,12 @@
 
 namespace korvane {
 
-std::string WindowTitle(bool teachingMode, std::string_view path) {
+std::string WindowTitle(bool teachingMode, std::string_view path, bool readOnly) {
   std::string title(teachingMode ? kTeachingTitle : kAppTitle);
   if (!path.empty()) {
     title += " - ";
     title += path;
+    if (readOnly) title += " (只读)";
   }
   return title;
 }
@@ -49,6 +50,7 @@ LoadHooks DocumentCommands::loadHooks() {
   hooks.evaluate = [state](MemberRecord& m) {
     EvaluateMember(m, kUseStoredCorrection, state->calc);
   };
+  hooks.rulePass = state->calc.cache;
   hooks.staffLoaded = [state](const StaffNames& staff) {
     CopyStaffToPrintConfig(staff, state->printConfig);
   };
@@ -90,7 +92,7 @@ bool DocumentCommands::PromptSaveChanges() {
 bool DocumentCommands::LoadAndAdopt(const std::string& path) {
   // The loader shows its own message; a failed load leaves document, path and title alone.
   if (!state_.document.ReadMemberFile(path, false, ui_, loadHooks())) return false;
-  SetTitle(WindowTitle(state_.teachingMode, path));
+  SetTitle(WindowTitle(state_.teachingMode, path, !CanOpenForWriting(path)));
   ui_.ShowStatus(path);
   if (hooks_.recentAdd) hooks_.recentAdd(path);
   return true;
@@ -140,6 +142,8 @@ bool DocumentCommands::SaveDocument() {
     auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
     if (!chosen) return false;
     if (!WriteTo(*chosen)) return false;
+    // A read-only project saved under a new name: the title follows it, as later saves do.
+    if (!doc.currentPath().empty()) SetTitle(WindowTitle(state_.teachingMode, *chosen));
     doc.SetCurrentPath(*chosen);
   }
   ui_.ShowStatus(kStatusSaved);

@@ -27,7 +27,7 @@ inline constexpr std::string_view kMsgTeachingOn = "密码输入正确，进入�
 inline constexpr std::string_view kMsgTeachingOff = "密码输入正确，退出教学版本！";
 
 // "Korvane" or "Korvane(教学版本)", followed by " - " and the path when one is given.
-std::string WindowTitle(bool teachingMode, std::string_view path);
+std::string WindowTitle(bool teachingMode, std::string_view path, bool readOnly = false);
 
 // What the document commands need from the window around them. Every hook may be empty:
 // an empty dialog hook means the dialog is not available (the command does nothing).

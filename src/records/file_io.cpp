@@ -1,13 +1,17 @@
 #include "records/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -61,25 +65,88 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces) {
-  // A fresh name opened exclusively with mode 0666, so the usual umask applies.
-  std::random_device random;
-  UniqueFd fd;
-  std::string tmpPath;
-  int err = EEXIST;
-  for (int attempt = 0; attempt < 64 && !fd.valid() && err == EEXIST; ++attempt) {
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08x", static_cast<unsigned>(random()));
-    tmpPath = path + suffix;
-    fd = UniqueFd(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.valid()) err = errno;
+namespace {
+
+constexpr char kTempMark[] = ".tmp";
+constexpr std::size_t kTempDigits = 8;
+
+std::string BaseNameOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// NAME.tmpXXXXXXXX: the temporary names this writer gives, for this target only.
+bool IsOwnTempName(const std::string& entry, const std::string& base) {
+  const std::size_t prefix = base.size() + sizeof kTempMark - 1;
+  if (entry.size() != prefix + kTempDigits || entry.compare(0, base.size(), base) != 0 ||
+      entry.compare(base.size(), sizeof kTempMark - 1, kTempMark) != 0) {
+    return false;
   }
+  for (std::size_t i = prefix; i < entry.size(); ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(entry[i]))) return false;
+  }
+  return true;
+}
+
+// Temporary files an interrupted save of this file left behind.
+void RemoveStaleTempFiles(const std::string& path) {
+  const std::string base = BaseNameOf(path);
+  DIR* dir = ::opendir(DirectoryOf(path).c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(dir)) {
+    if (IsOwnTempName(e->d_name, base)) stale.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  const std::string folder = DirectoryOf(path) + "/";
+  for (const auto& name : stale) ::unlink((folder + name).c_str());
+}
+
+std::string RandomTempPath(const std::string& path, std::random_device& random) {
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "%s%08x", kTempMark, static_cast<unsigned>(random()));
+  return path + suffix;
+}
+
+// An unnamed file in the target's folder: nothing is left behind if the process dies before
+// it is linked in. Invalid where the file system does not support it.
+UniqueFd OpenUnnamed(const std::string& path) {
+#ifdef O_TMPFILE
+  return UniqueFd(::open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
+  (void)path;
+  return UniqueFd();
+#endif
+}
+
+}  // namespace
+
+Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces) {
+  return ReplaceFile(path, pieces, ReplaceOptions{});
+}
+
+Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces,
+                   const ReplaceOptions& options) {
+  RemoveStaleTempFiles(path);
+  std::random_device random;
+  std::string tmpPath;  // empty while the file has no name
+  UniqueFd fd;
+  if (options.allowUnnamed) fd = OpenUnnamed(path);
   if (!fd.valid()) {
-    return Error{"无法在 " + DirectoryOf(path) + " 中创建文件：" + std::strerror(err)};
+    // A fresh name opened exclusively with mode 0666, so the usual umask applies.
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 64 && !fd.valid() && err == EEXIST; ++attempt) {
+      tmpPath = RandomTempPath(path, random);
+      fd = UniqueFd(::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (!fd.valid()) err = errno;
+    }
+    if (!fd.valid()) {
+      return Error{"无法在 " + DirectoryOf(path) + " 中创建文件：" + std::strerror(err)};
+    }
   }
   auto fail = [&](int e) -> Status {
     fd.Close();
-    ::unlink(tmpPath.c_str());
+    if (!tmpPath.empty()) ::unlink(tmpPath.c_str());
     return Error{"写入 " + path + " 失败：" + std::strerror(e)};
   };
   struct stat old {};
@@ -92,6 +159,21 @@ Status ReplaceFile(const std::string& path, std::initializer_list<std::span<cons
     offset += static_cast<off_t>(piece.size());
   }
   if (::fsync(fd.get()) != 0) return fail(errno);
+  if (options.beforeRename) options.beforeRename();
+  if (tmpPath.empty()) {
+    // Give the complete file a name beside the target, then rename it over the target.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 64 && err == EEXIST; ++attempt) {
+      tmpPath = RandomTempPath(path, random);
+      err = ::linkat(AT_FDCWD, self, AT_FDCWD, tmpPath.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+    if (err != 0) {
+      tmpPath.clear();
+      return fail(err);
+    }
+  }
   if (fd.Close() != 0) return fail(errno);
   if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
     int e = errno;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -41,6 +42,16 @@ std::string DirectoryOf(const std::string& path);
 // Writes the pieces, in order, to a new file beside path and renames it over path only when
 // every byte is written and flushed: a crash or a full disk never leaves a half-written file,
 // and a failure leaves path as it was. A replaced file keeps its permissions.
+// The temporary file has no name until it is complete (where the file system allows), so a
+// crash leaves nothing behind; otherwise it is NAME.tmpXXXXXXXX, and the next save of the
+// same file removes such leftovers.
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces);
+
+struct ReplaceOptions {
+  bool allowUnnamed = true;            // false: always write under a temporary name
+  std::function<void()> beforeRename;  // called once the data is flushed (tests crash here)
+};
+Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces,
+                   const ReplaceOptions& options);
 
 }  // namespace korvane

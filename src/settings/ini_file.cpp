@@ -54,9 +54,15 @@ IniFile IniFile::Parse(std::string_view text) {
     std::size_t end = text.find('\n', pos);
     std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
     Line parsed;
+    parsed.ending = end == std::string_view::npos ? "" : "\n";
+    if (!line.empty() && line.back() == '\r' && end != std::string_view::npos) {
+      line.remove_suffix(1);
+      parsed.ending = "\r\n";
+    }
+    parsed.raw = std::string(line);
+    parsed.changed = false;
+
     std::string_view t = Trim(line);
     std::size_t eq = t.find('=');
     if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
@@ -77,6 +83,10 @@ IniFile IniFile::Parse(std::string_view text) {
 std::string IniFile::Serialize() const {
   std::string out;
   for (const Line& line : lines_) {
+    if (!line.changed) {
+      out += line.raw + line.ending;
+      continue;
+    }
     switch (line.kind) {
       case Kind::Section:
         out += "[" + line.text + "]";
@@ -88,7 +98,7 @@ std::string IniFile::Serialize() const {
         out += line.text;
         break;
     }
-    out += '\n';
+    out += line.ending.empty() ? "\n" : line.ending;
   }
   return out;
 }
@@ -121,14 +131,19 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   if (!CanStore(value) || !CanStore(key) || !CanStore(section)) return false;
   if (auto at = FindKey(section, key)) {
-    lines_[*at].value = std::string(value);
+    if (lines_[*at].value != value) {
+      lines_[*at].value = std::string(value);
+      lines_[*at].changed = true;
+    }
     return true;
   }
-  Line entry{Kind::Key, std::string(key), std::string(value)};
+  // A last line without a line ending gets one before anything follows it.
+  if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = "\n";
+  Line entry = NewLine(Kind::Key, key, value);
   auto header = FindSection(section);
   if (!header) {
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Line{});
-    lines_.push_back(Line{Kind::Section, std::string(section), {}});
+    lines_.push_back(NewLine(Kind::Section, section, {}));
     lines_.push_back(std::move(entry));
     return true;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A small reader and writer of ini text ("[section]" lines and "key=value" lines), enough
 // for the recent-file list. Sections and keys compare without regard to ASCII case, the first
-// of repeated keys wins, and lines the reader does not understand are kept as they are.
+// of repeated keys wins, and lines the reader does not understand are kept as they are. Lines
+// that are not changed are written back byte for byte, with the line ending they had.
 
 #include <optional>
 #include <string>
@@ -30,7 +31,17 @@ class IniFile {
     Kind kind = Kind::Other;
     std::string text;   // Other: the raw line; Section and Key: the name
     std::string value;  // Key: the decoded value
+    std::string raw;    // the line as read, without its line ending; empty for new lines
+    bool changed = true;
+    std::string ending = "\n";  // "\n", "\r\n", or "" for a last line without one
   };
+  static Line NewLine(Kind kind, std::string_view text, std::string_view value) {
+    Line line;
+    line.kind = kind;
+    line.text = std::string(text);
+    line.value = std::string(value);
+    return line;
+  }
   // Index of the section header, or -1 for the lines before any header; nullopt if missing.
   std::optional<long> FindSection(std::string_view section) const;
   std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;

@@ -29,7 +29,10 @@ void MruList::MruLoad() {
     std::string& s = slots_[static_cast<std::size_t>(i)];
     s.clear();
     if (i >= count_) continue;
-    if (auto v = ini.Get(kMruSection, std::to_string(i + 1)); v && v->size() <= kMruMaxPathBytes) {
+    // An entry the list could not store again (a line break inside quotes, too long) is
+    // dropped, so that every later save of the list succeeds.
+    if (auto v = ini.Get(kMruSection, std::to_string(i + 1));
+        v && v->size() <= kMruMaxPathBytes && IniFile::CanStore(*v)) {
       s = std::move(*v);
     }
   }

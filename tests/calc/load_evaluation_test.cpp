@@ -48,7 +48,7 @@ TEST(LoadEvaluation, LoadingEvaluatesEveryMemberAndSavingWritesTheResults) {
   test::RecordingContext rc(dir.path().string());
   Document doc;
   RecordingUi ui;
-  ASSERT_TRUE(doc.ReadMemberFile(in, false, ui, LoadHooks{EvaluateOnLoad(rc.ctx), nullptr}));
+  ASSERT_TRUE(doc.ReadMemberFile(in, false, ui, LoadHooks{EvaluateOnLoad(rc.ctx), nullptr, nullptr}));
   ASSERT_EQ(doc.members().GetSize(), static_cast<int>(stale.size()));
 
   CalcContext fresh;

@@ -1,5 +1,6 @@
 // The rule-file layout, the loader's edge cases and the cache, with real files on disk.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "calc/rule_file_reader.h"
 #include "calc/rule_file_writer.h"
 #include "calc/rule_loader.h"
+#include "records/file_io.h"
 #include "records/gbk_text.h"
 #include "support/test_support.h"
 
@@ -48,6 +50,14 @@ std::vector<char> RawFile(const std::string& name15) {
   return out;
 }
 
+// The tables as the layout places them, without the checks a load applies (the cells here
+// are position codes, not numbers a table could hold).
+RuleFileShape ReadRaw(const std::string& path, RuleTables& tables) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_TRUE(fd.valid()) << path;
+  return ReadRuleTables(fd.get(), tables);
+}
+
 float Code(int table, int row, int column) {
   return static_cast<float>(table * 100000 + row * 100 + column);
 }
@@ -63,7 +73,7 @@ TEST(RuleFileLayout, SecondTableFollowsTheFirstTablesCells) {
   test::WriteBytes(dir.file("a.CALC"), bytes);
 
   auto t = test::EmptyRuleTables();
-  ASSERT_TRUE(ReadRuleFile(dir.file("a.CALC"), *t).ok());
+  EXPECT_TRUE(ReadRaw(dir.file("a.CALC"), *t).complete);
   EXPECT_EQ(std::string(t->name.data(), 9), "TESTRULES");
   EXPECT_EQ(t->conversion.columns, 13);
   EXPECT_EQ(t->conversion.lastRow, 201);
@@ -89,7 +99,13 @@ TEST(RuleFileLayout, CountsAboveTheCapacityAreCut) {
   test::WriteBytes(dir.file("big.CALC"), bytes);
 
   auto t = test::EmptyRuleTables();
-  ASSERT_TRUE(ReadRuleFile(dir.file("big.CALC"), *t).ok());
+  const RuleFileShape shape = ReadRaw(dir.file("big.CALC"), *t);
+  EXPECT_EQ(shape.blocks[0].columns, 20u);
+  EXPECT_EQ(shape.blocks[1].lastRow, 1200u);
+  // Such a file is damaged for every load.
+  Status checked = ReadRuleFile(dir.file("big.CALC"), *t);
+  ASSERT_FALSE(checked.ok());
+  EXPECT_NE(checked.error().find("more than it holds"), std::string::npos) << checked.error();
   EXPECT_EQ(t->conversion.columns, 18);
   EXPECT_EQ(t->conversion.lastRow, 511);
   EXPECT_EQ(t->conversion.cell(511, 17), Code(1, 511, 17));
@@ -117,7 +133,7 @@ TEST(RuleFileLayout, AFileThatEndsEarlyLeavesTheRestZero) {
   std::vector<char> bytes(full.begin(), full.begin() + t2 + 16 + 4 * (3 + 3 + 1));
   test::WriteBytes(dir.file("s.CALC"), bytes);
   auto t = test::EmptyRuleTables();
-  ASSERT_TRUE(ReadRuleFile(dir.file("s.CALC"), *t).ok());
+  EXPECT_FALSE(ReadRaw(dir.file("s.CALC"), *t).complete);
   EXPECT_EQ(t->conversion.cell(2, 2), Code(1, 2, 2));
   EXPECT_EQ(t->angle.columns, 3);
   EXPECT_EQ(t->angle.lastRow, 4);
@@ -131,13 +147,14 @@ TEST(RuleFileLayout, AFileThatEndsEarlyLeavesTheRestZero) {
   // Cut inside T2's header: the column count is there, the row index is not.
   bytes.assign(full.begin(), full.begin() + t2 + 3);
   test::WriteBytes(dir.file("h.CALC"), bytes);
-  ASSERT_TRUE(ReadRuleFile(dir.file("h.CALC"), *t).ok());
+  EXPECT_FALSE(ReadRaw(dir.file("h.CALC"), *t).complete);
   EXPECT_EQ(t->angle.columns, 3);
   EXPECT_EQ(t->angle.lastRow, 0);
 
   // Only part of the name.
   test::WriteBytes(dir.file("n.CALC"), "AB", 2);
-  ASSERT_TRUE(ReadRuleFile(dir.file("n.CALC"), *t).ok());
+  EXPECT_FALSE(ReadRaw(dir.file("n.CALC"), *t).complete);
+  EXPECT_FALSE(ReadRuleFile(dir.file("n.CALC"), *t).ok());
   EXPECT_EQ(t->name[0], 'A');
   EXPECT_EQ(t->name[2], '\0');
   EXPECT_EQ(t->conversion.columns, 0);

@@ -83,7 +83,10 @@ TEST_P(BadTableTest, IsRefusedWithRowAndColumn) {
 
 std::string ManyRows(int dataRows) {
   std::string csv = "R,0.0,0.5\n";
-  for (int i = 0; i < dataRows; ++i) csv += std::to_string(10 + i) + ",1,1\n";
+  // Keys 10.0, 10.1, ...: a full table still stays within the rebound values a key may have.
+  for (int i = 0; i < dataRows; ++i) {
+    csv += std::to_string(10 + i / 10) + "." + std::to_string(i % 10) + ",1,1\n";
+  }
   return csv;
 }
 

@@ -66,7 +66,7 @@ TEST(CliErrors, BadInputAndUsageExitCodes) {
     int exitCode;
     std::string errPart;
   } cases[] = {
-      {{"info", dir.file("missing.KVRA")}, 1, dir.file("missing.KVRA") + ": 读取文件错误，请检查是否已在别处打开。"},
+      {{"info", dir.file("missing.KVRA")}, 1, dir.file("missing.KVRA") + ": 读取文件错误，文件不存在"},
       {{"info", dir.file("short.KVRA")}, 1, dir.file("short.KVRA") + ": 读取文件错误。"},
       {{"info"}, 2, "usage"},
       {{}, 2, "usage"},

@@ -89,8 +89,8 @@ TEST(MemberFile, RefusalsShowTheMessageAndLeaveTheDocument) {
       {"empty.KVRA", "读取文件错误。"},
       {"odd.KVRA", "读取文件错误。"},
       {"short.KVRA", "读取文件错误。"},
-      {"missing.KVRA", "读取文件错误，请检查是否已在别处打开。" + dir.file("missing.KVRA")},
-      {"folder.KVRA", "读取文件错误，请检查是否已在别处打开。" + dir.file("folder.KVRA")},
+      {"missing.KVRA", "读取文件错误，文件不存在：" + dir.file("missing.KVRA")},
+      {"folder.KVRA", "读取文件错误，所选的是文件夹，不是数据文件：" + dir.file("folder.KVRA")},
   };
   for (const auto& c : cases) {
     Document doc;

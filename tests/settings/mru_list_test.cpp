@@ -187,3 +187,41 @@ TEST(MruList, FailedSaveIsReported) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(MruCarriageReturn, AnEntryThatCannotBeStoredIsDroppedAndAddingStillWorks) {
+  TempDir dir;
+  const std::string ini = dir.file("MruFile.ini");
+  const std::vector<char> fixture =
+      ReadBytes(std::string(KORVANE_SOURCE_DIR) + "/tests/fixtures/robustness/mru-carriage-return/MruFile.ini");
+  WriteBytes(ini, fixture);
+  MruList list(ini);
+  list.MruLoad();
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"", "/data/b.KVRA"}));
+  ASSERT_TRUE(list.MruAdd("/data/c.KVRA").ok());
+  MruList again(ini);
+  again.MruLoad();
+  EXPECT_EQ(Entries(again), (std::vector<std::string>{"/data/c.KVRA", "", "/data/b.KVRA"}));
+}
+
+TEST(IniCarriageReturn, HandEditedLinesRoundTripUnchanged) {
+  // CRLF lines, a line with an extra carriage return, a last line without a line ending.
+  const std::string text =
+      "[Other]\r\nkey=value\r\r\n; comment\r\n[Mru File]\r\nFileNum=1\r\n1=/a.KVRA";
+  EXPECT_EQ(IniFile::Parse(text).Serialize(), text);
+  IniFile ini = IniFile::Parse(text);
+  ASSERT_TRUE(ini.Set("Mru File", "FileNum", "2"));
+  ASSERT_TRUE(ini.Set("Mru File", "2", "/b.KVRA"));
+  const std::string saved = ini.Serialize();
+  EXPECT_EQ(saved.substr(0, 32), "[Other]\r\nkey=value\r\r\n; comment\r\n");
+  IniFile reread = IniFile::Parse(saved);
+  EXPECT_EQ(reread.Serialize(), saved);  // a second save changes nothing
+  EXPECT_EQ(*reread.Get("Mru File", "FileNum"), "2");
+  EXPECT_EQ(*reread.Get("Mru File", "1"), "/a.KVRA");
+  EXPECT_EQ(*reread.Get("Mru File", "2"), "/b.KVRA");
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers shared by the fuzz harnesses: inputs become real files in a private folder
+// (the readers under test take paths), written in place so that a run stays fast.
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace korvane::fuzz {
+
+inline const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/korvane-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(tmpl);
+    if (!made) ::abort();
+    return std::string(made);
+  }();
+  return dir;
+}
+
+// Replaces the contents of ScratchDir()/name with the input and returns its path.
+inline std::string WriteInput(const std::string& name, const uint8_t* data, std::size_t size) {
+  const std::string path = ScratchDir() + "/" + name;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ::abort();
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) ::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return path;
+}
+
+}  // namespace korvane::fuzz

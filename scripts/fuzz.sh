@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of fuzz/ with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each one over its corpus for a while.
+#   scripts/fuzz.sh            about 20 s a harness (what ./test.sh runs)
+#   scripts/fuzz.sh 600        ten minutes a harness
+#   scripts/fuzz.sh 60 fuzz_rule_file   one harness only
+# Inputs the fuzzer finds go to build/fuzz/corpus/<harness> (the corpora in fuzz/corpus stay
+# as committed); a crashing input is saved in build/fuzz/artifacts and the script fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-20}"
+only="${2:-}"
+build=build/fuzz
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is not installed; skipping the fuzz run" >&2
+  exit 0
+fi
+CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
+  -DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+mkdir -p "$build/artifacts"
+status=0
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  [ -n "$only" ] && [ "$name" != "$only" ] && continue
+  mkdir -p "$build/corpus/$name"
+  log="$build/$name.log"
+  if "$build/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 \
+      "$build/corpus/$name" "$corpus" >"$log" 2>&1; then
+    runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+    echo "$name: ${runs:-?} runs in ${seconds} s, no finding"
+  else
+    echo "$name: FAILED (see $log)" >&2
+    tail -n 30 "$log" >&2
+    status=1
+  fi
+done
+exit $status
