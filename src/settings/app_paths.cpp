@@ -66,7 +66,18 @@ bool IsWritableDirectory(const std::string& dir) {
 Result<AppPaths> ResolveAppPaths(std::string_view executableDir,
                                  const std::optional<std::string>& appDirOption,
                                  const PathEnvironment& env) {
-  std::string_view chosen = executableDir;
+  // An installed program keeps its data in ../share/korvane beside bin/; a program in the
+  // build tree (or an unpacked folder) has Info/ beside itself.
+  std::string installed;
+  {
+    std::error_code ec;
+    const fs::path exe(std::string{executableDir});
+    const fs::path share = exe / ".." / "share" / "korvane";
+    if (!fs::is_directory(exe / "Info", ec) && fs::is_directory(share / "Info", ec)) {
+      installed = share.lexically_normal().string();
+    }
+  }
+  std::string_view chosen = installed.empty() ? executableDir : std::string_view(installed);
   if (appDirOption && !appDirOption->empty()) {
     chosen = *appDirOption;
   } else if (!env.appDir.empty()) {

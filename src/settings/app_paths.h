@@ -35,7 +35,8 @@ Result<std::string> ExecutableDirectory();
 bool IsWritableDirectory(const std::string& dir);
 
 // appDir is the --app-dir option when given, else KORVANE_APP_DIR, else the executable's
-// folder; it must be an existing folder. dataDir is appDir when that is writable, otherwise
+// folder, or ../share/korvane beside it when that holds Info/ and the executable's folder does
+// not (an installed copy); it must be an existing folder. dataDir is appDir when that is writable, otherwise
 // $XDG_CONFIG_HOME/korvane/ (or $HOME/.config/korvane/), created when needed.
 Result<AppPaths> ResolveAppPaths(std::string_view executableDir,
                                  const std::optional<std::string>& appDirOption,

@@ -48,6 +48,21 @@ TEST(AppPaths, OptionBeatsEnvironmentBeatsExecutableFolder) {
   EXPECT_EQ(emptyOption->appDir, Slash(fromEnv.path()));
 }
 
+TEST(AppPaths, AnInstalledProgramFindsItsDataInShare) {
+  TempDir prefix;
+  std::filesystem::create_directories(prefix.path() / "bin");
+  std::filesystem::create_directories(prefix.path() / "share" / "korvane" / "Info");
+  const std::string bin = (prefix.path() / "bin").string() + "/";
+  auto installed = ResolveAppPaths(bin, std::nullopt, PathEnvironment{});
+  ASSERT_TRUE(installed.ok()) << installed.error();
+  EXPECT_EQ(installed->appDir, (prefix.path() / "share" / "korvane").string() + "/");
+  // With Info/ beside the program (the build tree) that folder wins.
+  std::filesystem::create_directories(prefix.path() / "bin" / "Info");
+  auto beside = ResolveAppPaths(bin, std::nullopt, PathEnvironment{});
+  ASSERT_TRUE(beside.ok());
+  EXPECT_EQ(beside->appDir, bin);
+}
+
 TEST(AppPaths, RelativeFolderBecomesAbsolute) {
   TempDir base;
   fs::create_directories(base.path() / "app" / "sub");
