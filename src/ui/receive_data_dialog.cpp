@@ -103,9 +103,6 @@ void ReceiveDataDialog::OnEvent(const ReceiveEvent& event) {
     label_->setText(progressText_ + warnings_);
   }
   if (event.percent >= 0) progress_->setValue(event.percent);
-  if (event.phase == ReceivePhase::Finished && receiver_->finished()) {
-    instrumentPort_ = receiver_->result().port;
-  }
 }
 
 void ReceiveDataDialog::OnSave() {
@@ -123,7 +120,6 @@ void ReceiveDataDialog::OnSave() {
   receiver_->Stop();
   receiver_->Join();
   const ReceiveResult& r = receiver_->result();
-  instrumentPort_ = r.port;
   Status written = WriteReceivedMembers(*chosen, project_, r.members);
   if (!written) {
     std::string text(kMsgSaveFailed);

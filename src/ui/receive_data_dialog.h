@@ -34,8 +34,8 @@ class ReceiveDataDialog : public QDialog {
 
   // The file written by 保存 (after the dialog closed with OK).
   const std::string& savedPath() const { return savedPath_; }
-  // Number of the port the instrument answered on, 0 when none did.
-  int instrumentPort() const { return instrumentPort_; }
+  // Number of the port the instrument answered on, 0 when none did (or still running).
+  int instrumentPort() const { return receiver_->finished() ? receiver_->result().port : 0; }
   const UploadReceiver& receiver() const { return *receiver_; }
 
   // 取消 and Escape: end the reception, then close once the receiver has finished.
@@ -57,7 +57,6 @@ class ReceiveDataDialog : public QDialog {
   QString progressText_;
   QString warnings_;
   std::string savedPath_;
-  int instrumentPort_ = 0;
   bool cancelling_ = false;
   std::unique_ptr<UploadReceiver> receiver_;
 };

@@ -175,6 +175,29 @@ TEST(UploadDialog, CancelWhileWaitingClosesThePortAndKeepsTheDocument) {
   EXPECT_EQ(w.frame->windowTitle(), "Korvane");
 }
 
+TEST(UploadDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
+  SimulatedHammer hammer;
+  Window w;
+  w.ui.saveFiles.push_back(w.dir.file("missing-folder/r.KVRA"));
+  hammer.Play(EncodeTransmission(HammerMembers()));
+  OnNextModal([&](QWidget* dialog) {
+    auto* label = Child<QLabel>(dialog, "1344");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000));
+    QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+    ASSERT_EQ(w.ui.messages.size(), 1u);
+    EXPECT_EQ(w.ui.messages[0].text.rfind(std::string(kMsgSaveFailed), 0), 0u) << w.ui.messages[0].text;
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  w.frame->RunCommand(cmd::kUpload);
+  hammer.Join();
+  EXPECT_EQ(std::find(w.ui.statuses.begin(), w.ui.statuses.end(), std::string(kUploadStatusSaved)),
+            w.ui.statuses.end());
+  EXPECT_EQ(w.app.document().members().GetSize(), 1);
+  // The port the hammer answered on is remembered all the same.
+  EXPECT_EQ(w.app.settings().serialPort, 1);
+}
+
 TEST(UploadDialog, UnsavedChangesAreAskedAboutBeforeTheReceivedFileReplacesThem) {
   SimulatedHammer hammer;
   Window w;
