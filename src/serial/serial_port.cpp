@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,7 +43,12 @@ PortOpenFault FaultOf(int err) {
 }
 
 bool Configure(int fd, int baud) {
-  // No one else may open the device while the transfer runs.
+  // No one else may open the device while the transfer runs: TIOCEXCL for every program,
+  // the lock for those that take it (root is not held back by TIOCEXCL).
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) errno = EBUSY;
+    return false;
+  }
   if (::ioctl(fd, TIOCEXCL) != 0) return false;
   termios tio{};
   if (::tcgetattr(fd, &tio) != 0) return false;

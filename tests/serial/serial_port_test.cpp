@@ -185,6 +185,10 @@ TEST(SerialPort, ASecondOpenOfABusyPortFails) {
   ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0666), 0);
   auto port = SerialPort::Open(pty.slavePath());
   ASSERT_TRUE(port.has_value());
+  // Not even root takes it over.
+  PortOpenFault fault = PortOpenFault::None;
+  EXPECT_FALSE(SerialPort::Open(pty.slavePath(), kLinkBaud, &fault).has_value());
+  EXPECT_EQ(fault, PortOpenFault::Busy);
   int code = AsNobody([&] {
     PortOpenFault fault = PortOpenFault::None;
     auto second = SerialPort::Open(pty.slavePath(), kLinkBaud, &fault);
