@@ -20,6 +20,7 @@
 #include "app/pane_commands.h"
 #include "app/pane_factory.h"
 #include "app/toolbar_icons.h"
+#include "app/upload_command.h"
 #include "document/area_completion.h"
 
 namespace korvane {
@@ -307,6 +308,7 @@ void MainWindow::RegisterHandlers() {
   }
   frameHandlers_[kHighlightDiscarded] = {[this] { ToggleHighlightDiscarded(); }, always,
                                          [this] { return app_.settings().highlightDiscarded != 0; }};
+  frameHandlers_[kUpload] = {[this] { RunUploadCommand(app_, this); }, always, {}};
   frameHandlers_[kAgeCorrection] = {[this] { ToggleAgeCorrection(); }, always,
                                     [this] { return app_.settings().ageCorrection != 0; }};
 

@@ -1,0 +1,22 @@
+#include "app/upload_command.h"
+
+#include "app/application.h"
+#include "serial/port_list.h"
+#include "ui/receive_data_dialog.h"
+
+namespace korvane {
+
+void RunUploadCommand(Application& app, QWidget* parent) {
+  ReceiveDataDialog dialog(app.ui(), app.document().project(), ScanTable(SerialDeviceList()),
+                           parent);
+  int answer = dialog.exec();
+  // The port the hammer answered on is remembered whether or not the members were kept.
+  if (dialog.instrumentPort() > 0) app.settings().serialPort = static_cast<uint8_t>(dialog.instrumentPort());
+  if (answer != QDialog::Accepted) return;
+  // Opened the way any file is opened: the question about unsaved changes first (the
+  // received members are safe on disk whatever the answer), then title, status line,
+  // recent files and every pane.
+  app.commands().OpenRecent(dialog.savedPath());
+}
+
+}  // namespace korvane

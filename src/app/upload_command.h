@@ -1,0 +1,12 @@
+#pragma once
+// 传输数据: the upload dialog, then the received file opened as the document.
+
+class QWidget;
+
+namespace korvane {
+
+class Application;
+
+void RunUploadCommand(Application& app, QWidget* parent);
+
+}  // namespace korvane

@@ -1,0 +1,234 @@
+#include "upload/upload_receiver.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "serial/serial_port.h"
+#include "upload/upload_texts.h"
+
+namespace korvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kSettle{10};      // lets bytes of the same moment reach every port
+constexpr std::size_t kScanRead = 64;    // bytes taken per port and pass while waiting
+constexpr std::size_t kDataBlock = 100;
+
+}  // namespace
+
+struct UploadReceiver::OpenPort {
+  int number = 0;
+  SerialPort port;
+  IdentificationScanner scanner;
+};
+
+UploadReceiver::~UploadReceiver() {
+  Cancel();
+  Join();
+}
+
+void UploadReceiver::Start() {
+  if (worker_.joinable() || finished_) return;
+  worker_ = std::thread([this] { Run(); });
+}
+
+void UploadReceiver::Run() {
+  Body();
+  Emit(ReceivePhase::Finished);
+  finished_ = true;
+}
+
+void UploadReceiver::Cancel() {
+  cancelled_ = true;
+  interrupt_.Trigger();
+}
+
+void UploadReceiver::Stop() { interrupt_.Trigger(); }
+
+void UploadReceiver::Join() {
+  if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+}
+
+void UploadReceiver::Emit(ReceivePhase phase, std::string text, int percent, bool warning) {
+  phase_ = phase;
+  if (config_.onEvent) config_.onEvent(ReceiveEvent{phase, std::move(text), percent, warning});
+}
+
+void UploadReceiver::ClosePort(OpenPort& p) {
+  if (!p.port.isOpen()) return;
+  p.port.Close();
+  if (config_.onPortClosed) config_.onPortClosed(p.number);
+}
+
+void UploadReceiver::Pause(milliseconds duration) {
+  pollfd fd{interrupt_.fd(), POLLIN, 0};
+  auto until = Clock::now() + duration;
+  while (!interrupt_.triggered()) {
+    auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    if (::poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+  }
+}
+
+void UploadReceiver::Body() {
+  ReceiveResult& r = result_;
+  r = ReceiveResult{};
+  if (interrupt_.triggered()) {
+    r.cancelled = cancelled_;
+    return;
+  }
+  Emit(ReceivePhase::Scanning, std::string(kUploadTextStart));
+
+  // Scan: every port that opens stays open until the instrument is found.
+  std::vector<OpenPort> table;
+  table.reserve(config_.ports.size());
+  for (const PortEntry& entry : config_.ports) {
+    PortOpenFault fault = PortOpenFault::None;
+    if (auto port = SerialPort::Open(entry.device, kLinkBaud, &fault)) {
+      table.push_back(OpenPort{entry.number, std::move(*port), {}});
+    } else if (fault == PortOpenFault::NoPermission) {
+      ++r.portsRefused;
+      if (r.permissionGroup.empty()) r.permissionGroup = DeviceGroup(entry.device);
+    }
+  }
+  r.portsOpened = static_cast<int>(table.size());
+  auto closeAll = [&] {
+    for (OpenPort& p : table) ClosePort(p);
+  };
+  if (table.empty() && r.portsRefused > 0) {
+    Emit(ReceivePhase::Scanning, UploadPermissionText(r.permissionGroup), -1, true);
+  }
+  if (table.empty() && config_.stopWithoutPorts) {
+    r.noPort = true;
+    return;
+  }
+
+  // Wait for the instrument: the first port, in table order, whose bytes hold an
+  // identification. Ports that hang up are closed and no longer waited on.
+  Emit(ReceivePhase::WaitingForInstrument);
+  const auto waitStart = Clock::now();
+  OpenPort* instrument = nullptr;
+  std::vector<pollfd> fds;
+  std::vector<OpenPort*> polled;
+  while (!interrupt_.triggered() && !instrument) {
+    milliseconds wait = kReadTimeout;
+    if (config_.waitLimit) {
+      auto left = std::chrono::ceil<milliseconds>(*config_.waitLimit - (Clock::now() - waitStart));
+      if (left.count() <= 0) {
+        r.timedOut = true;
+        break;
+      }
+      wait = std::min(wait, left);
+    }
+    fds.clear();
+    polled.clear();
+    for (OpenPort& p : table) {
+      if (!p.port.isOpen()) continue;
+      fds.push_back({p.port.fd(), POLLIN, 0});
+      polled.push_back(&p);
+    }
+    fds.push_back({interrupt_.fd(), POLLIN, 0});
+    int ready = ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+      if ((fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[i].revents & POLLIN)) {
+        ClosePort(*polled[i]);
+      }
+    }
+    Pause(kSettle);
+    for (OpenPort& p : table) {
+      if (!p.port.isOpen() || interrupt_.triggered()) continue;
+      std::uint8_t buf[kScanRead];
+      std::size_t n = p.port.ReadAvailable(buf, sizeof buf, &interrupt_, milliseconds(0));
+      if (p.port.hungUp()) ClosePort(p);
+      if (n > 0 && p.scanner.Feed({buf, n})) {
+        instrument = &p;
+        break;
+      }
+    }
+  }
+  for (OpenPort& p : table) {
+    if (&p != instrument) ClosePort(p);
+  }
+  if (!instrument) {
+    r.cancelled = cancelled_;
+    closeAll();
+    return;
+  }
+  r.port = instrument->number;
+  r.device = instrument->port.device();
+  r.identification = instrument->scanner.identification();
+  SerialPort& port = instrument->port;
+
+  // Header: what followed the identification, completed by one read.
+  Emit(ReceivePhase::ReceivingHeader);
+  std::vector<std::uint8_t> pending = instrument->scanner.rest();
+  std::uint8_t header[kHeaderSize] = {};
+  std::size_t have = std::min(pending.size(), kHeaderSize);
+  std::copy_n(pending.begin(), have, header);
+  pending.erase(pending.begin(), pending.begin() + static_cast<long>(have));
+  if (have < kHeaderSize && !interrupt_.triggered()) {
+    have += port.Read(header + have, kHeaderSize - have, &interrupt_);
+  }
+  if (cancelled_) {
+    r.cancelled = true;
+    closeAll();
+    return;
+  }
+  r.announced = HeaderMemberCount(std::span<const std::uint8_t>(header, have));
+  Emit(ReceivePhase::ReceivingHeader, UploadHeaderText(r.announced));
+
+  // Data, until 300 ms of silence (or Stop), never beyond the receive buffer.
+  Emit(ReceivePhase::ReceivingData);
+  std::vector<std::uint8_t> data;
+  data.reserve(std::min<std::size_t>(config_.bufferSize, 1 << 16));
+  std::size_t take = std::min(pending.size(), config_.bufferSize);
+  data.insert(data.end(), pending.begin(), pending.begin() + static_cast<long>(take));
+  if (take < pending.size()) r.bufferFull = true;
+  if (!pending.empty()) r.lastByteAt = Clock::now();
+  while (!r.bufferFull && !interrupt_.triggered()) {
+    std::size_t room = config_.bufferSize - data.size();
+    if (room == 0) {
+      // Full: anything still arriving is more than can be kept.
+      std::uint8_t extra = 0;
+      if (port.ReadAvailable(&extra, 1, &interrupt_) > 0) r.bufferFull = true;
+      break;
+    }
+    std::uint8_t block[kDataBlock];
+    std::size_t n = port.ReadAvailable(block, std::min(room, kDataBlock), &interrupt_);
+    if (n == 0) break;
+    r.lastByteAt = Clock::now();
+    data.insert(data.end(), block, block + n);
+  }
+  closeAll();
+  r.bytesReceived = data.size();
+  if (cancelled_) {
+    r.cancelled = true;
+    return;
+  }
+
+  Emit(ReceivePhase::Parsing);
+  const int announced = r.announced;
+  DecodedMembers decoded = DecodeMembers(data, announced, [&](int done) {
+    Emit(ReceivePhase::Parsing, UploadProgressText(done, announced), done * 100 / announced);
+    return !cancelled_.load();
+  });
+  if (cancelled_) {
+    r.cancelled = true;
+    return;
+  }
+  r.members = std::move(decoded.members);
+  r.endMark = decoded.endMark;
+  r.lastRecordCut = decoded.lastRecordCut;
+  r.areasDropped = decoded.areasDropped;
+  Emit(ReceivePhase::Parsing, std::string(kUploadTextDone));
+  if (r.bufferFull) Emit(ReceivePhase::Parsing, std::string(kUploadTextBufferFull), -1, true);
+  if (r.lastRecordCut) Emit(ReceivePhase::Parsing, std::string(kUploadTextRecordCut), -1, true);
+}
+
+}  // namespace korvane

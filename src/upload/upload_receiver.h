@@ -1,0 +1,103 @@
+#pragma once
+// The receiving side of the hammer upload, on a worker thread of its own: scan the ports,
+// wait for an identification, read the header and the data until the line falls silent,
+// then decode the member records. The window and the command line both drive it; neither
+// touches a port itself.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/member_record.h"
+#include "serial/port_list.h"
+#include "serial/read_interrupt.h"
+#include "upload/upload_protocol.h"
+
+namespace korvane {
+
+enum class ReceivePhase { Scanning, WaitingForInstrument, ReceivingHeader, ReceivingData, Parsing, Finished };
+
+struct ReceiveEvent {
+  ReceivePhase phase = ReceivePhase::Scanning;
+  std::string text;       // the progress text to show now; empty: keep the current one
+  int percent = -1;       // share of the members decoded, while parsing
+  bool warning = false;   // text is told in addition to the progress text
+};
+
+struct ReceiveResult {
+  std::vector<MemberRecord> members;
+  std::string identification;
+  int announced = 0;
+  int port = 0;              // number of the port the instrument answered on; 0: none
+  std::string device;
+  int portsOpened = 0;
+  int portsRefused = 0;      // ports that could not be opened for lack of permission
+  std::string permissionGroup;
+  bool cancelled = false;
+  bool timedOut = false;     // no identification within the wait limit
+  bool noPort = false;       // no port could be opened (only reported with stopWithoutPorts)
+  bool endMark = false;
+  bool bufferFull = false;   // more data came than the receive buffer holds
+  bool lastRecordCut = false;
+  int areasDropped = 0;
+  std::size_t bytesReceived = 0;
+  std::chrono::steady_clock::time_point lastByteAt{};
+};
+
+struct ReceiverConfig {
+  std::vector<PortEntry> ports;
+  // Give up waiting for an identification after this long (the window waits until Cancel).
+  std::optional<std::chrono::milliseconds> waitLimit;
+  // End at once when no port opens instead of waiting for Cancel.
+  bool stopWithoutPorts = false;
+  std::size_t bufferSize = kReceiveBufferSize;
+  // Called on the worker thread.
+  std::function<void(const ReceiveEvent&)> onEvent;
+  std::function<void(int portNumber)> onPortClosed;
+};
+
+class UploadReceiver {
+ public:
+  explicit UploadReceiver(ReceiverConfig config) : config_(std::move(config)) {}
+  // Cancels and joins a worker still running.
+  ~UploadReceiver();
+  UploadReceiver(const UploadReceiver&) = delete;
+  UploadReceiver& operator=(const UploadReceiver&) = delete;
+
+  // Starts the worker thread (once).
+  void Start();
+  // Runs the reception on the calling thread.
+  void Run();
+  // Ends the reception as soon as possible and discards what was received.
+  void Cancel();
+  // Ends the reading now but keeps and decodes what has arrived.
+  void Stop();
+  bool finished() const { return finished_.load(); }
+  ReceivePhase phase() const { return phase_.load(); }
+  void Join();
+  // Valid once finished.
+  const ReceiveResult& result() const { return result_; }
+
+ private:
+  struct OpenPort;
+  void Body();
+  void Emit(ReceivePhase phase, std::string text = {}, int percent = -1, bool warning = false);
+  void ClosePort(OpenPort& p);
+  // Sleeps, waking early on Cancel/Stop.
+  void Pause(std::chrono::milliseconds duration);
+
+  ReceiverConfig config_;
+  ReadInterrupt interrupt_;
+  std::atomic<bool> cancelled_{false};
+  std::atomic<bool> finished_{false};
+  std::atomic<ReceivePhase> phase_{ReceivePhase::Scanning};
+  std::thread worker_;
+  ReceiveResult result_;
+};
+
+}  // namespace korvane

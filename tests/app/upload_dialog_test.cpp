@@ -1,0 +1,227 @@
+// The upload dialog in the real main window, with the hammer played by the simulator on a
+// pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "app/command_ids.h"
+#include "app/window_fixture.h"
+#include "datafile/member_file.h"
+#include "records/gbk_text.h"
+#include "serial/pseudo_terminal.h"
+#include "serial/read_interrupt.h"
+#include "upload/hammer_simulator.h"
+#include "upload/transmission_encoder.h"
+#include "upload/upload_texts.h"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::OnNextModal;
+using test::Window;
+
+QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::vector<MemberRecord> HammerMembers() {
+  std::vector<MemberRecord> members(3, MakeEmptyMember());
+  for (int i = 0; i < 3; ++i) {
+    MemberRecord& m = members[static_cast<std::size_t>(i)];
+    std::string name = "QL00" + std::to_string(i + 1);
+    SetFieldGbk(m.name, name);
+    m.areaCount = 10;
+    m.angle = 4;
+    SetFieldGbk(m.testDate, "2024-03-05 10:20:30");
+    for (int a = 0; a < 10; ++a) {
+      m.areaCarbonation[a] = 4;
+      for (int k = 0; k < 16; ++k) m.readings[a][k] = static_cast<std::uint8_t>(32 + (a + k + i) % 9);
+    }
+  }
+  return members;
+}
+
+// A hammer on a pseudo-terminal that the scan finds through KORVANE_SERIAL_PORTS.
+class SimulatedHammer {
+ public:
+  SimulatedHammer() {
+    auto pty = PseudoTerminal::Create();
+    EXPECT_TRUE(pty.ok());
+    pty_ = std::move(*pty);
+    ::setenv("KORVANE_SERIAL_PORTS", pty_.slavePath().c_str(), 1);
+  }
+  void Play(std::vector<std::uint8_t> bytes) {
+    thread_ = std::thread([this, bytes = std::move(bytes)] {
+      HammerSimulation sim;
+      sim.bytes = bytes;
+      sim.delay = 100ms;
+      sim.openTimeout = 20000ms;
+      result_ = RunHammerSimulation(pty_, sim, &stop_);
+    });
+  }
+  ~SimulatedHammer() {
+    stop_.Trigger();
+    if (thread_.joinable()) thread_.join();
+    ::unsetenv("KORVANE_SERIAL_PORTS");
+  }
+  void Join() { thread_.join(); }
+  const PseudoTerminal& pty() const { return pty_; }
+  const Status& result() const { return result_; }
+
+ private:
+  PseudoTerminal pty_;
+  ReadInterrupt stop_;
+  Status result_;
+  std::thread thread_;
+};
+
+template <class T>
+T* Child(QWidget* dialog, const char* name) {
+  return dialog->findChild<T*>(QString::fromLatin1(name));
+}
+
+TEST(UploadDialog, ReceivesFromTheHammerSavesAndOpensTheFile) {
+  SimulatedHammer hammer;
+  Window w;
+  std::strcpy(w.app.document().project().projectName, "P-up");
+  std::string path = w.dir.file("received.KVRA");
+  w.ui.saveFiles.push_back(path);
+  hammer.Play(EncodeTransmission(HammerMembers()));
+
+  bool shown = false;
+  OnNextModal([&](QWidget* dialog) {
+    shown = true;
+    EXPECT_EQ(dialog->objectName(), "dlg139");
+    EXPECT_EQ(dialog->windowTitle(), "传输数据");
+    auto* label = Child<QLabel>(dialog, "1344");
+    auto* list = Child<QTableWidget>(dialog, "1000");
+    auto* progress = Child<QProgressBar>(dialog, "uploadProgress");
+    ASSERT_TRUE(label && list && progress);
+    EXPECT_EQ(list->horizontalHeaderItem(0)->text(), "序号");
+    EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "构件名称");
+    EXPECT_EQ(list->columnWidth(0), 75);
+    EXPECT_EQ(list->columnWidth(1), 130);
+    EXPECT_EQ(Child<QPushButton>(dialog, "1343")->text(), "保存");
+    EXPECT_EQ(Child<QPushButton>(dialog, "2")->text(), "取消");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextStart); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000))
+        << label->text().toStdString();
+    EXPECT_EQ(progress->value(), 100);
+    QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kUpload));
+  ASSERT_TRUE(shown);
+  hammer.Join();
+  EXPECT_TRUE(hammer.result().ok()) << hammer.result().error();
+
+  // The file: project of the document, no personnel, the three members.
+  auto file = ReadMemberFileContent(path);
+  ASSERT_TRUE(file.ok()) << file.error();
+  EXPECT_EQ(file->members.size(), 3u);
+  EXPECT_EQ(std::string(file->project.projectName), "P-up");
+  StaffNames none{};
+  EXPECT_EQ(0, std::memcmp(&file->staff, &none, sizeof none));
+
+  // Opened as the document, evaluated, with title, status, recent list and panes.
+  const Document& doc = w.app.document();
+  ASSERT_EQ(doc.members().GetSize(), 3);
+  EXPECT_EQ(FieldText(doc.members().GetAt(2).name), "QL003");
+  EXPECT_EQ(FieldText(doc.members().GetAt(0).testDate), "2024-03-05 10:20:30");
+  EXPECT_GT(doc.members().GetAt(0).meanRebound[0], 30.0f);
+  EXPECT_EQ(FieldText(doc.members().GetAt(0).designGrade), "C25");
+  EXPECT_EQ(doc.currentPath(), path);
+  EXPECT_FALSE(doc.dataModified());
+  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + path));
+  EXPECT_TRUE(w.app.fileOpened());
+  EXPECT_EQ(w.app.recentFiles().slot(0), path);
+  EXPECT_EQ(w.Rows(), 3);
+  EXPECT_EQ(w.Cell(2, 1), "QL003");
+  EXPECT_EQ(w.app.settings().serialPort, 1);
+  auto& statuses = w.ui.statuses;
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), std::string(kUploadStatusSaved)), statuses.end());
+  EXPECT_EQ(statuses.back(), path);
+  EXPECT_FALSE(hammer.pty().SlaveOpen());
+}
+
+TEST(UploadDialog, CancelWhileWaitingClosesThePortAndKeepsTheDocument) {
+  SimulatedHammer hammer;
+  Window w;
+  OnNextModal([&](QWidget* dialog) {
+    auto* label = Child<QLabel>(dialog, "1344");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hammer.pty().SlaveOpen(); }, 5000));
+    EXPECT_EQ(label->text(), Utf8(kUploadTextStart));
+    // 保存 before anything came: told, and the dialog stays.
+    QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+    ASSERT_EQ(w.ui.messages.size(), 1u);
+    EXPECT_EQ(w.ui.messages[0].text, kUploadTextNothingToSave);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(w.ui.saveDialogs, 0);
+    QTest::mouseClick(Child<QPushButton>(dialog, "2"), Qt::LeftButton);
+  });
+  auto t = std::chrono::steady_clock::now();
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kUpload));
+  EXPECT_LT(std::chrono::steady_clock::now() - t, 10s);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(hammer.pty().SlaveOpen());
+  EXPECT_EQ(w.app.document().members().GetSize(), 1);
+  EXPECT_EQ(w.app.document().currentPath(), "");
+  EXPECT_EQ(w.frame->windowTitle(), "Korvane");
+}
+
+TEST(UploadDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {
+  SimulatedHammer hammer;
+  Window w;
+  w.ui.saveFiles.push_back(w.dir.file("missing-folder/r.KVRA"));
+  hammer.Play(EncodeTransmission(HammerMembers()));
+  OnNextModal([&](QWidget* dialog) {
+    auto* label = Child<QLabel>(dialog, "1344");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000));
+    QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+    ASSERT_EQ(w.ui.messages.size(), 1u);
+    EXPECT_EQ(w.ui.messages[0].text.rfind(std::string(kMsgSaveFailed), 0), 0u) << w.ui.messages[0].text;
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  w.frame->RunCommand(cmd::kUpload);
+  hammer.Join();
+  EXPECT_EQ(std::find(w.ui.statuses.begin(), w.ui.statuses.end(), std::string(kUploadStatusSaved)),
+            w.ui.statuses.end());
+  EXPECT_EQ(w.app.document().members().GetSize(), 1);
+  // The port the hammer answered on is remembered all the same.
+  EXPECT_EQ(w.app.settings().serialPort, 1);
+}
+
+TEST(UploadDialog, UnsavedChangesAreAskedAboutBeforeTheReceivedFileReplacesThem) {
+  SimulatedHammer hammer;
+  Window w;
+  w.app.document().SetModified(true);
+  std::string path = w.dir.file("r.KVRA");
+  w.ui.saveFiles.push_back(path);
+  w.ui.answers.push_back(MsgAnswer::Cancel);  // keep working on the open document
+  hammer.Play(EncodeTransmission(HammerMembers()));
+  OnNextModal([&](QWidget* dialog) {
+    auto* label = Child<QLabel>(dialog, "1344");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000));
+    QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+  });
+  w.frame->RunCommand(cmd::kUpload);
+  hammer.Join();
+  ASSERT_EQ(w.ui.messages.size(), 1u);
+  EXPECT_EQ(w.ui.messages[0].text, kMsgSavePrompt);
+  // The received members are on disk; the open document is untouched.
+  auto file = ReadMemberFileContent(path);
+  ASSERT_TRUE(file.ok());
+  EXPECT_EQ(file->members.size(), 3u);
+  EXPECT_EQ(w.app.document().members().GetSize(), 1);
+  EXPECT_TRUE(w.app.document().dataModified());
+}
+
+}  // namespace
+}  // namespace korvane
