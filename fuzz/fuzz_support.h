@@ -14,8 +14,12 @@ namespace korvane::fuzz {
 
 inline const std::string& ScratchDir() {
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/korvane-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(tmpl);
+    // A memory file system where there is one: the readers under test write back and fsync
+    // (settings with defaults, the recent-file list), which would dominate every run on disk.
+    char shm[] = "/dev/shm/korvane-fuzz-XXXXXX";
+    char tmp[] = "/tmp/korvane-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(shm);
+    if (!made) made = ::mkdtemp(tmp);
     if (!made) ::abort();
     return std::string(made);
   }();

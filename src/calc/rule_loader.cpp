@@ -63,6 +63,13 @@ void NameTables(RuleTables& tables, int standard, int pumped) {
   std::copy(std::begin(kUnifiedNameGbk), std::end(kUnifiedNameGbk) - 1, tables.name.begin());
 }
 
+// The tables of every failed load: shared and never changed, so a project whose rule files
+// are missing does not allocate and clear a set of tables per member.
+std::shared_ptr<const RuleTables> EmptyTables() {
+  static const std::shared_ptr<const RuleTables> empty = std::make_shared<const RuleTables>();
+  return empty;
+}
+
 std::string WithSlash(const std::string& dir) {
   if (dir.empty() || dir.back() == '/') return dir;
   return dir + "/";
@@ -86,7 +93,7 @@ std::shared_ptr<const RuleTables> AcquireRules(int standard, uint8_t& pumped, ui
   auto fail = [&](const std::string& message, bool report) {
     if (report && ctx.status) ctx.status("\r\n" + message);
     if (status) *status = Error{message};
-    return std::make_shared<const RuleTables>();
+    return EmptyTables();
   };
   auto succeed = [&](std::shared_ptr<const RuleTables> tables) {
     ctx.strengthLow = 10.0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -49,7 +50,7 @@ Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
   content.members.reserve(static_cast<std::size_t>(count));
 
   // Read in blocks of records: large projects load without one read per record.
-  constexpr std::size_t kBlock = 256;
+  const std::size_t kBlock = static_cast<std::size_t>(std::min<std::uint64_t>(256, count));
   std::vector<MemberRecord> block(kBlock);
   for (std::uint64_t first = 0; first < count; first += kBlock) {
     std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, count - first));
