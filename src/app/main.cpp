@@ -1,8 +1,9 @@
 // Korvane: the main window of the rebound-hammer inspection program.
 //   korvane [--app-dir DIR] [FILE.KVRA]
-//   korvane --screenshot OUT.png [--select N] [--tick LIST] [--batch] [FILE.KVRA]
+//   korvane --screenshot OUT.png [--select N] [--tick LIST] [--batch] [--dialog NAME] [FILE.KVRA]
 //       renders the window after start-up and exits; --select shows member N, --tick ticks
-//       members in the list, --batch runs 计算批构件 on them
+//       members in the list, --batch runs 计算批构件 on them (刷新 in the batch-add dialog);
+//       --dialog renders the dialog whose objectName is NAME (dlg150 …) instead
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,10 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/application.h"
+#include "app/dialog_commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ui/batch_add_dialog.h"
 #include "ui/batch_panel.h"
 #include "cli/stderr_ui.h"
 
@@ -53,7 +57,7 @@ void ApplyScene(korvane::Application& app, korvane::MainWindow& frame,
     if (i < count) app.SetTicked(i, true);
   }
   if (options.select && *options.select < count) app.SetCurrentMember(*options.select);
-  if (options.batch) {
+  if (options.batch && !options.dialog) {
     if (auto* batch = frame.findChild<korvane::BatchPanel*>(QStringLiteral("dlg134"))) {
       batch->RunBatchCommand();
     }
@@ -85,6 +89,23 @@ int main(int argc, char** argv) {
   korvane::FinishStartup(app, frame, options->commandLine);
   ApplyScene(app, frame, *options);
 
+  if (options->screenshot && options->dialog) {
+    frame.resize(kScreenshotWidth, kScreenshotHeight);
+    frame.show();
+    std::unique_ptr<QDialog> dialog(
+        korvane::MakeDialogByName(frame, app, QString::fromStdString(*options->dialog)));
+    if (!dialog) return Fail("没有可以打开的对话框：" + *options->dialog, false);
+    if (auto* batchAdd = qobject_cast<korvane::BatchAddDialog*>(dialog.get()); batchAdd && options->batch) {
+      batchAdd->Generate();
+    }
+    dialog->show();
+    QApplication::processEvents();
+    if (!dialog->grab().save(QString::fromStdString(*options->screenshot), "PNG")) {
+      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (options->screenshot) {
     frame.resize(kScreenshotWidth, kScreenshotHeight);
     frame.show();
