@@ -1,5 +1,6 @@
 #include "ui/add_member_dialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

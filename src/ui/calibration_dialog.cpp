@@ -82,6 +82,15 @@ CalibrationDialog::CalibrationDialog(Application& app, int member, QWidget* pare
   ShowAll();
 }
 
+CalibrationDialog::~CalibrationDialog() {
+  // A box that loses the focus while the dialog goes away stores nothing.
+  for (auto& side : boxes_) {
+    for (auto& row : side) {
+      for (QLineEdit* box : row) disconnect(box, nullptr, this, nullptr);
+    }
+  }
+}
+
 void CalibrationDialog::ShowAll() {
   const auto& members = app_.document().members();
   if (member_ < 0 || member_ >= members.GetSize()) return;

@@ -17,6 +17,7 @@ class CalibrationDialog : public QDialog {
 
  public:
   CalibrationDialog(Application& app, int member, QWidget* parent = nullptr);
+  ~CalibrationDialog() override;
 
   // The box of reading i (0 … 2) or of the mean (i = 3) of a row, before or after use.
   QLineEdit* box(bool after, int row, int i) const { return boxes_[after][row][i]; }

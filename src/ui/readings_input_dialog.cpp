@@ -162,6 +162,11 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   SetMode(InputMode::FiveAreas);
 }
 
+ReadingsInputDialog::~ReadingsInputDialog() {
+  // A cell editor closed by the dialog going away changes nothing.
+  disconnect(grid_, nullptr, this, nullptr);
+}
+
 void ReadingsInputDialog::SetMode(InputMode mode) {
   mode_ = mode;
   switch (mode) {

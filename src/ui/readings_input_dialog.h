@@ -23,6 +23,7 @@ class ReadingsInputDialog : public QDialog {
 
  public:
   explicit ReadingsInputDialog(Application& app, QWidget* parent = nullptr);
+  ~ReadingsInputDialog() override;
 
   QTableWidget* grid() const { return grid_; }
   const ReadingsBuffer& buffer() const { return buffer_; }
