@@ -6,6 +6,9 @@
 //       --dialog renders the dialog whose objectName is NAME (dlg150 …) instead
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
@@ -64,6 +67,35 @@ void ApplyScene(korvane::Application& app, korvane::MainWindow& frame,
   }
 }
 
+// The batch-add dialog of a screenshot: where no series was generated before, an example one
+// (five members KR001 … of ten areas, 36 ± 4, carbonation 1.0 mm in three areas), then 刷新.
+void ShowExampleSeries(korvane::BatchAddDialog& dialog, bool fresh) {
+  auto set = [&dialog](const char* box, const char* text) {
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(box));
+    if (edit && (edit->text().isEmpty() || edit->text() == QLatin1String("0") ||
+                 edit->text() == QLatin1String("0.0"))) {
+      edit->setText(QString::fromUtf8(text));
+    }
+  };
+  set("1357", "5");
+  set("1356", "10");
+  set("1375", "1");
+  set("1363", "36");
+  set("1371", "4");
+  set("1374", "1.0");
+  set("1376", "0.5");
+  set("1377", "0.5");
+  if (auto* three = dialog.findChild<QCheckBox*>(QStringLiteral("1354"))) three->setChecked(true);
+  if (fresh) {
+    // An all-zero template: the national standard, C30, tested horizontally.
+    const std::pair<const char*, int> choices[] = {{"1369", 5}, {"1370", 3}, {"1365", 4}};
+    for (const auto& [box, index] : choices) {
+      if (auto* combo = dialog.findChild<QComboBox*>(QString::fromLatin1(box))) combo->setCurrentIndex(index);
+    }
+  }
+  dialog.Generate();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +128,7 @@ int main(int argc, char** argv) {
         korvane::MakeDialogByName(frame, app, QString::fromStdString(*options->dialog)));
     if (!dialog) return Fail("没有可以打开的对话框：" + *options->dialog, false);
     if (auto* batchAdd = qobject_cast<korvane::BatchAddDialog*>(dialog.get()); batchAdd && options->batch) {
-      batchAdd->Generate();
+      ShowExampleSeries(*batchAdd, app.printConfig().memberTemplate.areaCount == 0);
     }
     dialog->show();
     QApplication::processEvents();

@@ -77,6 +77,8 @@ BatchAddDialog::BatchAddDialog(Application& app, QWidget* parent) : QDialog(pare
   preview_->setSelectionBehavior(QAbstractItemView::SelectRows);
   preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   preview_->setMinimumHeight(150);
+  // Wide enough for the whole 强度结论 text.
+  preview_->setMinimumWidth(24 + 5 * 60 + 500 + 24);
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("构件名称"), this), 0, 0);
