@@ -121,7 +121,9 @@ void AddMemberDialog::ShowSource(int k) {
   number_->setText(QString::number(k + 1));
   name_->setText(FromGbk(FieldText(m.name)));
   position_->setText(QStringLiteral("第%1个构件(共%2个构件)").arg(k + 1).arg(count));
-  form_->Load(m, count > 0 ? standard_ : SelectableStandard(m.standard));
+  // The standard is the current member's (the default without members), whichever member
+  // the fields are copied from.
+  form_->Load(m, standard_);
   areas_->setText(QString::number(m.areaCount));
   carbonation_->setText(m.meanCarbonation < 0 ? QStringLiteral("---")
                                               : QString::number(static_cast<double>(m.meanCarbonation), 'f', 1));

@@ -228,8 +228,11 @@ TEST(AddMemberDialog, EmptyDocumentCopiesTheTemplateAndCancelAddsNothing) {
   Load(w, {});
   MemberRecord& t = w.app.printConfig().memberTemplate;
   t = NamedMember("模板", 7);
+  t.standard = 12;
   auto d = Open(w, "dlg150");
   EXPECT_EQ(Child<QLineEdit>(d.get(), "1356")->text(), "7");
+  // Without members the standard offered is the default one.
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1369")->currentIndex(), 5);
   Click(d.get(), "2");
   EXPECT_EQ(w.app.document().members().GetSize(), 0);
   auto again = Open(w, "dlg150");
