@@ -105,6 +105,19 @@ TEST(ProjectInfoDialog, ImportFromAShortFileThenCancelChangesNothing) {
   EXPECT_EQ(FieldUtf8(w.app.document().project().projectName), "");
 }
 
+TEST(ProjectInfoDialog, AFailedWriteShowsTheReasonAndKeepsTheValues) {
+  Window w;
+  std::filesystem::remove(w.dataDir + "prtcfg.cfg");
+  std::filesystem::create_directories(w.dataDir + "prtcfg.cfg");  // cannot be written as a file
+  auto d = Open(w, "dlg105");
+  Type(d.get(), "1052", "新工程");
+  Click(d.get(), "1");
+  ASSERT_FALSE(w.ui.messages.empty());
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1052")->text(), "新工程");
+  EXPECT_EQ(FieldUtf8(w.app.printConfig().projectDefaults.projectName), "");
+}
+
 TEST(ProjectInfoDialog, TextsStopAtTheirByteLimits) {
   Window w;
   auto d = Open(w, "dlg105");
