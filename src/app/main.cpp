@@ -1,19 +1,26 @@
 // Korvane: the main window of the rebound-hammer inspection program.
 //   korvane [--app-dir DIR] [FILE.KVRA]
-//   korvane --screenshot OUT.png [--select N] [--tick LIST] [--batch] [FILE.KVRA]
+//   korvane --screenshot OUT.png [--select N] [--tick LIST] [--batch] [--dialog NAME] [FILE.KVRA]
 //       renders the window after start-up and exits; --select shows member N, --tick ticks
-//       members in the list, --batch runs 计算批构件 on them
+//       members in the list, --batch runs 计算批构件 on them (刷新 in the batch-add dialog);
+//       --dialog renders the dialog whose objectName is NAME (dlg150 …) instead
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "app/application.h"
+#include "app/dialog_commands.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ui/batch_add_dialog.h"
 #include "ui/batch_panel.h"
 #include "cli/stderr_ui.h"
 
@@ -53,11 +60,40 @@ void ApplyScene(korvane::Application& app, korvane::MainWindow& frame,
     if (i < count) app.SetTicked(i, true);
   }
   if (options.select && *options.select < count) app.SetCurrentMember(*options.select);
-  if (options.batch) {
+  if (options.batch && !options.dialog) {
     if (auto* batch = frame.findChild<korvane::BatchPanel*>(QStringLiteral("dlg134"))) {
       batch->RunBatchCommand();
     }
   }
+}
+
+// The batch-add dialog of a screenshot: where no series was generated before, an example one
+// (five members KR001 … of ten areas, 36 ± 4, carbonation 1.0 mm in three areas), then 刷新.
+void ShowExampleSeries(korvane::BatchAddDialog& dialog, bool fresh) {
+  auto set = [&dialog](const char* box, const char* text) {
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(box));
+    if (edit && (edit->text().isEmpty() || edit->text() == QLatin1String("0") ||
+                 edit->text() == QLatin1String("0.0"))) {
+      edit->setText(QString::fromUtf8(text));
+    }
+  };
+  set("1357", "5");
+  set("1356", "10");
+  set("1375", "1");
+  set("1363", "36");
+  set("1371", "4");
+  set("1374", "1.0");
+  set("1376", "0.5");
+  set("1377", "0.5");
+  if (auto* three = dialog.findChild<QCheckBox*>(QStringLiteral("1354"))) three->setChecked(true);
+  if (fresh) {
+    // An all-zero template: the national standard, C30, tested horizontally.
+    const std::pair<const char*, int> choices[] = {{"1369", 5}, {"1370", 3}, {"1365", 4}};
+    for (const auto& [box, index] : choices) {
+      if (auto* combo = dialog.findChild<QComboBox*>(QString::fromLatin1(box))) combo->setCurrentIndex(index);
+    }
+  }
+  dialog.Generate();
 }
 
 }  // namespace
@@ -85,6 +121,23 @@ int main(int argc, char** argv) {
   korvane::FinishStartup(app, frame, options->commandLine);
   ApplyScene(app, frame, *options);
 
+  if (options->screenshot && options->dialog) {
+    frame.resize(kScreenshotWidth, kScreenshotHeight);
+    frame.show();
+    std::unique_ptr<QDialog> dialog(
+        korvane::MakeDialogByName(frame, app, QString::fromStdString(*options->dialog)));
+    if (!dialog) return Fail("没有可以打开的对话框：" + *options->dialog, false);
+    if (auto* batchAdd = qobject_cast<korvane::BatchAddDialog*>(dialog.get()); batchAdd && options->batch) {
+      ShowExampleSeries(*batchAdd, app.printConfig().memberTemplate.areaCount == 0);
+    }
+    dialog->show();
+    QApplication::processEvents();
+    if (!dialog->grab().save(QString::fromStdString(*options->screenshot), "PNG")) {
+      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (options->screenshot) {
     frame.resize(kScreenshotWidth, kScreenshotHeight);
     frame.show();

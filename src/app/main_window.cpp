@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include "app/application.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
+#include "app/dialog_commands.h"
 #include "app/pane_commands.h"
 #include "app/pane_factory.h"
 #include "app/toolbar_icons.h"
@@ -62,7 +62,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
 
   ShellHooks& hooks = app_.commands().hooks();
   hooks.setTitle = [this](const std::string& title) { SetTitle(QString::fromStdString(title)); };
-  hooks.passwordDialog = [this] { return AskPassword(); };
+  InstallDialogCommands(*this, app_);
 
   connect(&app_, &Application::recentFilesChanged, this, &MainWindow::RebuildRecentMenu);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -288,7 +288,6 @@ void MainWindow::RegisterHandlers() {
                                           if (doc.ToggleTeachingMode()) app_.NotifyTeachingModeChanged();
                                         },
                                         always, {}};
-  // Their dialogs come with the project and people dialogs; until then unavailable.
   documentHandlers_[kProjectInfo] = {[&doc] { doc.EditProjectInfo(); },
                                      [&doc] { return doc.hasProjectDialog(); }, {}};
   documentHandlers_[kStaff] = {[&doc] { doc.EditStaff(); },
@@ -426,16 +425,9 @@ void MainWindow::ToggleAgeCorrection() {
   doc.SetModified(wasModified);
 }
 
-std::optional<std::string> MainWindow::AskPassword() {
-  QInputDialog dialog(this);
-  dialog.setObjectName("dlg141");
-  dialog.setWindowTitle(QStringLiteral("密码"));
-  dialog.setLabelText(QStringLiteral("请输入密码："));
-  dialog.setTextEchoMode(QLineEdit::Password);
-  dialog.setOkButtonText(QStringLiteral("确定"));
-  dialog.setCancelButtonText(QStringLiteral("取消"));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.textValue().toStdString();
+void MainWindow::SetDocumentCommand(int id, std::function<void()> run, std::function<bool()> enabled) {
+  documentHandlers_[id] = {std::move(run), std::move(enabled), {}};
+  UpdateCommandUi();
 }
 
 void MainWindow::ShowAboutBox() {

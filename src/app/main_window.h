@@ -56,6 +56,10 @@ class MainWindow : public QMainWindow {
   // What ends the process after the close prompt let it go (exit code 0). Tests replace it.
   void SetProcessEnd(std::function<void(int)> end) { processEnd_ = std::move(end); }
 
+  // Sets the document's handler of a command whose work lives outside the window (the
+  // dialog commands); an empty `enabled` means always available.
+  void SetDocumentCommand(int id, std::function<void()> run, std::function<bool()> enabled = {});
+
   // The title rule: "Korvane" or "Korvane(教学版本)", then " - " and the path when given.
   void SetTitle(const QString& title);
 
@@ -80,7 +84,6 @@ class MainWindow : public QMainWindow {
   void ShowAboutBox();
   void ToggleHighlightDiscarded();
   void ToggleAgeCorrection();
-  std::optional<std::string> AskPassword();
   PaneCommands* ActivePaneCommands() const;
   Route Find(int id, const Handler** handler) const;
 

@@ -45,6 +45,9 @@ Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args) {
       } else {
         options.tick = indices;
       }
+    } else if (a == "--dialog") {
+      if (i + 1 >= args.size()) return Error{"--dialog 后面缺少对话框名称"};
+      options.dialog = args[++i];
     } else if (a == "--batch") {
       options.batch = true;
     } else if (a == "--") {

@@ -22,10 +22,11 @@ struct StartupOptions {
   std::optional<int> select;               // --select N (index from 0)
   std::vector<int> tick;                   // --tick 0,1,2
   bool batch = false;                      // --batch
+  std::optional<std::string> dialog;       // --dialog dlgN: the dialog to render instead
 };
 
 // Reads "--app-dir DIR", "--screenshot OUT.png", the scene options "--select N",
-// "--tick LIST" and "--batch", and the file argument from the arguments (args[0] is the
+// "--tick LIST", "--batch" and "--dialog NAME", and the file argument from the arguments (args[0] is the
 // program).
 Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args);
 

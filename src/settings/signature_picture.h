@@ -8,8 +8,8 @@
 
 namespace korvane {
 
-// The picture file of a person (name as UTF-8). A name that is empty or could reach outside
-// the picture folder (a '/', ".", "..", a NUL) gives an error instead of a path.
+// The picture file of a person (name as UTF-8). A name that is not a plain file name (empty,
+// ".", or holding "..", '/', '\\' or a control character) gives an error instead of a path.
 Result<std::string> SignaturePicturePath(std::string_view dataDir, std::string_view name);
 
 }  // namespace korvane

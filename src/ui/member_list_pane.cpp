@@ -13,6 +13,8 @@
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "document/member_list_commands.h"
+#include "ui/add_member_dialog.h"
+#include "ui/batch_add_dialog.h"
 #include "ui/member_list_model.h"
 
 namespace korvane {
@@ -181,8 +183,9 @@ bool MemberListPane::HandlesCommand(int id) const {
 }
 
 bool MemberListPane::IsCommandEnabled(int id) const {
-  // The add-member and batch-add dialogs are not available yet.
-  return id != kAddMember && id != kBatchAdd;
+  // Without teaching mode the menu leaves 批量添加构件 out, but the toolbar button works.
+  (void)id;
+  return true;
 }
 
 void MemberListPane::TickAll() {
@@ -206,6 +209,17 @@ void MemberListPane::RunCommand(int id) {
     case kSaveTicked: SaveTickedMembers(app_.state(), app_.ui(), app_.TickedMembers()); break;
     case kDeleteMembers: DeleteSelectedMembers(app_.state(), app_.ui(), SelectedRows()); break;
     case kRenameMember: StartRename(app_.document().currentMember()); break;
+    case kAddMember: {
+      AddMemberDialog dialog(app_, this);
+      dialog.exec();
+      break;
+    }
+    case kBatchAdd: {
+      BatchAddDialog dialog(app_, this);
+      // The list is built anew after a batch add: no row stays ticked.
+      if (dialog.exec() == QDialog::Accepted) app_.SetAllTicked(false);
+      break;
+    }
     default: break;
   }
 }

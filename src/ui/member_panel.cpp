@@ -28,9 +28,12 @@
 #include "settings/print_config_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_names.h"
+#include "ui/apply_to_all_dialog.h"
+#include "ui/calibration_dialog.h"
 #include "ui/gbk_length_validator.h"
 #include "ui/member_rules_info.h"
 #include "ui/pane_bus.h"
+#include "ui/strength_correction_dialog.h"
 #include "ui/strength_texts.h"
 
 namespace korvane {
@@ -197,8 +200,6 @@ void MemberPanel::BuildControls() {
   markWeakest_->setObjectName(QStringLiteral("1353"));
   applyAll_ = new QPushButton(QStringLiteral("全部应用"), this);
   applyAll_->setObjectName(QStringLiteral("1329"));
-  // The apply-to-all dialog is not available yet.
-  applyAll_->setEnabled(false);
 
   // Four rows of fields on the left, the results in a block on the right.
   auto row = [](std::initializer_list<QWidget*> widgets) {
@@ -284,6 +285,7 @@ void MemberPanel::ConnectHandlers() {
   connect(perArea_, &QCheckBox::clicked, this, &MemberPanel::OnPerAreaClicked);
   connect(showCarbonation_, &QCheckBox::clicked, this, &MemberPanel::OnShowCarbonationClicked);
   connect(markWeakest_, &QCheckBox::clicked, this, &MemberPanel::OnMarkWeakestClicked);
+  connect(applyAll_, &QPushButton::clicked, this, &MemberPanel::OpenApplyToAll);
 }
 
 bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -647,14 +649,65 @@ void MemberPanel::OnMarkWeakestClicked(bool checked) {
   if (!saved) app_.ShowStatus("\r\n=>" + saved.error());
 }
 
-bool MemberPanel::HandlesCommand(int id) const { return id == cmd::kBatchEvaluate; }
+bool MemberPanel::HandlesCommand(int id) const {
+  return id == cmd::kBatchEvaluate || id == cmd::kStrengthCorrection || id == cmd::kCalibration;
+}
 
 bool MemberPanel::IsCommandEnabled(int id) const {
+  if (id == cmd::kStrengthCorrection || id == cmd::kCalibration) return CurrentRecord() != nullptr;
   return id == cmd::kBatchEvaluate && app_.batchEnabled();
 }
 
+MemberRecord MemberPanel::PanelValues() const {
+  const MemberRecord* current = CurrentRecord();
+  MemberRecord m = current ? *current : MakeEmptyMember();
+  const QDate cast = castDate_->date();
+  const QDate test = testDate_->date();
+  SetFieldGbk(m.castDate, FormatDateGbk({cast.year(), cast.month(), cast.day()}));
+  SetFieldGbk(m.testDate, FormatDateGbk({test.year(), test.month(), test.day()}));
+  if (grade_->currentIndex() >= 0) SetFieldGbk(m.designGrade, DesignGradeText(grade_->currentIndex()));
+  m.floor = static_cast<int8_t>(std::clamp<long>(LeadingInt(floor_->text().toStdString()), kFloorLow, kFloorHigh));
+  for (auto [edit, field, width] : {std::tuple{instrumentModel_, m.instrumentModel, sizeof m.instrumentModel},
+                                    std::tuple{instrumentNo_, m.instrumentNo, sizeof m.instrumentNo},
+                                    std::tuple{certificateNo_, m.certificateNo, sizeof m.certificateNo}}) {
+    if (auto gbk = Utf8ToGbk(edit->text().toStdString())) SetFieldGbkRaw(field, width, *gbk);
+  }
+  auto index = [](QComboBox* box, uint8_t fallback) {
+    return box->currentIndex() < 0 ? fallback : static_cast<uint8_t>(box->currentIndex());
+  };
+  m.calibBefore = index(calibBefore_, m.calibBefore);
+  m.calibAfter = index(calibAfter_, m.calibAfter);
+  m.surface = index(face_, m.surface);
+  m.moisture = index(moisture_, m.moisture);
+  m.angle = index(angle_, m.angle);
+  m.texture = index(texture_, m.texture);
+  m.kind = index(kind_, m.kind);
+  if (standard_->currentIndex() >= 0) m.standard = static_cast<int8_t>(standard_->currentIndex());
+  return m;
+}
+
+void MemberPanel::OpenApplyToAll() {
+  if (!CurrentRecord()) return;
+  ApplyToAllDialog dialog(app_, PanelValues(), this);
+  dialog.exec();
+}
+
 void MemberPanel::RunCommand(int id) {
-  if (id != cmd::kBatchEvaluate || !IsCommandEnabled(id)) return;
+  if (!IsCommandEnabled(id)) return;
+  const int current = app_.document().currentMember();
+  if (id == cmd::kStrengthCorrection) {
+    StrengthCorrectionDialog dialog(app_, current, this);
+    dialog.exec();
+    return;
+  }
+  if (id == cmd::kCalibration) {
+    // The command counts as an edit whether or not a value is changed.
+    app_.document().SetModified(true);
+    CalibrationDialog dialog(app_, current, this);
+    dialog.exec();
+    return;
+  }
+  if (id != cmd::kBatchEvaluate) return;
   emit PaneBus::Of(app_).batchEvaluateRequested();
   QSignalBlocker block(showCarbonation_);
   showCarbonation_->setChecked(app_.settings().showCarbonation != 0);

@@ -33,6 +33,11 @@ class MemberPanel : public QWidget, public PaneCommands {
   // Fills every control from the current member (nothing when the document is empty).
   void RefreshMemberPanel();
 
+  // The current member with the values the controls show (what 全部应用 copies).
+  MemberRecord PanelValues() const;
+  // 全部应用 (button 1329).
+  void OpenApplyToAll();
+
   bool HandlesCommand(int id) const override;
   bool IsCommandEnabled(int id) const override;
   void RunCommand(int id) override;

@@ -16,6 +16,7 @@
 #include "ui/grid_to_member.h"
 #include "ui/member_rules_info.h"
 #include "ui/readings_grid_model.h"
+#include "ui/readings_input_dialog.h"
 
 namespace korvane {
 namespace {
@@ -263,8 +264,8 @@ bool ReadingsGrid::HandlesCommand(int id) const {
 }
 
 bool ReadingsGrid::IsCommandEnabled(int id) const {
-  // The rebound and carbonation input dialog is not available yet.
-  if (id == cmd::kReadingsInput) return false;
+  // The rebound and carbonation input dialog belongs to teaching mode.
+  if (id == cmd::kReadingsInput) return HasMembers() && app_.teachingMode();
   return HasMembers();
 }
 
@@ -272,6 +273,13 @@ void ReadingsGrid::RunCommand(int id) {
   if (!IsCommandEnabled(id)) return;
   if (id == cmd::kDeleteArea) {
     DeleteLastArea();
+    return;
+  }
+  if (id == cmd::kReadingsInput) {
+    // An open cell editor ends first, so its text is not typed over by the dialog.
+    EndOpenEdit(OpenEdit::Commit);
+    ReadingsInputDialog dialog(app_, this);
+    dialog.exec();
     return;
   }
   for (int k = AreasOfCommand(id); k > 0; --k) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -77,14 +77,15 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
 
 TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
   Window w;
+  w.frame->SetActivePane(MainWindow::kMemberList);
   for (int id : {kPrint, kPrintPreview, kPrintSetup, kMakeReport, kRunReportProgram,
-                 kStrengthCorrection, kCalibration, kChooseStandard, kDefaultStandardCmd,
-                 kUpgrade, kPaste, kProjectInfo, kStaff}) {
+                 kStrengthCorrection, kCalibration, kUpgrade, kPaste}) {
     ASSERT_NE(w.Cmd(id), nullptr) << id;
     EXPECT_FALSE(w.Cmd(id)->isEnabled()) << id;
   }
   for (int id : {kOpen, kSave, kSaveAs, kNew, kCopy, kToggleTeaching, kAbout, kExit, kComplete10,
-                 kHighlightDiscarded, kAgeCorrection, kClearRecent, kViewToolbar}) {
+                 kHighlightDiscarded, kAgeCorrection, kClearRecent, kViewToolbar, kProjectInfo,
+                 kStaff, kChooseStandard, kDefaultStandardCmd}) {
     EXPECT_TRUE(w.Cmd(id)->isEnabled()) << id;
   }
   EXPECT_EQ(w.Cmd(kOpen)->shortcut(), QKeySequence("Ctrl+O"));
@@ -99,9 +100,8 @@ TEST(MainWindow, MemberCommandsWorkOnlyWhileTheListIsActive) {
   w.FocusList();
   EXPECT_EQ(w.frame->activePane(), MainWindow::kMemberList);
   EXPECT_TRUE(w.Cmd(kDeleteMembers)->isEnabled());
-  // The add-member dialogs come later.
-  EXPECT_FALSE(w.Cmd(kAddMember)->isEnabled());
-  EXPECT_FALSE(w.Cmd(kBatchAdd)->isEnabled());
+  EXPECT_TRUE(w.Cmd(kAddMember)->isEnabled());
+  EXPECT_TRUE(w.Cmd(kBatchAdd)->isEnabled());
   // F6 moves on to the readings grid.
   QTest::keyClick(w.Table(), Qt::Key_F6);
   EXPECT_EQ(w.frame->activePane(), MainWindow::kReadingsGrid);
@@ -454,12 +454,12 @@ TEST(ClosePrompt, ThreeAnswers) {
 // Enters text into the password box once it shows, and confirms or cancels it.
 void AnswerPassword(const QString& text, bool confirm = true) {
   OnNextModal([text, confirm](QWidget* modal) {
-    auto* dialog = qobject_cast<QInputDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->objectName(), "dlg141");
-    EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
-    dialog->setTextValue(text);
-    confirm ? dialog->accept() : dialog->reject();
+    ASSERT_EQ(modal->objectName(), "dlg141");
+    auto* box = modal->findChild<QLineEdit*>("1338");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    box->setText(text);
+    modal->findChild<QPushButton*>(confirm ? "1" : "2")->click();
   });
 }
 

@@ -54,6 +54,11 @@ TEST(StartupArguments, ScreenshotScene) {
   EXPECT_EQ(options->tick, (std::vector<int>{0, 2, 5}));
   EXPECT_TRUE(options->batch);
   EXPECT_EQ(options->commandLine, "a.KVRA");
+  EXPECT_FALSE(options->dialog.has_value());
+  auto dialog = ParseStartupArguments({"korvane", "--screenshot", "o.png", "--dialog", "dlg150"});
+  ASSERT_TRUE(dialog.ok());
+  EXPECT_EQ(dialog->dialog, "dlg150");
+  EXPECT_FALSE(ParseStartupArguments({"korvane", "--dialog"}).ok());
   for (std::vector<std::string> bad : {std::vector<std::string>{"korvane", "--select", "1,2"},
                                        {"korvane", "--select", "x"},
                                        {"korvane", "--tick", "1,,2"},
@@ -146,6 +151,34 @@ TEST(Screenshot, RendersTheWindowWithoutADisplay) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("读取文件错误。"))) << run.errors.toStdString();
   EXPECT_FALSE(QImage(QString::fromStdString(png2)).isNull());
+}
+
+TEST(Screenshot, RendersEveryDialogByName) {
+  TempDir dir;
+  std::string file = dir.file("demo.KVRA");
+  WriteDataFile(file, {"一层柱KZ1", "一层梁KL2"});
+  std::string data = dir.file("data");
+  std::filesystem::create_directories(data);
+  std::filesystem::copy(std::string(KORVANE_BIN_DIR) + "/Info", data + "/Info",
+                        std::filesystem::copy_options::recursive);
+  for (const char* name : {"dlg105", "dlg106", "dlg132", "dlg140", "dlg141", "dlg142", "dlg143",
+                           "dlg150", "dlg151", "dlg152", "dlg154", "dlg155"}) {
+    std::string png = dir.file(std::string(name) + ".png");
+    QStringList args = {"--app-dir", QString::fromStdString(data), "--screenshot",
+                        QString::fromStdString(png), "--dialog", QString::fromLatin1(name)};
+    if (std::string_view(name) == "dlg151") args << "--batch";
+    args << QString::fromStdString(file);
+    ProcessRun run = RunKorvane(args);
+    ASSERT_EQ(run.exitCode, 0) << name << run.errors.toStdString();
+    QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull()) << name;
+    // A dialog, not the main window.
+    EXPECT_LT(image.width(), 1366) << name;
+  }
+  ProcessRun unknown = RunKorvane({"--app-dir", QString::fromStdString(data), "--screenshot",
+                                   QString::fromStdString(dir.file("x.png")), "--dialog", "dlg999"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_TRUE(unknown.errors.contains(QStringLiteral("dlg999"))) << unknown.errors.toStdString();
 }
 
 }  // namespace

@@ -173,7 +173,9 @@ TEST(SignaturePicture, PathIsInsideTheImageFolder) {
   EXPECT_EQ(*p, "/data/Image/张三.bmp");
   EXPECT_EQ(*SignaturePicturePath("/data", "李四"), "/data/Image/李四.bmp");
   for (std::string bad : {std::string(), std::string("."), std::string(".."),
-                          std::string("../../etc/x"), std::string("a/b"), std::string("a\0b", 3)}) {
+                          std::string("../../etc/x"), std::string("a/b"), std::string("a\0b", 3),
+                          std::string("a\\b"), std::string("a..b"), std::string("a\nb"),
+                          std::string("\x7f")}) {
     EXPECT_FALSE(SignaturePicturePath("/data/", bad).ok()) << bad;
   }
 }

@@ -479,7 +479,7 @@ TEST(MemberPanel, BatchCommandIsOfferedAfterAFileWasOpened) {
   EXPECT_FALSE(p.batch->batchMode());
   p.view->RunCommand(cmd::kBatchEvaluate);
   EXPECT_TRUE(p.batch->batchMode());
-  EXPECT_FALSE(p.Find<QPushButton>("1329")->isEnabled());
+  EXPECT_TRUE(p.Find<QPushButton>("1329")->isEnabled());
 }
 
 }  // namespace

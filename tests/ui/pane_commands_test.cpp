@@ -70,7 +70,11 @@ TEST(PaneCommands, AreaCommandsWorkWhileTheGridIsActive) {
   w.frame->SetActivePane(MainWindow::kReadingsGrid);
   EXPECT_TRUE(w.frame->action(cmd::kAddArea)->isEnabled());
   EXPECT_TRUE(w.frame->action(cmd::kDeleteArea)->isEnabled());
+  // The input dialog belongs to teaching mode.
   EXPECT_FALSE(w.frame->action(cmd::kReadingsInput)->isEnabled());
+  w.app.SetTeachingMode(true);
+  w.frame->UpdateCommandUi();
+  EXPECT_TRUE(w.frame->action(cmd::kReadingsInput)->isEnabled());
   w.frame->action(cmd::kAddArea)->trigger();
   EXPECT_EQ(w.Current().areaCount, 7);
   EXPECT_TRUE(w.frame->RunCommand(cmd::kAdd10Areas));

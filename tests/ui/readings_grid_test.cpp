@@ -398,7 +398,7 @@ TEST(ReadingsGrid, ContextMenuOffersTheInputDialogOnlyInTeachingMode) {
   QAction* input = menu->findChild<QAction*>("cmd32771");
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(input->text(), "回弹值与碳化值输入");
-  EXPECT_FALSE(input->isEnabled());
+  EXPECT_TRUE(input->isEnabled());
 }
 
 TEST(ReadingsGrid, SelectedRowIsTheCurrentArea) {

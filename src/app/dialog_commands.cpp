@@ -1,0 +1,94 @@
+#include "app/dialog_commands.h"
+
+#include <QDialog>
+
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "document/member_choices.h"
+#include "ui/add_member_dialog.h"
+#include "ui/add_person_dialog.h"
+#include "ui/apply_to_all_dialog.h"
+#include "ui/batch_add_dialog.h"
+#include "ui/calibration_dialog.h"
+#include "ui/member_panel.h"
+#include "ui/password_change_dialog.h"
+#include "ui/password_dialog.h"
+#include "ui/people_dialog.h"
+#include "ui/project_info_dialog.h"
+#include "ui/readings_input_dialog.h"
+#include "ui/standard_dialog.h"
+#include "ui/strength_correction_dialog.h"
+
+namespace korvane {
+namespace {
+
+bool HasCurrentMember(const Application& app) {
+  const Document& doc = app.document();
+  return doc.currentMember() >= 0 && doc.currentMember() < doc.members().GetSize();
+}
+
+// 32774: the standard of the current member from dialog 132.
+void ChooseStandard(MainWindow& frame, Application& app) {
+  if (!HasCurrentMember(app)) return;
+  Document& doc = app.document();
+  const int current = doc.currentMember();
+  MemberRecord& stored = doc.members().ElementAt(current);
+  // A standard outside the catalogue is taken as the default, as the member panel shows it.
+  stored.standard = static_cast<int8_t>(SelectableStandard(stored.standard));
+  StandardDialog dialog(stored.standard, &frame);
+  if (dialog.exec() != QDialog::Accepted) return;
+  SetMemberStandard(app.state(), current, dialog.standard());
+}
+
+}  // namespace
+
+void InstallDialogCommands(MainWindow& frame, Application& app) {
+  ShellHooks& hooks = app.commands().hooks();
+  hooks.projectDialog = [&frame, &app](ProjectInfo&) -> std::optional<ProjectInfo> {
+    ProjectInfoDialog dialog(app, &frame);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.values();
+  };
+  hooks.staffDialog = [&frame, &app] {
+    PeopleDialog dialog(app, &frame);
+    dialog.exec();
+  };
+  hooks.passwordDialog = [&frame, &app]() -> std::optional<std::string> {
+    PasswordDialog dialog(app, &frame);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.password().toStdString();
+  };
+  auto hasMember = [&app] { return HasCurrentMember(app); };
+  frame.SetDocumentCommand(cmd::kChooseStandard, [&frame, &app] { ChooseStandard(frame, app); }, hasMember);
+  frame.SetDocumentCommand(cmd::kDefaultStandardCmd, [&app] {
+    if (HasCurrentMember(app)) SetMemberStandard(app.state(), app.document().currentMember(), kDefaultStandard);
+  }, hasMember);
+}
+
+QDialog* MakeDialogByName(MainWindow& frame, Application& app, const QString& name) {
+  const int current = app.document().currentMember();
+  const bool member = HasCurrentMember(app);
+  if (name == QLatin1String("dlg105")) return new ProjectInfoDialog(app, &frame);
+  if (name == QLatin1String("dlg141")) return new PasswordDialog(app, &frame);
+  if (name == QLatin1String("dlg142")) return new PasswordChangeDialog(app, &frame);
+  if (name == QLatin1String("dlg150")) return new AddMemberDialog(app, &frame);
+  if (name == QLatin1String("dlg151")) return new BatchAddDialog(app, &frame);
+  if (name == QLatin1String("dlg154")) return new PeopleDialog(app, &frame);
+  if (name == QLatin1String("dlg155")) return new AddPersonDialog(app, &frame);
+  if (!member) return nullptr;
+  if (name == QLatin1String("dlg106")) return new ReadingsInputDialog(app, &frame);
+  if (name == QLatin1String("dlg132")) {
+    return new StandardDialog(SelectableStandard(app.document().members().ElementAt(current).standard), &frame);
+  }
+  if (name == QLatin1String("dlg140")) return new StrengthCorrectionDialog(app, current, &frame);
+  if (name == QLatin1String("dlg143")) return new CalibrationDialog(app, current, &frame);
+  if (name == QLatin1String("dlg152")) {
+    auto* panel = frame.findChild<MemberPanel*>(QStringLiteral("dlg101"));
+    if (!panel) return nullptr;
+    return new ApplyToAllDialog(app, panel->PanelValues(), &frame);
+  }
+  return nullptr;
+}
+
+}  // namespace korvane

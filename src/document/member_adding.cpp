@@ -1,0 +1,107 @@
+#include "document/member_adding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "calc/carbonation.h"
+#include "calc/evaluate_member.h"
+#include "records/member_helpers.h"
+#include "records/number_text.h"
+
+namespace korvane {
+namespace {
+
+std::string Format(const char* format, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+// A strength against the valid range, "---" when undefined.
+std::string RangedStrength(double value, double low, double high) {
+  if (value < 0) return "---";
+  if (value < low) return Format("<%.1f", low);
+  if (value > high) return Format(">%.1f", high);
+  return Format("%.1f", value);
+}
+
+int TruncatedQuarters(double mm) {
+  return static_cast<int>(std::trunc(mm * 4.0 + (mm < 0 ? -1e-6 : 1e-6)));
+}
+
+}  // namespace
+
+int8_t FloorFromText(std::string_view text) {
+  return static_cast<int8_t>(std::clamp<long>(LeadingInt(text), kFloorLow, kFloorHigh));
+}
+
+std::string StrengthConclusion(const MemberRecord& m, double strengthLow, double strengthHigh) {
+  std::string e = "---", s = "---", mean = "---", n = "---";
+  if (CarbonationClass(m) > 2) {
+    e = RangedStrength(m.estimatedStrength, strengthLow, strengthHigh);
+    n = RangedStrength(m.minStrength, strengthLow, strengthHigh);
+    if (m.stdDev >= 0) s = Format("%.2f", m.stdDev);
+    if (m.meanStrength >= 0) mean = Format("%.1f", m.meanStrength);
+  }
+  return "推定值=" + e + " (MPa), 标准差=" + s + ", 平均值=" + mean + " (MPa), 最小值=" + n +
+         " (MPa)";
+}
+
+void AppendEvaluatedMember(AppState& state, MemberRecord record) {
+  EvaluateMember(record, kUseStoredCorrection, state.calc);
+  state.document.AppendMember(record);
+}
+
+std::vector<GeneratedMember> GenerateBatch(const MemberRecord& base, const BatchAddParams& p,
+                                           RandomSource& random, CalcContext& calc) {
+  std::vector<GeneratedMember> out;
+  const int count = std::clamp(p.count, 0, kMaxBatchCount);
+  const int n = std::clamp(p.areaCount, 1, kMaxAreas);
+  const QuarterSpread spread{TruncatedQuarters(p.carbonationMidMm),
+                             std::abs(TruncatedQuarters(p.carbonationLowMm)),
+                             std::abs(TruncatedQuarters(p.carbonationHighMm))};
+  const bool three = p.randomCarbonation == 1;
+  const bool two = p.randomCarbonation == 2;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int j = 0; j < count; ++j) {
+    GeneratedMember g{base, 0};
+    MemberRecord& m = g.record;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", p.startNumber + j);
+    NameNewMemberGbk(m, p.prefixGbk + number);
+    m.areaCount = static_cast<uint8_t>(n);
+    // Two areas are drawn whenever the three-area box is not ticked; they count only with
+    // the two-area box.
+    std::vector<int> chosen = ChooseRandomAreas(random, n, three ? 3 : 2);
+    const bool limitAreas = (three || two) && !chosen.empty();
+    for (int t = 0; t < n; ++t) {
+      GenerateAreaCarbonation(m, t, spread, random);
+      if (limitAreas && std::find(chosen.begin(), chosen.end(), t) == chosen.end()) {
+        MarkAreaUnmeasured(m, t);
+      }
+      for (auto& reading : m.readings[t]) reading = RandomReading(random, p.reboundMid, p.reboundDev);
+    }
+    if ((three || two) && !chosen.empty()) g.shownArea = chosen.front();
+    EvaluateMember(m, kUseStoredCorrection, calc);
+    out.push_back(g);
+  }
+  return out;
+}
+
+void RememberBatchParams(PrintConfig& config, const BatchAddParams& p, bool linked,
+                         const MemberRecord* lastGenerated) {
+  if (lastGenerated) config.memberTemplate = *lastGenerated;
+  config.batchCount = p.count;
+  config.batchAreaCount = p.areaCount;
+  config.batchStartNumber = p.startNumber;
+  config.batchReboundMid = p.reboundMid;
+  config.batchReboundDev = p.reboundDev;
+  config.batchCarbonationMid = TruncatedQuarters(p.carbonationMidMm);
+  config.batchCarbonationLow = static_cast<float>(TruncatedQuarters(p.carbonationLowMm));
+  config.batchCarbonationHigh = static_cast<float>(TruncatedQuarters(p.carbonationHighMm));
+  config.batchLinked = linked ? 1 : 0;
+  config.batchRandomCarbonation = static_cast<uint8_t>(p.randomCarbonation);
+}
+
+}  // namespace korvane

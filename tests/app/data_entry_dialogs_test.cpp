@@ -1,0 +1,486 @@
+// The data-entry dialogs driven by objectName on a real main window: their main paths, their
+// refusals and what a cancelled dialog leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <cstring>
+#include <filesystem>
+
+#include "app/command_ids.h"
+#include "app/dialog_commands.h"
+#include "document/document_test_files.h"
+#include "records/gbk_text.h"
+#include "settings/print_config_file.h"
+#include "ui/add_member_dialog.h"
+#include "ui/apply_to_all_dialog.h"
+#include "ui/batch_add_dialog.h"
+#include "ui/calibration_dialog.h"
+#include "ui/member_panel.h"
+#include "ui/readings_input_dialog.h"
+#include "ui/strength_correction_dialog.h"
+#include "window_fixture.h"
+
+namespace korvane {
+namespace {
+
+using namespace cmd;
+using test::MemberName;
+using test::NamedMember;
+using test::Window;
+
+// Members evaluated by the built-in national tables.
+std::vector<MemberRecord> Members(int count, int areas) {
+  std::vector<MemberRecord> members;
+  for (int i = 0; i < count; ++i) {
+    MemberRecord m = NamedMember("构件" + std::to_string(i + 1), areas);
+    m.tableLookup = 1;
+    m.readings[0][0] = static_cast<uint8_t>(30 + i);  // tells the members apart
+    members.push_back(m);
+  }
+  return members;
+}
+
+void Load(Window& w, std::vector<MemberRecord> members) {
+  w.app.document().ResetMembers(std::move(members));
+  w.app.document().SetModified(false);
+}
+
+template <class T = QWidget>
+T* Child(QWidget* dialog, const char* name) {
+  T* child = dialog->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
+
+// Types into a box and leaves it.
+void Enter(QWidget* dialog, const char* name, const QString& text) {
+  auto* box = Child<QLineEdit>(dialog, name);
+  box->setText(text);
+  emit box->editingFinished();
+}
+
+std::unique_ptr<QDialog> Open(Window& w, const char* name) {
+  std::unique_ptr<QDialog> dialog(MakeDialogByName(*w.frame, w.app, QString::fromLatin1(name)));
+  EXPECT_NE(dialog, nullptr) << name;
+  if (dialog) dialog->show();
+  return dialog;
+}
+
+bool SameMembers(const std::vector<MemberRecord>& a, const MemberList& b) {
+  if (static_cast<int>(a.size()) != b.GetSize()) return false;
+  for (int i = 0; i < b.GetSize(); ++i) {
+    if (std::memcmp(&a[i], &b.ElementAt(i), sizeof(MemberRecord)) != 0) return false;
+  }
+  return true;
+}
+
+std::vector<MemberRecord> Snapshot(const Window& w) {
+  return {w.app.document().members().begin(), w.app.document().members().end()};
+}
+
+// ---- 回弹值与碳化值输入 ----------------------------------------------------------------
+
+TEST(ReadingsInputDialog, OpensOnFiveAreasAndTheRandomFillStaysInRange) {
+  Window w;
+  Load(w, Members(1, 4));
+  w.app.state().random.SetClock([] { return 1234u; });
+  auto d = Open(w, "dlg106");
+  auto* dialog = static_cast<ReadingsInputDialog*>(d.get());
+  EXPECT_EQ(dialog->windowTitle(), "回弹值与碳化值输入");
+  EXPECT_TRUE(Child<QRadioButton>(d.get(), "1313")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1304")->text(), "40");
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1305")->text(), "3");
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1312")->currentText(), "2");
+  EXPECT_FALSE(Child<QComboBox>(d.get(), "1342")->isEnabled());
+  EXPECT_EQ(dialog->grid()->rowCount(), 5);
+  EXPECT_EQ(dialog->grid()->verticalHeaderItem(4)->text(), "5区");
+  EXPECT_EQ(dialog->grid()->horizontalHeaderItem(16)->text(), "平均");
+
+  Click(d.get(), "1303");
+  for (int row = 0; row < 5; ++row) {
+    for (int c = 0; c < 16; ++c) {
+      const int r = dialog->grid()->item(row, c)->text().toInt();
+      EXPECT_GE(r, 37);
+      EXPECT_LE(r, 43);
+    }
+  }
+  // The same clock gives the same readings: the button reseeds.
+  const QString first = dialog->grid()->item(2, 7)->text();
+  Click(d.get(), "1303");
+  EXPECT_EQ(dialog->grid()->item(2, 7)->text(), first);
+}
+
+TEST(ReadingsInputDialog, TenAreasWithThreeCarbonationAreas) {
+  Window w;
+  Load(w, Members(1, 4));
+  auto d = Open(w, "dlg106");
+  Click(d.get(), "1314");
+  EXPECT_EQ(static_cast<ReadingsInputDialog*>(d.get())->grid()->rowCount(), 10);
+  Click(d.get(), "1307");
+  EXPECT_TRUE(Child<QComboBox>(d.get(), "1342")->isEnabled());
+  Child<QComboBox>(d.get(), "1342")->setCurrentIndex(3);  // 1.5
+  Click(d.get(), "1311");
+  Click(d.get(), "1308");  // unticks 1311
+  EXPECT_FALSE(Child<QCheckBox>(d.get(), "1311")->isChecked());
+  Click(d.get(), "1303");
+  Click(d.get(), "1");
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(m.areaCount, 10);
+  int measured = 0;
+  for (int t = 0; t < 10; ++t) {
+    if (m.areaCarbonation[t] >= 0) {
+      ++measured;
+      EXPECT_EQ(m.areaCarbonation[t], 6);
+    }
+  }
+  EXPECT_EQ(measured, 3);
+  EXPECT_TRUE(w.app.document().dataModified());
+}
+
+TEST(ReadingsInputDialog, TypedReadingsShowTheMiddleMeanAndCancelChangesNothing) {
+  Window w;
+  Load(w, Members(2, 3));
+  const auto before = Snapshot(w);
+  auto d = Open(w, "dlg106");
+  auto* grid = static_cast<ReadingsInputDialog*>(d.get())->grid();
+  const int values[16] = {30, 30, 30, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35, 50, 50, 50};
+  for (int c = 0; c < 16; ++c) grid->item(0, c)->setText(QString::number(values[c]));
+  EXPECT_EQ(grid->item(0, 16)->text(), "35.0");
+  EXPECT_EQ(grid->item(0, 0)->background().color(), QColor(255, 244, 243));
+  EXPECT_EQ(grid->item(0, 15)->background().color(), QColor(255, 246, 143));
+  Click(d.get(), "1303");
+  Click(d.get(), "2");
+  EXPECT_EQ(d->result(), QDialog::Rejected);
+  EXPECT_TRUE(SameMembers(before, w.app.document().members()));
+  EXPECT_FALSE(w.app.document().dataModified());
+}
+
+TEST(ReadingsInputDialog, CurrentAreaWithAdvanceStaysOpenOnTheNextArea) {
+  Window w;
+  Load(w, Members(1, 3));
+  w.app.document().SetCurrent(0, 2);
+  auto d = Open(w, "dlg106");
+  Click(d.get(), "1309");
+  auto* grid = static_cast<ReadingsInputDialog*>(d.get())->grid();
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "3区");
+  Click(d.get(), "1306");
+  grid->item(0, 0)->setText("55");
+  Click(d.get(), "1");
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(w.app.document().members().ElementAt(0).readings[2][0], 55);
+  EXPECT_EQ(w.app.document().members().ElementAt(0).areaCount, 4);
+  EXPECT_EQ(w.app.document().currentArea(), 3);
+  EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "4区");
+  // 1310 turns the advance off.
+  Click(d.get(), "1310");
+  EXPECT_FALSE(Child<QCheckBox>(d.get(), "1306")->isEnabled());
+  EXPECT_EQ(grid->rowCount(), 2);
+}
+
+// ---- 添加构件 / 批量添加构件 / 全部应用 -----------------------------------------------
+
+TEST(AddMemberDialog, CopiesTheSourceMemberWithANewName) {
+  Window w;
+  Load(w, Members(5, 6));
+  w.app.SetCurrentMember(2);
+  auto d = Open(w, "dlg150");
+  auto* dialog = static_cast<AddMemberDialog*>(d.get());
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1354")->text(), "3");
+  EXPECT_EQ(Child<QLabel>(d.get(), "1348")->text(), "第3个构件(共5个构件)");
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1355")->text(), "构件3");
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1356")->text(), "6");
+  Click(d.get(), "1377up");
+  Click(d.get(), "1377up");
+  Click(d.get(), "1377up");  // stays at the last member
+  EXPECT_EQ(dialog->source(), 4);
+  EXPECT_EQ(Child<QLabel>(d.get(), "1348")->text(), "第5个构件(共5个构件)");
+  Click(d.get(), "1377down");
+  Click(d.get(), "1377down");
+  EXPECT_EQ(dialog->source(), 2);
+  Child<QLineEdit>(d.get(), "1355")->setText("新梁");
+  Child<QLineEdit>(d.get(), "1359")->setText("8");
+  Click(d.get(), "1");
+  const auto& members = w.app.document().members();
+  ASSERT_EQ(members.GetSize(), 6);
+  const MemberRecord& added = members.ElementAt(5);
+  EXPECT_EQ(MemberName(added), "新梁");
+  EXPECT_EQ(FieldUtf8(added.shortName), "新梁");
+  EXPECT_EQ(added.floor, 8);
+  EXPECT_EQ(added.readings[0][0], 32);  // member 3's readings
+  EXPECT_EQ(0, std::memcmp(added.readings, members.ElementAt(2).readings, sizeof added.readings));
+  EXPECT_TRUE(w.app.document().dataModified());
+}
+
+TEST(AddMemberDialog, EmptyDocumentCopiesTheTemplateAndCancelAddsNothing) {
+  Window w;
+  Load(w, {});
+  MemberRecord& t = w.app.printConfig().memberTemplate;
+  t = NamedMember("模板", 7);
+  t.standard = 12;
+  auto d = Open(w, "dlg150");
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1356")->text(), "7");
+  // Without members the standard offered is the default one.
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1369")->currentIndex(), 5);
+  Click(d.get(), "2");
+  EXPECT_EQ(w.app.document().members().GetSize(), 0);
+  auto again = Open(w, "dlg150");
+  Click(again.get(), "1");
+  ASSERT_EQ(w.app.document().members().GetSize(), 1);
+  EXPECT_EQ(w.app.document().members().ElementAt(0).areaCount, 7);
+}
+
+TEST(AddMemberDialog, LinkedKindChoosesAngleAndFace) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg150");
+  Click(d.get(), "1352");
+  EXPECT_EQ(w.app.printConfig().batchLinked, 1);
+  auto* kind = Child<QComboBox>(d.get(), "1364");
+  kind->setCurrentIndex(3);
+  emit kind->activated(3);
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1365")->currentText(), "向上90");
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1368")->currentText(), "底面");
+  kind->setCurrentIndex(1);
+  emit kind->activated(1);
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1365")->currentText(), "水平0");
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1368")->currentText(), "侧面");
+}
+
+void FillBatch(QWidget* d, const char* count, const char* areas) {
+  Child<QLineEdit>(d, "1355")->setText("KR");
+  Child<QLineEdit>(d, "1357")->setText(count);
+  Child<QLineEdit>(d, "1356")->setText(areas);
+  Child<QLineEdit>(d, "1375")->setText("1");
+  Child<QLineEdit>(d, "1363")->setText("36");
+  Child<QLineEdit>(d, "1371")->setText("4");
+  Child<QLineEdit>(d, "1374")->setText("1.0");
+  Child<QLineEdit>(d, "1376")->setText("0.5");
+  Child<QLineEdit>(d, "1377")->setText("0.5");
+}
+
+TEST(BatchAddDialog, GeneratesNumberedMembersAndAppendsThem) {
+  Window w;
+  Load(w, Members(2, 5));
+  w.app.printConfig().memberTemplate.tableLookup = 1;
+  auto d = Open(w, "dlg151");
+  auto* dialog = static_cast<BatchAddDialog*>(d.get());
+  FillBatch(d.get(), "3", "10");
+  Click(d.get(), "1354");
+  Click(d.get(), "4");
+  ASSERT_EQ(dialog->preview()->rowCount(), 3);
+  EXPECT_EQ(dialog->preview()->item(0, 1)->text(), "32");
+  EXPECT_EQ(dialog->preview()->item(0, 2)->text(), "40");
+  EXPECT_TRUE(dialog->preview()->item(0, 6)->text().startsWith("推定值="));
+  EXPECT_NE(dialog->preview()->item(1, 3)->text(), "--");
+  Click(d.get(), "1");
+  const auto& members = w.app.document().members();
+  ASSERT_EQ(members.GetSize(), 5);
+  for (int j = 0; j < 3; ++j) {
+    const MemberRecord& m = members.ElementAt(2 + j);
+    EXPECT_EQ(MemberName(m), "KR00" + std::to_string(j + 1));
+    EXPECT_EQ(m.areaCount, 10);
+    int measured = 0;
+    for (int t = 0; t < 10; ++t) {
+      measured += m.areaCarbonation[t] >= 0;
+      for (int r = 0; r < 16; ++r) {
+        EXPECT_GE(m.readings[t][r], 32);
+        EXPECT_LE(m.readings[t][r], 40);
+      }
+    }
+    EXPECT_EQ(measured, 3);
+  }
+  EXPECT_TRUE(w.app.document().dataModified());
+  // The values are kept for the next opening, in memory and in prtcfg.cfg.
+  PrintConfig saved = LoadPrintConfig(w.dataDir + "prtcfg.cfg");
+  EXPECT_EQ(saved.batchCount, 3);
+  EXPECT_EQ(saved.batchRandomCarbonation, 1);
+  EXPECT_EQ(MemberName(saved.memberTemplate), "KR003");
+  auto again = Open(w, "dlg151");
+  EXPECT_EQ(Child<QLineEdit>(again.get(), "1357")->text(), "3");
+  EXPECT_EQ(Child<QLineEdit>(again.get(), "1374")->text(), "1.0");
+  EXPECT_TRUE(Child<QCheckBox>(again.get(), "1354")->isChecked());
+}
+
+TEST(BatchAddDialog, AddWithoutRefreshAppendsNothingButWritesTheConfiguration) {
+  Window w;
+  Load(w, Members(1, 5));
+  std::filesystem::remove(w.dataDir + "prtcfg.cfg");
+  auto d = Open(w, "dlg151");
+  FillBatch(d.get(), "2", "3");
+  Click(d.get(), "1");
+  EXPECT_EQ(w.app.document().members().GetSize(), 1);
+  EXPECT_TRUE(std::filesystem::exists(w.dataDir + "prtcfg.cfg"));
+  // Cancel after 刷新 appends nothing either.
+  auto again = Open(w, "dlg151");
+  FillBatch(again.get(), "2", "3");
+  Click(again.get(), "4");
+  Click(again.get(), "2");
+  EXPECT_EQ(w.app.document().members().GetSize(), 1);
+  EXPECT_FALSE(w.app.document().dataModified());
+}
+
+TEST(ApplyToAllDialog, CopiesTheTickedFieldsIntoAllOrTheTickedMembers) {
+  Window w;
+  Load(w, Members(3, 4));
+  w.app.SetCurrentMember(0);
+  auto* panel = w.frame->findChild<MemberPanel*>("dlg101");
+  w.app.EditMember(0, [](MemberRecord& m) {
+    m.floor = 5;
+    m.kind = 2;
+  });
+  w.app.document().SetModified(false);
+  const auto before = Snapshot(w);
+
+  // 应用到指定构件 with nothing ticked changes nothing.
+  ApplyToAllDialog none(w.app, panel->PanelValues(), w.frame.get());
+  Click(&none, "1381");
+  Click(&none, "1361");
+  Click(&none, "1");
+  EXPECT_TRUE(SameMembers(before, w.app.document().members()));
+
+  ApplyToAllDialog all(w.app, panel->PanelValues(), w.frame.get());
+  EXPECT_TRUE(Child<QRadioButton>(&all, "1382")->isChecked());
+  Click(&all, "1353");  // 楼层
+  Click(&all, "1");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(w.app.document().members().ElementAt(i).floor, 5);
+    EXPECT_EQ(w.app.document().members().ElementAt(i).kind, i == 0 ? 2 : 0);
+  }
+  w.app.SetTicked(2, true);
+  ApplyToAllDialog ticked(w.app, panel->PanelValues(), w.frame.get());
+  Click(&ticked, "1381");
+  Click(&ticked, "1362");  // 构件类型
+  Click(&ticked, "1");
+  EXPECT_EQ(w.app.document().members().ElementAt(1).kind, 0);
+  EXPECT_EQ(w.app.document().members().ElementAt(2).kind, 2);
+}
+
+// ---- 率定 / 强度修正 / 规程 ----------------------------------------------------------------
+
+TEST(CalibrationDialog, RowMeansFollowTheReadingsAndCancelKeepsTheEdits) {
+  Window w;
+  Load(w, Members(1, 3));
+  w.frame->SetActivePane(MainWindow::kMemberPanel);
+  test::OnNextModal([](QWidget* d) {
+    EXPECT_EQ(d->objectName(), "dlg143");
+    Enter(d, "2111", "79");
+    Enter(d, "2112", "80");
+    Enter(d, "2113", "80");
+    EXPECT_EQ(Child<QLineEdit>(d, "2123")->text(), "80");
+    Enter(d, "2142", "81");  // after use, 270°: the mean sets the row
+    EXPECT_EQ(Child<QLineEdit>(d, "2136")->text(), "81");
+    EXPECT_EQ(Child<QLineEdit>(d, "2138")->text(), "81");
+    Click(d, "2");
+  });
+  ASSERT_TRUE(w.frame->RunCommand(kCalibration));
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(m.calibBeforeMeans[0], 80);
+  EXPECT_EQ(m.calibAfterReadings[3][1], 81);
+  EXPECT_TRUE(w.app.document().dataModified());
+}
+
+TEST(CalibrationDialog, RandomFillsEveryReading) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg143");
+  Child<QLineEdit>(d.get(), "1304")->setText("80");
+  Child<QLineEdit>(d.get(), "1305")->setText("2");
+  Click(d.get(), "4");
+  auto* dialog = static_cast<CalibrationDialog*>(d.get());
+  for (bool after : {false, true}) {
+    for (int row = 0; row < 4; ++row) {
+      int sum = 0;
+      for (int i = 0; i < 3; ++i) {
+        const int v = dialog->box(after, row, i)->text().toInt();
+        EXPECT_GE(v, 78);
+        EXPECT_LE(v, 82);
+        sum += v;
+      }
+      EXPECT_EQ(dialog->box(after, row, 3)->text().toInt(), sum / 3);
+    }
+  }
+}
+
+TEST(StrengthCorrectionDialog, LimitsOfFactorAndAmount) {
+  struct Case {
+    int mode;
+    float value;
+    const char* refusal;
+  } cases[] = {{1, 0.49f, "芯样修正系数值过大，请重新输入"}, {1, 0.5f, nullptr},
+               {1, 2.0f, nullptr}, {1, 2.01f, "芯样修正系数值过大，请重新输入"},
+               {0, -20.0f, nullptr}, {0, -20.1f, "芯样修正量值过大，请重新输入"},
+               {0, 50.0f, nullptr}};
+  for (const Case& c : cases) {
+    Window w;
+    Load(w, Members(1, 3));
+    w.app.document().members().ElementAt(0).correctionMode = static_cast<int8_t>(c.mode);
+    w.app.document().members().ElementAt(0).correctionValue = c.value;
+    auto d = Open(w, "dlg140");
+    EXPECT_TRUE(Child<QRadioButton>(d.get(), c.mode ? "1335" : "1334")->isChecked());
+    Click(d.get(), "1");
+    if (c.refusal) {
+      ASSERT_FALSE(w.ui.messages.empty()) << c.value;
+      EXPECT_EQ(w.ui.messages.back().text, c.refusal);
+      EXPECT_EQ(w.ui.messages.back().caption, "提示");
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_FALSE(w.app.document().dataModified());
+    } else {
+      EXPECT_EQ(d->result(), QDialog::Accepted) << c.value;
+      EXPECT_TRUE(w.app.document().dataModified());
+    }
+  }
+}
+
+TEST(StrengthCorrectionDialog, ChoosingTheFactorStoresOne) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg140");
+  Click(d.get(), "1335");
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1332")->text(), "1.00");
+  Click(d.get(), "1");
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(m.correctionMode, 1);
+  EXPECT_FLOAT_EQ(m.correctionValue, 1.0f);
+  auto amount = Open(w, "dlg140");
+  EXPECT_EQ(Child<QLineEdit>(amount.get(), "1332")->text(), "1.00");
+  Click(amount.get(), "1334");
+  EXPECT_EQ(Child<QLineEdit>(amount.get(), "1332")->text(), "0.00");
+}
+
+TEST(StandardCommands, ChooseAndNational) {
+  Window w;
+  Load(w, Members(2, 3));
+  w.app.SetCurrentMember(1);
+  test::OnNextModal([](QWidget* d) {
+    EXPECT_EQ(d->objectName(), "dlg132");
+    EXPECT_EQ(Child<QComboBox>(d, "1071")->currentIndex(), 5);
+    Child<QComboBox>(d, "1071")->setCurrentIndex(12);
+    Click(d, "1");
+  });
+  ASSERT_TRUE(w.frame->RunCommand(kChooseStandard));
+  EXPECT_EQ(w.app.document().members().ElementAt(1).standard, 12);
+  EXPECT_EQ(w.app.document().members().ElementAt(0).standard, 5);
+  EXPECT_TRUE(w.app.document().dataModified());
+  w.app.document().SetModified(false);
+  test::OnNextModal([](QWidget* d) { Click(d, "2"); });
+  ASSERT_TRUE(w.frame->RunCommand(kChooseStandard));
+  EXPECT_FALSE(w.app.document().dataModified());
+  ASSERT_TRUE(w.frame->RunCommand(kDefaultStandardCmd));
+  EXPECT_EQ(w.app.document().members().ElementAt(1).standard, 5);
+  EXPECT_TRUE(w.app.document().dataModified());
+}
+
+}  // namespace
+}  // namespace korvane
