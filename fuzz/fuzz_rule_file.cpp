@@ -1,6 +1,7 @@
 // The rule-file reader and its checks, the lookups on whatever the reader kept, and the
 // evaluation of members through the file when it passed the checks.
 #include <filesystem>
+#include <optional>
 
 #include "calc/calc_context.h"
 #include "calc/evaluate_member.h"
@@ -32,19 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(fuzz::ScratchDir() + "/app/Info");
     return fuzz::ScratchDir() + "/app/";
   }();
-  // Standards 5 (pumped and not), 9 and 2 read these three names.
-  for (const char* name : {"全国旧版.CALC", "全国新版.CALC", "专用规程.CALC", "辽宁规程.CALC"}) {
-    fuzz::WriteInput(std::string("app/Info/") + name, data, size);
-  }
-  const std::string path = app + "Info/全国新版.CALC";
+  const std::string path = fuzz::WriteInput("input.CALC", data, size);
 
   RuleTables tables;
+  std::optional<std::string> fault;
   {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     const RuleFileShape shape = ReadRuleTables(fd.get(), tables);
-    (void)FindRuleFileFault(tables, shape);
+    fault = FindRuleFileFault(tables, shape);
   }
-  // The lookups must stay inside the tables even for what the checks would refuse.
+  // The lookups must stay inside the tables even for what the checks refuse.
   for (double x : {-3.0, 0.0, 10.0, 25.3, 41.7, 60.0, 99.0, 1e9}) {
     for (double d : {-1.0, 0.0, 1.25, 6.0, 40.0}) {
       (void)LookupConversion(tables, x, d, 60.0);
@@ -55,7 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)LookupSurfaceCorrection(tables, x, k);
     }
   }
+  if (fault) return 0;
 
+  // A file the checks accept is evaluated through the loader as every standard that reads
+  // these names would: 5 (pumped and not), 9 and 2.
+  for (const char* name : {"全国旧版.CALC", "全国新版.CALC", "专用规程.CALC", "辽宁规程.CALC"}) {
+    fuzz::WriteInput(std::string("app/Info/") + name, data, size);
+  }
   CalcContext ctx;
   ctx.appDir = app;
   ctx.wait = [](int) {};

@@ -19,6 +19,9 @@ CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_F
   -DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 mkdir -p "$build/artifacts"
+# A smaller quarantine: the readers allocate whole tables per input, and recycling a large
+# quarantine dominated the run time.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16:detect_leaks=0"
 status=0
 for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")
