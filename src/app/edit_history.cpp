@@ -29,6 +29,8 @@ struct EditHistory::Change {
 
 namespace {
 
+constexpr int kUndoLimit = 300;
+
 template <class T>
 bool SameBytes(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -131,6 +133,9 @@ class DocumentStep : public QUndoCommand {
 
 EditHistory::EditHistory(AppState& state, QObject* parent)
     : QObject(parent), state_(state), stack_(new QUndoStack(this)) {
+  // A step that changed the list holds the whole list twice; a few hundred steps back is
+  // plenty and keeps a long session's memory bounded.
+  stack_->setUndoLimit(kUndoLimit);
   connect(stack_, &QUndoStack::indexChanged, this, &EditHistory::changed);
   connect(stack_, &QUndoStack::cleanChanged, this, &EditHistory::changed);
   TakeSnapshot();
