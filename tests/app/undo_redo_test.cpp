@@ -172,18 +172,32 @@ TEST(UndoRedo, StepsGoBackInOrderAndASaveMovesTheCleanState) {
   EXPECT_EQ(Content(w.doc()), second);
 }
 
-TEST(UndoRedo, TypingANameIsOneStep) {
+TEST(UndoRedo, TypingIntoOneFieldIsOneStep) {
   Opened w;
   auto* name = w.frame->findChild<QLineEdit*>("1002");
   name->setFocus();
   name->selectAll();
-  QTest::keyClicks(name, "abcdef");
-  QApplication::processEvents();
-  EXPECT_EQ(MemberName(w.doc().members().ElementAt(0)), "abcdef");
+  // Key by key, with the event loop running between the keys as it does for a typist.
+  for (const char* key : {"a", "b", "c", "d"}) {
+    test::TypeText(name, key);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(MemberName(w.doc().members().ElementAt(0)), "abcd");
   EXPECT_EQ(w.app.history().stack()->count(), 1);
+  // Another field is another step; typing on in the name after it is a third.
+  w.app.EditMember(0, [](MemberRecord& m) { m.floor = 3; });
+  QApplication::processEvents();
+  test::TypeText(name, "e");
+  QApplication::processEvents();
+  EXPECT_EQ(w.app.history().stack()->count(), 3);
+  w.Undo();
+  EXPECT_EQ(MemberName(w.doc().members().ElementAt(0)), "abcd");
+  w.Undo();
+  EXPECT_EQ(w.doc().members().ElementAt(0).floor, 0);
   w.Undo();
   EXPECT_EQ(MemberName(w.doc().members().ElementAt(0)), "m0");
   EXPECT_EQ(name->text(), "m0");
+  EXPECT_FALSE(w.doc().dataModified());
 }
 
 TEST(UndoRedo, TheTitleMarksUnsavedChanges) {
