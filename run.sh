@@ -10,7 +10,10 @@ bin="$PWD/$build/bin"
 file="${1:-}"
 if [ -z "$file" ]; then
   file="$PWD/$build/demo.KVRA"
-  "$bin/korvane-cli" demo "$file" >/dev/null 2>&1 || file=""
+  # Written once: changes saved into the demonstration project stay for the next start.
+  if [ ! -e "$file" ]; then
+    "$bin/korvane-cli" demo "$file" >/dev/null 2>&1 || file=""
+  fi
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
   echo "No display found (DISPLAY is not set): showing the project with korvane-cli instead."

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/edit_history.h"
 #include "app/qt_ui.h"
 #include "document/member_edit.h"
 
@@ -15,6 +16,11 @@ class Application::AppUi : public UiPort {
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override {
     return app_.dialogPort_->ShowMessage(text, caption, buttons, icon, defaultAnswer);
+  }
+  MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
+                                  std::string_view caption, MsgButtons buttons,
+                                  MsgIcon icon) override {
+    return app_.dialogPort_->ShowMessageWithDetail(text, detail, caption, buttons, icon);
   }
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override {
     return app_.dialogPort_->ChooseOpenFile(options);
@@ -33,8 +39,16 @@ Application::Application(QObject* parent)
       ownDialogs_(std::make_unique<QtUi>()),
       dialogPort_(ownDialogs_.get()),
       appUi_(std::make_unique<AppUi>(*this)),
-      commands_(std::make_unique<DocumentCommands>(state_, *appUi_, ShellHooks{})) {
+      commands_(std::make_unique<DocumentCommands>(state_, *appUi_, ShellHooks{})),
+      history_(new EditHistory(state_, this)) {
   commands_->hooks().recentAdd = [this](const std::string& path) { RecentAdd(path); };
+  commands_->hooks().documentReplaced = [this] {
+    history_->Clear();
+    emit documentReplaced();
+  };
+  if (auto* qtUi = dynamic_cast<QtUi*>(ownDialogs_.get())) {
+    qtUi->SetCurrentPathSource([this] { return state_.document.currentPath(); });
+  }
   state_.document.AddListener(
       [this](DocumentChange change, int index) { OnDocumentChange(change, index); });
 }
@@ -48,6 +62,8 @@ void Application::SetDialogPort(UiPort* port) {
 }
 
 void Application::OnDocumentChange(DocumentChange change, int index) {
+  // The history sees the change first: what it records is what the document held before.
+  history_->Observe(change, index);
   // The ticks follow the rows before the views hear of the change.
   int count = state_.document.members().GetSize();
   switch (change) {

@@ -18,6 +18,8 @@
 
 namespace korvane {
 
+class EditHistory;
+
 class Application : public QObject {
   Q_OBJECT
 
@@ -61,6 +63,9 @@ class Application : public QObject {
 
   void ShowStatus(std::string_view text);
 
+  // Undo and redo of every change of the document (see edit_history.h).
+  EditHistory& history() { return *history_; }
+
   // The document's own commands (open, save, prompts, teaching mode, close prompt).
   DocumentCommands& commands() { return *commands_; }
   LoadHooks loadHooks() { return commands_->loadHooks(); }
@@ -92,6 +97,8 @@ class Application : public QObject {
   void statusShown(const QString& text);  // one line, without the leading line break
   void recentFilesChanged();
   void ticksChanged();
+  // Another document took the place of this one (open, recent file, start-up file, new).
+  void documentReplaced();
 
  private:
   class AppUi;
@@ -102,6 +109,7 @@ class Application : public QObject {
   UiPort* dialogPort_ = nullptr;
   std::unique_ptr<AppUi> appUi_;
   std::unique_ptr<DocumentCommands> commands_;
+  EditHistory* history_ = nullptr;
   MruList recent_;
   std::vector<char> ticks_;
 };

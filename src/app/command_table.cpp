@@ -11,7 +11,7 @@ namespace {
 using namespace cmd;
 
 constexpr std::array kCommands = std::to_array<CommandText>({
-    {kNew, "", "新建", "建立新文档"},
+    {kNew, "新建(&N)\tCtrl+N", "新建", "建立新文档"},
     {kOpen, "打开(&O)...\tCtrl+O", "打开", "打开一个现有文档"},
     {kSave, "保存(&S)\tCtrl+S", "保存", "保存活动文档"},
     {kSaveAs, "另存为(&A)...", "", ""},
@@ -20,8 +20,8 @@ constexpr std::array kCommands = std::to_array<CommandText>({
     {kPrintSetup, "打印设置(&R)...", "", ""},
     {kClearRecent, "清除最近文件", "", ""},
     {kExit, "退出(&X)", "退出", "退出应用程序；提示保存文档"},
-    {kCopy, "", "复制构件信息", ""},
-    {kPaste, "", "粘贴", "插入剪贴板内容"},
+    {kCopy, "复制构件信息", "复制构件信息", ""},
+    {kPaste, "粘贴", "粘贴", "插入剪贴板内容"},
     {kDeleteMembers, "删除构件", "删除构件", ""},
     {kToggleTeaching, "切换版本", "", ""},
     {kStaff, "人员信息", "人员信息", ""},
@@ -38,7 +38,7 @@ constexpr std::array kCommands = std::to_array<CommandText>({
     {kRunReportProgram, "调用报告", "调用报告", ""},
     {kUpload, "传输数据", "", ""},
     {kBatchEvaluate, "计算批构件", "", ""},
-    {kAbout, "关于 Tarn(&A)...", "关于", "显示程序信息，版本号和版权"},
+    {kAbout, "关于 Korvane(&A)...", "关于", "显示程序信息，版本号和版权"},
     {kUpgrade, "软件升级", "", ""},
     {kAddMember, "增加构件", "添加构件", ""},
     {kBatchAdd, "批量添加构件", "批量添加构件", ""},
@@ -54,7 +54,8 @@ constexpr std::array kCommands = std::to_array<CommandText>({
     {kRenameMember, "修改构件名称", "", ""},
     {kNextPane, "", "下一窗格", "切换到下一个窗格"},
     {kPrevPane, "", "前一窗格", "切换回前一个窗格"},
-    {kUndo, "", "", ""},
+    {kUndo, "撤销(&U)\tCtrl+Z", "撤销", "撤销最后一步操作"},
+    {kRedo, "重做(&R)\tCtrl+Y", "重做", "重做上次撤销的操作"},
     {kCut, "", "", ""},
 });
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRect>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,15 +20,17 @@
 #include "app/application.h"
 #include "app/dialog_commands.h"
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 #include "app/startup.h"
 #include "ui/batch_add_dialog.h"
+#include "app/window_geometry.h"
 #include "ui/batch_panel.h"
 #include "cli/stderr_ui.h"
 
 namespace {
 
-constexpr int kScreenshotWidth = 1366;
-constexpr int kScreenshotHeight = 860;
+// Screenshots show the window at the size of a first start on a 1600×1000 screen.
+const QSize kScreenshotSize = korvane::FirstStartSize(QRect(0, 0, 1600, 1000));
 
 bool WantsScreenshot(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
   bool screenshot = WantsScreenshot(argc, argv);
   if (screenshot) ChoosePlatformForScreenshot();
   QApplication qapp(argc, argv);
+  korvane::InstallQtTranslations(qapp);
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
   auto options = korvane::ParseStartupArguments(args);
@@ -122,7 +126,7 @@ int main(int argc, char** argv) {
   ApplyScene(app, frame, *options);
 
   if (options->screenshot && options->dialog) {
-    frame.resize(kScreenshotWidth, kScreenshotHeight);
+    frame.resize(kScreenshotSize);
     frame.show();
     std::unique_ptr<QDialog> dialog(
         korvane::MakeDialogByName(frame, app, QString::fromStdString(*options->dialog)));
@@ -139,7 +143,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->screenshot) {
-    frame.resize(kScreenshotWidth, kScreenshotHeight);
+    frame.resize(kScreenshotSize);
     frame.show();
     QApplication::processEvents();
     if (!frame.grab().save(QString::fromStdString(*options->screenshot), "PNG")) {
@@ -148,6 +152,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  frame.showMaximized();
+  if (korvane::RestoreWindowGeometry(frame, app.dataDir())) {
+    frame.show();
+  } else {
+    // First start: large and centred, then maximised; leaving maximised keeps a large window.
+    korvane::ApplyFirstStartGeometry(frame);
+    frame.showMaximized();
+  }
   return QApplication::exec();
 }

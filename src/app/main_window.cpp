@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -17,11 +20,15 @@
 #include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/dialog_commands.h"
+#include "app/edit_history.h"
+#include "app/window_geometry.h"
 #include "app/pane_commands.h"
 #include "app/pane_factory.h"
 #include "app/toolbar_icons.h"
 #include "app/upload_command.h"
 #include "document/area_completion.h"
+#include "ui/member_clipboard.h"
+#include "ui/member_list_pane.h"
 
 namespace korvane {
 namespace {
@@ -43,7 +50,7 @@ std::vector<int> ActionIds() {
   std::vector<int> ids;
   for (const auto& c : AllCommandTexts()) ids.push_back(c.id);
   for (int id = kRecent1; id <= kRecent4; ++id) ids.push_back(id);
-  for (int id : {kReadingsInput, kAdd5Areas, kAdd10Areas, kAdd20Areas}) ids.push_back(id);
+  for (int id : {kReadingsInput, kAdd5Areas, kAdd10Areas, kAdd20Areas, kRedo}) ids.push_back(id);
   return ids;
 }
 
@@ -79,6 +86,10 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   connect(&app_, &Application::teachingModeChanged, this, &MainWindow::UpdateCommandUi);
   connect(&app_, &Application::currentMemberChanged, this, &MainWindow::UpdateCommandUi);
   connect(&app_, &Application::modifiedChanged, this, &MainWindow::UpdateCommandUi);
+  // The title's [*] shows the modified flag, which follows the undo history.
+  connect(&app_, &Application::modifiedChanged, this, &QWidget::setWindowModified);
+  connect(&app_.history(), &EditHistory::changed, this, &MainWindow::UpdateCommandUi);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::UpdateCommandUi);
   SetTitle(Utf8(kAppTitle));
   RebuildRecentMenu();
   UpdateCommandUi();
@@ -157,7 +168,8 @@ void MainWindow::CreateActions() {
   keys(kNextPane, {QKeySequence(Qt::Key_F6)});
   keys(kPrevPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)});
   keys(kNew, {QKeySequence(Qt::CTRL | Qt::Key_N)});
-  keys(kUndo, {QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  keys(kUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+  keys(kRedo, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   keys(kCut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_X)});
   keys(kPaste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
   for (int id : {kViewToolbar, kViewStatusBar, kHighlightDiscarded, kAgeCorrection}) {
@@ -188,6 +200,11 @@ void MainWindow::CreateMenus() {
 
   QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
   edit->setObjectName("menuEdit");
+  add(edit, kUndo);
+  add(edit, kRedo);
+  edit->addSeparator();
+  add(edit, kCopy);
+  add(edit, kPaste);
   edit->addSeparator();
   add(edit, kDeleteMembers);
   add(edit, kToggleTeaching);
@@ -206,7 +223,7 @@ void MainWindow::CreateMenus() {
   add(view, kHighlightDiscarded);
   add(view, kAgeCorrection);
 
-  QMenu* tools = bar->addMenu(QStringLiteral("工具(T)"));
+  QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
   tools->setObjectName("menuTools");
   add(tools, kStrengthCorrection);
   add(tools, kCalibration);
@@ -216,7 +233,7 @@ void MainWindow::CreateMenus() {
   add(tools, kMakeReport);
   add(tools, kRunReportProgram);
 
-  QMenu* calc = bar->addMenu(QStringLiteral("计算(C)"));
+  QMenu* calc = bar->addMenu(QStringLiteral("计算(&C)"));
   calc->setObjectName("menuCalc");
   add(calc, kBatchEvaluate);
 
@@ -268,8 +285,17 @@ void MainWindow::RegisterHandlers() {
   DocumentCommands& doc = app_.commands();
   auto always = [] { return true; };
   // Document.
-  documentHandlers_[kNew] = {[] {}, always, {}};
-  documentHandlers_[kCopy] = {[] {}, always, {}};
+  documentHandlers_[kNew] = {[&doc] { doc.NewDocument(); }, always, {}};
+  auto hasCurrent = [this] {
+    const Document& d = app_.document();
+    return d.currentMember() >= 0 && d.currentMember() < d.members().GetSize();
+  };
+  documentHandlers_[kCopy] = {[this] { CopyCurrentMember(app_); }, hasCurrent, {}};
+  documentHandlers_[kPaste] = {[this] { PasteMembers(app_); }, [] { return ClipboardHoldsMembers(); }, {}};
+  documentHandlers_[kUndo] = {[this] { app_.history().Undo(); },
+                              [this] { return app_.history().CanUndo(); }, {}};
+  documentHandlers_[kRedo] = {[this] { app_.history().Redo(); },
+                              [this] { return app_.history().CanRedo(); }, {}};
   documentHandlers_[kOpen] = {[&doc] { doc.OpenDocument(); }, always, {}};
   documentHandlers_[kSave] = {[&doc] { doc.SaveDocument(); }, always, {}};
   documentHandlers_[kSaveAs] = {[&doc] { doc.SaveDocumentAs(); }, always, {}};
@@ -331,11 +357,20 @@ PaneCommands* MainWindow::ActivePaneCommands() const {
   return dynamic_cast<PaneCommands*>(panes_[activePane_]);
 }
 
+PaneCommands* MainWindow::PaneFor(int id) const {
+  // Every pane is always on screen: its commands reach it whichever pane has the focus. The
+  // active pane is asked first.
+  if (PaneCommands* pane = ActivePaneCommands(); pane && pane->HandlesCommand(id)) return pane;
+  for (QWidget* widget : panes_) {
+    auto* pane = dynamic_cast<PaneCommands*>(widget);
+    if (pane && pane->HandlesCommand(id)) return pane;
+  }
+  return nullptr;
+}
+
 MainWindow::Route MainWindow::Find(int id, const Handler** handler) const {
   *handler = nullptr;
-  if (PaneCommands* pane = ActivePaneCommands(); pane && pane->HandlesCommand(id)) {
-    return Route::Pane;
-  }
+  if (PaneFor(id)) return Route::Pane;
   const std::pair<const std::map<int, Handler>*, Route> levels[] = {
       {&documentHandlers_, Route::Document},
       {&frameHandlers_, Route::Frame},
@@ -355,15 +390,22 @@ bool MainWindow::RunCommand(int id) {
   Route route = Find(id, &handler);
   bool ran = false;
   if (route == Route::Pane) {
-    PaneCommands* pane = ActivePaneCommands();
+    PaneCommands* pane = PaneFor(id);
     if (pane->IsCommandEnabled(id)) {
+      EditHistory::Step step(app_.history(), ActionText(id));
       pane->RunCommand(id);
       ran = true;
     }
   } else if (handler && (!handler->enabled || handler->enabled())) {
     // Copied: the handler may rebuild the tables it lives in.
     auto run = handler->run;
-    run();
+    if (id == kUndo || id == kRedo) {
+      run();
+    } else {
+      // Whatever one command changes is taken back by one undo.
+      EditHistory::Step step(app_.history(), ActionText(id));
+      run();
+    }
     ran = true;
   }
   UpdateCommandUi();
@@ -376,7 +418,7 @@ void MainWindow::UpdateCommandUi() {
     Route route = Find(id, &handler);
     bool enabled = false;
     if (route == Route::Pane) {
-      enabled = ActivePaneCommands()->IsCommandEnabled(id);
+      enabled = PaneFor(id)->IsCommandEnabled(id);
     } else if (handler) {
       enabled = !handler->enabled || handler->enabled();
       if (handler->checked) a->setChecked(handler->checked());
@@ -399,7 +441,19 @@ void MainWindow::RebuildRecentMenu() {
   UpdateCommandUi();
 }
 
-void MainWindow::SetTitle(const QString& title) { setWindowTitle(title); }
+void MainWindow::SetTitle(const QString& title) {
+  // "[*]" is where the window shows "*" while the document has unsaved changes.
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowModified(app_.document().dataModified());
+}
+
+QString MainWindow::ActionText(int id) const {
+  QAction* a = action(id);
+  if (!a) return {};
+  QString text = a->text();
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$")));
+  return text;
+}
 
 void MainWindow::FocusNextPane(int step) {
   int current = activePane_ < 0 ? 0 : activePane_;
@@ -421,7 +475,10 @@ void MainWindow::ToggleAgeCorrection() {
   // document does not count as modified.
   Document& doc = app_.document();
   bool wasModified = doc.dataModified();
-  app_.EditCurrentMember([](MemberRecord&) {});
+  {
+    EditHistory::Unrecorded notAnEdit(app_.history());
+    app_.EditCurrentMember([](MemberRecord&) {});
+  }
   doc.SetModified(wasModified);
 }
 
@@ -435,12 +492,27 @@ void MainWindow::ShowAboutBox() {
   box.exec();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (listFitted_) return;
+  listFitted_ = true;
+  // The list is shown whole at the first start: no column cut off. A width the user chose
+  // and that was kept from an earlier run stays.
+  auto* list = dynamic_cast<MemberListPane*>(panes_[kMemberList]);
+  QList<int> sizes = splitterB_->sizes();
+  if (!list || geometryRestored_ || sizes.size() != 2) return;
+  const int fitting = list->FittingWidth();
+  if (sizes[0] >= fitting) return;
+  splitterB_->setSizes({fitting, std::max(0, sizes[0] + sizes[1] - fitting)});
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!app_.commands().ConfirmClose()) {
     event->ignore();
     return;
   }
   event->accept();
+  SaveWindowGeometry(*this, app_.dataDir());
   processEnd_(0);
 }
 

@@ -63,8 +63,13 @@ class MainWindow : public QMainWindow {
   // The title rule: "Korvane" or "Korvane(教学版本)", then " - " and the path when given.
   void SetTitle(const QString& title);
 
+  // The window's size and divider positions were put back from an earlier run: the first
+  // display keeps them as they are.
+  void SetGeometryRestored(bool restored) { geometryRestored_ = restored; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct Handler {
@@ -85,6 +90,10 @@ class MainWindow : public QMainWindow {
   void ToggleHighlightDiscarded();
   void ToggleAgeCorrection();
   PaneCommands* ActivePaneCommands() const;
+  // The pane that handles id (the active one first), or nullptr.
+  PaneCommands* PaneFor(int id) const;
+  // The command's menu text without accelerator marks, to name its undo step.
+  QString ActionText(int id) const;
   Route Find(int id, const Handler** handler) const;
 
   Application& app_;
@@ -101,6 +110,8 @@ class MainWindow : public QMainWindow {
   QToolBar* toolbar_ = nullptr;
   QLabel* messagePane_ = nullptr;
   std::function<void(int)> processEnd_;
+  bool listFitted_ = false;
+  bool geometryRestored_ = false;
 };
 
 }  // namespace korvane

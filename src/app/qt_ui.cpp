@@ -1,8 +1,11 @@
 #include "app/qt_ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace korvane {
 namespace {
@@ -41,10 +44,23 @@ QString StatusLine(std::string_view text) {
 
 MsgAnswer QtUi::ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                             MsgIcon icon, MsgAnswer defaultAnswer) {
+  return RunMessageBox(text, {}, caption, buttons, icon, defaultAnswer);
+}
+
+MsgAnswer QtUi::ShowMessageWithDetail(std::string_view text, std::string_view detail,
+                                      std::string_view caption, MsgButtons buttons, MsgIcon icon) {
+  return RunMessageBox(text, detail, caption, buttons, icon, MsgAnswer::Ok);
+}
+
+MsgAnswer QtUi::RunMessageBox(std::string_view text, std::string_view detail,
+                              std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                              MsgAnswer defaultAnswer) {
   QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
   QMessageBox box(parent);
   box.setWindowTitle(Utf8(caption));
   box.setText(Utf8(text));
+  // Shown under the message, without a button to press first.
+  if (!detail.empty()) box.setInformativeText(Utf8(detail));
   switch (icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
@@ -74,10 +90,25 @@ std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options,
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setSizeGripEnabled(false);
+  dialog.setDirectory(StartFolder());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
+  lastFolder_ = QFileInfo(files.front()).absolutePath();
   return files.front().toStdString();
+}
+
+QString QtUi::StartFolder() const {
+  if (currentPath_) {
+    std::string path = currentPath_();
+    if (!path.empty()) {
+      QFileInfo file(QString::fromStdString(path));
+      if (file.absoluteDir().exists()) return file.absolutePath();
+    }
+  }
+  if (!lastFolder_.isEmpty() && QDir(lastFolder_).exists()) return lastFolder_;
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 std::optional<std::string> QtUi::ChooseOpenFile(const FileDialogOptions& options) {

@@ -3,7 +3,10 @@
 // question before overwriting, no read-only box, not resizable).
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "document/ui_port.h"
 
@@ -12,9 +15,16 @@ namespace korvane {
 class QtUi : public UiPort {
  public:
   void SetParentWidget(QWidget* parent) { parent_ = parent; }
+  // Where the file dialogs start: the folder of the current file, else the folder last used
+  // in a file dialog, else the user's documents folder.
+  void SetCurrentPathSource(std::function<std::string()> source) { currentPath_ = std::move(source); }
+  QString StartFolder() const;
 
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
+  MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
+                                  std::string_view caption, MsgButtons buttons,
+                                  MsgIcon icon) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
   // The window shows status texts itself (Application::statusShown).
@@ -22,7 +32,12 @@ class QtUi : public UiPort {
 
  private:
   std::optional<std::string> RunFileDialog(const FileDialogOptions& options, bool save);
+  MsgAnswer RunMessageBox(std::string_view text, std::string_view detail,
+                          std::string_view caption, MsgButtons buttons, MsgIcon icon,
+                          MsgAnswer defaultAnswer);
   QPointer<QWidget> parent_;
+  std::function<std::string()> currentPath_;
+  QString lastFolder_;
 };
 
 // "\r\n=>text" as one status-bar line: the line breaks are dropped.

@@ -63,7 +63,7 @@ MemberRecord MakeMember(int index, Dice& dice) {
   m.tableLookup = dice.Chance(0.3) ? 1 : 0;
   m.correctionMode = 0;
   m.correctionValue = 0.0f;
-  SET(m.designGrade, "C" + std::to_string(25 + 5 * dice.Int(0, 3)));
+  SET(m.designGrade, std::string("C").append(std::to_string(25 + 5 * dice.Int(0, 3))));
 
   CivilDate cast{2023, dice.Int(3, 9), dice.Int(1, 28)};
   CivilDate test{2024, dice.Int(4, 10), dice.Int(1, 28)};

@@ -45,8 +45,10 @@ std::string Fixed(double v, int decimals) {
 // the rules, "<L"/">U" outside the valid range.
 std::string EstimateText(const MemberRecord& m, int cls, const Range& r) {
   if (cls <= 2) return "---";
-  if (m.estimatedStrength < r.low) return "<" + Fixed(r.low, 1);
-  if (m.estimatedStrength > r.high) return ">" + Fixed(r.high, 1);
+  // Appended rather than "<" + text: GCC 12 warns falsely (-Wrestrict) about a text put in
+  // front of a string.
+  if (m.estimatedStrength < r.low) return std::string("<").append(Fixed(r.low, 1));
+  if (m.estimatedStrength > r.high) return std::string(">").append(Fixed(r.high, 1));
   return Fixed(m.estimatedStrength, StrengthDecimals(m));
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "calc/evaluate_member.h"
+#include "document/load_message_ui.h"
 #include "document/member_edit.h"
 #include "settings/password.h"
 #include "settings/staff_copy.h"
@@ -91,7 +92,9 @@ bool DocumentCommands::PromptSaveChanges() {
 
 bool DocumentCommands::LoadAndAdopt(const std::string& path) {
   // The loader shows its own message; a failed load leaves document, path and title alone.
-  if (!state_.document.ReadMemberFile(path, false, ui_, loadHooks())) return false;
+  LoadMessageUi loadUi(ui_, path);
+  if (!state_.document.ReadMemberFile(path, false, loadUi, loadHooks())) return false;
+  if (hooks_.documentReplaced) hooks_.documentReplaced();
   SetTitle(WindowTitle(state_.teachingMode, path, !CanOpenForWriting(path)));
   ui_.ShowStatus(path);
   if (hooks_.recentAdd) hooks_.recentAdd(path);
@@ -124,13 +127,33 @@ bool DocumentCommands::OpenPath(const std::string& path) {
 
 bool DocumentCommands::OpenAtStartup(std::string_view commandLine) {
   if (auto path = DataFileFromCommandLine(commandLine)) {
+    // A file given at start-up (command line, file manager) counts as opened like one chosen
+    // with 打开: 计算批构件 is offered for it.
+    bool batchBefore = state_.batchEnabled;
     state_.fileOpened = true;
+    state_.batchEnabled = true;
     if (LoadAndAdopt(*path)) return true;
     state_.fileOpened = false;
+    state_.batchEnabled = batchBefore;
   }
   ResetToStartMember(state_);
+  if (hooks_.documentReplaced) hooks_.documentReplaced();
   SetTitle(WindowTitle(state_.teachingMode, {}));
   return false;
+}
+
+bool DocumentCommands::NewDocument() {
+  if (!PromptSaveChanges()) return false;
+  Document& doc = state_.document;
+  doc.project() = ProjectInfo{};
+  doc.staff() = StaffNames{};
+  ResetToStartMember(state_);
+  doc.NotifyProjectChanged();
+  doc.SetCurrentPath({});
+  doc.SetModified(false);
+  if (hooks_.documentReplaced) hooks_.documentReplaced();
+  SetTitle(WindowTitle(state_.teachingMode, {}));
+  return true;
 }
 
 bool DocumentCommands::SaveDocument() {
@@ -190,8 +213,9 @@ bool DocumentCommands::ToggleTeachingMode() {
 bool DocumentCommands::ConfirmClose() {
   Document& doc = state_.document;
   if (!doc.dataModified()) return true;
+  // Yes is the default: a reflex Enter keeps the work instead of throwing it away.
   MsgAnswer answer = ui_.ShowMessage(kMsgClosePrompt, kDefaultCaption, MsgButtons::YesNoCancel,
-                                     MsgIcon::Question, MsgAnswer::No);
+                                     MsgIcon::Question, MsgAnswer::Yes);
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
   if (CanOpenForWriting(doc.currentPath())) {

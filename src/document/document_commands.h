@@ -41,6 +41,9 @@ struct ShellHooks {
   std::function<void()> staffDialog;
   // Password dialog: the text entered (UTF-8) on 确定, nothing when cancelled.
   std::function<std::optional<std::string>()> passwordDialog;
+  // Another document took this one's place (open, recent file, start-up file, new): what was
+  // shown or remembered of the old one no longer applies.
+  std::function<void()> documentReplaced;
 };
 
 // A command line names a member data file when, with one pair of enclosing quotation marks
@@ -66,6 +69,9 @@ class DocumentCommands {
   // Start-up: opens the file named on the command line, or starts with the single member
   // "构件1" when there is none or it cannot be loaded.
   bool OpenAtStartup(std::string_view commandLine);
+  // 新建: after the prompt for unsaved changes, an empty project with the single member
+  // "构件1", no path and nothing modified, as start-up without a file begins.
+  bool NewDocument();
   bool SaveDocument();
   bool SaveDocumentAs();
   void EditProjectInfo();

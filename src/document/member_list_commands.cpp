@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/load_message_ui.h"
 #include "document/member_edit.h"
 #include "records/gbk_text.h"
 
@@ -24,7 +25,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool ImportMemberFile(AppState& state, UiPort& ui, const LoadHooks& hooks) {
   auto chosen = ui.ChooseOpenFile(FileDialogOptions{});
   if (!chosen) return false;
-  return state.document.ReadMemberFile(*chosen, true, ui, hooks);
+  LoadMessageUi loadUi(ui, *chosen);
+  return state.document.ReadMemberFile(*chosen, true, loadUi, hooks);
 }
 
 bool SaveTickedMembers(AppState& state, UiPort& ui, std::span<const int> ticked) {

@@ -28,6 +28,19 @@ class UiPort {
                                 MsgButtons buttons = MsgButtons::Ok,
                                 MsgIcon icon = MsgIcon::None,
                                 MsgAnswer defaultAnswer = MsgAnswer::Ok) = 0;
+  // A message with a second, smaller text that explains it (which file, what was wrong).
+  // Ports without a place for it show both texts as one.
+  virtual MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
+                                          std::string_view caption = kDefaultCaption,
+                                          MsgButtons buttons = MsgButtons::Ok,
+                                          MsgIcon icon = MsgIcon::None) {
+    std::string joined(text);
+    if (!detail.empty()) {
+      joined += '\n';
+      joined += detail;
+    }
+    return ShowMessage(joined, caption, buttons, icon, MsgAnswer::Ok);
+  }
   virtual std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) = 0;
   virtual std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) = 0;
   // Status-line texts; the system's own begin with "\r\n=>".

@@ -38,7 +38,12 @@ std::string EncodeValue(std::string_view value) {
   bool needsQuotes = IsBlank(value.front()) || IsBlank(value.back()) ||
                      (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front());
   if (!needsQuotes) return std::string(value);
-  return "\"" + std::string(value) + "\"";
+  // Appended rather than "\"" + value: GCC 12 warns falsely (-Wrestrict) about a text put in
+  // front of a string.
+  std::string quoted(1, '"');
+  quoted += value;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace
@@ -89,10 +94,14 @@ std::string IniFile::Serialize() const {
     }
     switch (line.kind) {
       case Kind::Section:
-        out += "[" + line.text + "]";
+        out += '[';
+        out += line.text;
+        out += ']';
         break;
       case Kind::Key:
-        out += line.text + "=" + EncodeValue(line.value);
+        out += line.text;
+        out += '=';
+        out += EncodeValue(line.value);
         break;
       case Kind::Other:
         out += line.text;

@@ -9,15 +9,13 @@
 #include "app/application.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_names.h"
+#include "ui/batch_notes.h"
 #include "ui/pane_bus.h"
 
 namespace korvane {
 namespace {
 
 QString Fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
-
-// The form's default formatting of a real number.
-QString Plain(double value) { return QString::number(value, 'g', 15); }
 
 const QString kRejected = QStringLiteral("--");
 
@@ -61,6 +59,8 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   upper_ = box("1322");
   lowerLabel_ = label("1323", "强度推定下限值");
   lower_ = box("1324");
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("batchNote"));
 
   grid->addWidget(mode_, 0, 0, 1, 2);
   grid->addWidget(label(nullptr, "推定依据"), 0, 2);
@@ -84,8 +84,9 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   grid->addWidget(upper_, 2, 3);
   grid->addWidget(lowerLabel_, 2, 4);
   grid->addWidget(lower_, 2, 5);
+  grid->addWidget(note_, 3, 0, 1, 9);
   grid->setColumnStretch(8, 1);
-  grid->setRowStretch(3, 1);
+  grid->setRowStretch(4, 1);
 
   setFocusProxy(mode_);
   connect(mode_, &QCheckBox::clicked, this, &BatchPanel::OnBatchModeClicked);
@@ -93,6 +94,7 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   connect(confidence_, &QComboBox::currentIndexChanged, this, &BatchPanel::OnConfidenceSelected);
   connect(quantile_, &QComboBox::currentIndexChanged, this, &BatchPanel::OnQuantileSelected);
   connect(&PaneBus::Of(app_), &PaneBus::batchEvaluateRequested, this, &BatchPanel::RunBatchCommand);
+  connect(&app_, &Application::documentReplaced, this, &BatchPanel::Clear);
 
   // First display.
   if (batchMode_) ComputeBatch();
@@ -157,6 +159,28 @@ void BatchPanel::LayOut(int basis, bool selectIndices) {
   quantile_->setEnabled(interval);
 }
 
+void BatchPanel::Clear() {
+  batchMode_ = false;
+  values_ = Values{};
+  note_->clear();
+  RefreshBatchPanel();
+  // The old batch's results go too, also those RefreshBatchPanel does not rewrite.
+  estimated_->setText(Fixed(0.0, 1));
+  upper_->setText(Fixed(0.0, 1));
+  lower_->setText(Fixed(0.0, 1));
+}
+
+void BatchPanel::ShowNote(const BatchStatisticsResult* tested, int basis) {
+  std::string note;
+  if (tested) note = BatchRejectionReason(*tested, Settings(basis));
+  if (note.empty()) {
+    const MemberList& members = app_.document().members();
+    std::span<const MemberRecord> all(members.data(), static_cast<std::size_t>(members.GetSize()));
+    note = BatchMixWarning(all, app_.TickedMembers());
+  }
+  note_->setText(QString::fromStdString(note));
+}
+
 void BatchPanel::InitBatchPanel(int basis) {
   auto stats = Statistics();
   if (!stats) return;
@@ -166,6 +190,7 @@ void BatchPanel::InitBatchPanel(int basis) {
     BatchStatisticsResult tested = *stats;
     tested.mean = values_.mean;
     tested.stdDev = values_.stdDev;
+    ShowNote(&tested, 0);
     BatchEstimateResult result = BatchEstimate(tested, Settings(0));
     if (result.estimated.state == BatchValue::State::Rejected) {
       estimated_->setText(kRejected);
@@ -175,6 +200,7 @@ void BatchPanel::InitBatchPanel(int basis) {
     }
     return;
   }
+  ShowNote(&*stats, basis);
   BatchEstimateResult result = BatchEstimate(*stats, Settings(basis));
   if (!result.upper.computed() || !result.lower.computed()) {
     upper_->setText(kRejected);
@@ -197,14 +223,11 @@ void BatchPanel::OnBatchModeClicked(bool checked) {
   if (refreshing_) return;
   batchMode_ = checked;
   if (!checked) return;
+  // Ticking the box shows what 计算批构件 shows: the same formats and the same rejection test
+  // (raw values such as 0.9000000000000002, or an estimate for a rejected batch, are not
+  // something to read off a form).
   ComputeBatch();
-  minimum_->setText(Plain(values_.minimum));
-  mean_->setText(Plain(values_.mean));
-  estimated_->setText(Plain(values_.estimated));
-  stdDev_->setText(Plain(values_.stdDev));
-  correction_->setText(Plain(values_.correction));
-  lower_->setText(Plain(values_.lower));
-  upper_->setText(Plain(values_.upper));
+  RefreshBatchPanel();
 }
 
 void BatchPanel::OnBasisSelected(int index) {

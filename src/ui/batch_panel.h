@@ -34,6 +34,8 @@ class BatchPanel : public QWidget {
   void InitBatchPanel(int basis);
 
   bool batchMode() const { return batchMode_; }
+  // Another document: batch mode off, every value 0, nothing left of the old batch.
+  void Clear();
 
   // The values the panel keeps (0 at creation).
   struct Values {
@@ -59,6 +61,8 @@ class BatchPanel : public QWidget {
   void OnConfidenceSelected(int index);
   void OnQuantileSelected(int index);
   BatchSettings Settings(int basis) const;
+  // The line under the boxes: why the batch is rejected, or that its members differ.
+  void ShowNote(const BatchStatisticsResult* tested, int basis);
 
   Application& app_;
   bool refreshing_ = false;
@@ -79,6 +83,7 @@ class BatchPanel : public QWidget {
   QLineEdit* upper_;
   QLabel* lowerLabel_;
   QLineEdit* lower_;
+  QLabel* note_;
 };
 
 }  // namespace korvane

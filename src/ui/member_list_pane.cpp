@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "document/member_list_commands.h"
 #include "ui/add_member_dialog.h"
 #include "ui/batch_add_dialog.h"
+#include "ui/gbk_length_validator.h"
 #include "ui/member_list_model.h"
 
 namespace korvane {
@@ -43,13 +45,20 @@ MemberListPane::MemberListPane(Application& app, QWidget* parent) : QWidget(pare
   list_->verticalHeader()->setVisible(false);
   list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
   list_->horizontalHeader()->setHighlightSections(false);
-  for (int c = 0; c < kMemberListColumns; ++c) list_->setColumnWidth(c, MemberListColumnWidth(c));
+  // Each column at least as wide as its header text.
+  const QFontMetrics header(list_->horizontalHeader()->font());
+  for (int c = 0; c < kMemberListColumns; ++c) {
+    QString text = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    list_->setColumnWidth(c, std::max(MemberListColumnWidth(c), header.horizontalAdvance(text) + 16));
+  }
   list_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
 
   // The in-place editor lives on the list and is hidden except while a name is edited.
   nameEditor_ = new QLineEdit(list_->viewport());
   nameEditor_->setObjectName("1359");
+  // The name takes only what the record holds: nothing typed is dropped when the edit ends.
+  nameEditor_->setValidator(new GbkLengthValidator(static_cast<int>(kMaxMemberNameBytes), nameEditor_));
   nameEditor_->hide();
   nameEditor_->installEventFilter(this);
   connect(nameEditor_, &QLineEdit::editingFinished, this, &MemberListPane::FinishRename);
@@ -79,6 +88,12 @@ MemberListPane::MemberListPane(Application& app, QWidget* parent) : QWidget(pare
 MemberListPane::~MemberListPane() {
   // No editing may finish into a half-destroyed pane.
   disconnect(nameEditor_, nullptr, this, nullptr);
+}
+
+int MemberListPane::FittingWidth() const {
+  int width = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < kMemberListColumns; ++c) width += list_->columnWidth(c);
+  return width;
 }
 
 std::vector<int> MemberListPane::SelectedRows() const {

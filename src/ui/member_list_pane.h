@@ -28,6 +28,8 @@ class MemberListPane : public QWidget, public PaneCommands {
   QLineEdit* nameEditor() const { return nameEditor_; }
   MemberListModel* model() const { return model_; }
 
+  // The width that shows every column of the list without cutting the last one.
+  int FittingWidth() const;
   // Rows selected in the list, ascending.
   std::vector<int> SelectedRows() const;
   // Context menu 135 as it would pop up now (32801 only in teaching mode). The caller owns it.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <algorithm>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -12,6 +13,7 @@
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
 #include "ui/grid_cell_edit.h"
+#include "ui/grid_cell_validators.h"
 #include "ui/grid_rows.h"
 #include "ui/grid_to_member.h"
 #include "ui/member_rules_info.h"
@@ -50,6 +52,7 @@ ReadingsGrid::ReadingsGrid(Application& app, QWidget* parent)
   setObjectName(QStringLiteral("dlg103"));
   grid_->setObjectName(QStringLiteral("1001"));
   grid_->setModel(model_);
+  grid_->setItemDelegate(new ReadingsCellDelegate(*model_, grid_));
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -108,8 +111,16 @@ void ReadingsGrid::SetupGridColumns() {
   const bool shown = app_.settings().showCarbonation != 0;
   model_->SetLayout(shown);
   const auto& columns = GridColumns(shown);
+  // Each column at least as wide as the longer line of its header.
+  const QFontMetrics header(grid_->horizontalHeader()->font());
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    grid_->setColumnWidth(static_cast<int>(c), columns[c].width);
+    int width = columns[c].width;
+    for (const QString& line : QString::fromUtf8(columns[c].header.data(),
+                                                 static_cast<qsizetype>(columns[c].header.size()))
+                                   .split(QLatin1Char('\n'))) {
+      width = std::max(width, header.horizontalAdvance(line) + 8);
+    }
+    grid_->setColumnWidth(static_cast<int>(c), width);
   }
   shownMember_ = -1;
 }

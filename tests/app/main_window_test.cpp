@@ -40,7 +40,7 @@ std::string ReadText(const std::string& path) {
 
 TEST(MainWindow, StartsWithTheStartMemberAndItsLayout) {
   Window w;
-  EXPECT_EQ(w.frame->windowTitle(), "Korvane");
+  EXPECT_EQ(w.Title(), "Korvane");
   ASSERT_EQ(w.Rows(), 1);
   EXPECT_EQ(w.Cell(0, 0), "1");
   EXPECT_EQ(w.Cell(0, 4), "C--");
@@ -57,7 +57,7 @@ TEST(MainWindow, StartsWithTheStartMemberAndItsLayout) {
   }
   QStringList menus;
   for (QAction* a : w.frame->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "工具(T)", "计算(C)", "帮助(&H)"}));
+  EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "工具(&T)", "计算(&C)", "帮助(&H)"}));
   // tarn.ini is created with the defaults.
   EXPECT_EQ(ReadBytes(w.dataDir + "tarn.ini").size(), 108u);
 }
@@ -67,7 +67,9 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
   w.frame->resize(1400, 1150);
   QApplication::processEvents();
   EXPECT_EQ(w.frame->splitterA()->sizes().at(0), 130);
-  EXPECT_EQ(w.frame->splitterB()->sizes().at(0), 365);
+  // Wide enough for every column of the member list.
+  EXPECT_EQ(w.frame->splitterB()->sizes().at(0), std::max(365, w.List()->FittingWidth()));
+  EXPECT_GE(w.List()->FittingWidth(), 450);
   EXPECT_EQ(w.frame->splitterA()->orientation(), Qt::Vertical);
   EXPECT_EQ(w.frame->splitterB()->orientation(), Qt::Horizontal);
   EXPECT_EQ(w.frame->splitterC()->orientation(), Qt::Vertical);
@@ -77,9 +79,7 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
 
 TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
   Window w;
-  w.frame->SetActivePane(MainWindow::kMemberList);
-  for (int id : {kPrint, kPrintPreview, kPrintSetup, kMakeReport, kRunReportProgram,
-                 kStrengthCorrection, kCalibration, kUpgrade, kPaste}) {
+  for (int id : {kPrint, kPrintPreview, kPrintSetup, kMakeReport, kRunReportProgram, kUpgrade}) {
     ASSERT_NE(w.Cmd(id), nullptr) << id;
     EXPECT_FALSE(w.Cmd(id)->isEnabled()) << id;
   }
@@ -89,14 +89,18 @@ TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
     EXPECT_TRUE(w.Cmd(id)->isEnabled()) << id;
   }
   EXPECT_EQ(w.Cmd(kOpen)->shortcut(), QKeySequence("Ctrl+O"));
-  EXPECT_EQ(w.Cmd(kAbout)->text(), "关于 Tarn(&A)...");
+  EXPECT_EQ(w.Cmd(kAbout)->text(), "关于 Korvane(&A)...");
   EXPECT_EQ(w.Cmd(kAbout)->statusTip(), "显示程序信息，版本号和版权");
 }
 
-TEST(MainWindow, MemberCommandsWorkOnlyWhileTheListIsActive) {
+TEST(MainWindow, MemberCommandsReachTheListWhicheverPaneIsActive) {
   Window w;
-  w.frame->SetActivePane(MainWindow::kReadingsGrid);
-  EXPECT_FALSE(w.Cmd(kDeleteMembers)->isEnabled());
+  // Every pane is always on screen: its commands are offered from any pane.
+  for (int pane : {MainWindow::kMemberPanel, MainWindow::kReadingsGrid, MainWindow::kBatchPanel}) {
+    w.frame->SetActivePane(pane);
+    EXPECT_TRUE(w.Cmd(kDeleteMembers)->isEnabled()) << pane;
+    EXPECT_TRUE(w.Cmd(kAddArea)->isEnabled()) << pane;
+  }
   w.FocusList();
   EXPECT_EQ(w.frame->activePane(), MainWindow::kMemberList);
   EXPECT_TRUE(w.Cmd(kDeleteMembers)->isEnabled());
@@ -105,7 +109,7 @@ TEST(MainWindow, MemberCommandsWorkOnlyWhileTheListIsActive) {
   // F6 moves on to the readings grid.
   QTest::keyClick(w.Table(), Qt::Key_F6);
   EXPECT_EQ(w.frame->activePane(), MainWindow::kReadingsGrid);
-  EXPECT_FALSE(w.Cmd(kDeleteMembers)->isEnabled());
+  EXPECT_TRUE(w.Cmd(kDeleteMembers)->isEnabled());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
   EXPECT_EQ(w.frame->activePane(), MainWindow::kMemberList);
 }
@@ -117,7 +121,7 @@ TEST(MainWindow, OpenShowsTheFileInListTitleStatusAndRecentList) {
   w.ui.openFiles.push_back(path);
   w.Cmd(kOpen)->trigger();
 
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + path));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
   EXPECT_EQ(w.frame->statusMessage()->text(), QString::fromStdString(path));
   ASSERT_EQ(w.Rows(), 3);
   EXPECT_EQ(w.Cell(2, 1), "梁3");
@@ -168,7 +172,7 @@ TEST(MainWindow, FailedOpenKeepsDocumentAndTitle) {
   w.Cmd(kOpen)->trigger();
   EXPECT_EQ(w.ui.messages.back().text, "读取文件错误。");
   EXPECT_EQ(w.Rows(), 2);
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + good));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + good));
   EXPECT_EQ(w.RecentTexts().size(), 2);
 }
 
@@ -178,9 +182,10 @@ TEST(MainWindow, CommandLineFileOpensAtStart) {
   WriteDataFile(path, {"甲", "乙", "丙", "丁"});
   Window w("\"" + path + "\"");
   EXPECT_EQ(w.Rows(), 4);
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + path));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
   EXPECT_TRUE(w.app.fileOpened());
-  EXPECT_FALSE(w.app.batchEnabled());
+  // A file opened at start-up counts as opened: 计算批构件 is offered.
+  EXPECT_TRUE(w.app.batchEnabled());
   EXPECT_EQ(w.RecentTexts().first(), QString::fromStdString(path));
 }
 
@@ -390,7 +395,7 @@ TEST(MemberList, ImportAppendsThroughTheDocument) {
   EXPECT_EQ(ReadBytes(path).size(), 3000u + 5 * 4044u);
   EXPECT_EQ(FieldUtf8(w.app.document().project().projectName), "乙工程");
   EXPECT_EQ(w.app.document().currentPath(), path);
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + path));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
   EXPECT_EQ(w.app.document().currentMember(), 1);
   EXPECT_TRUE(w.Table()->selectionModel()->isRowSelected(1, {}));
 }
@@ -475,7 +480,7 @@ TEST(TeachingMode, RightAndWrongPassword) {
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_FALSE(w.app.teachingMode());
   EXPECT_EQ(w.ui.messages.size(), messages);
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + path));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
 
   AnswerPassword("4069", false);
   w.Cmd(kToggleTeaching)->trigger();
@@ -484,19 +489,19 @@ TEST(TeachingMode, RightAndWrongPassword) {
   AnswerPassword("4069");
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_TRUE(w.app.teachingMode());
-  EXPECT_EQ(w.frame->windowTitle(), "Korvane(教学版本)");
+  EXPECT_EQ(w.Title(), "Korvane(教学版本)");
   EXPECT_EQ(w.ui.messages.back().text, "密码输入正确，进入教学版本！");
   EXPECT_EQ(w.frame->statusMessage()->text(), "密码输入正确，进入教学版本！");
 
   // An open in teaching mode carries the suffix.
   w.ui.openFiles.push_back(path);
   w.Cmd(kOpen)->trigger();
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane(教学版本) - " + path));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane(教学版本) - " + path));
 
   AnswerPassword("4069");
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_FALSE(w.app.teachingMode());
-  EXPECT_EQ(w.frame->windowTitle(), "Korvane");
+  EXPECT_EQ(w.Title(), "Korvane");
   EXPECT_EQ(w.ui.messages.back().text, "密码输入正确，退出教学版本！");
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include <QLabel>
 #include <QToolBar>
 #include <fstream>
@@ -197,7 +199,8 @@ TEST(Keys, AcceleratorsAndFrameworkPrompts) {
       {kNextPane, {QKeySequence("F6")}},
       {kPrevPane, {QKeySequence("Shift+F6")}},
       {kNew, {QKeySequence("Ctrl+N")}},
-      {kUndo, {QKeySequence("Alt+Backspace"), QKeySequence("Ctrl+Z")}},
+      {kUndo, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
+      {kRedo, {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}},
       {kCut, {QKeySequence("Shift+Del"), QKeySequence("Ctrl+X")}},
       {kPaste, {QKeySequence("Shift+Ins")}},
   };
@@ -222,11 +225,6 @@ TEST(Keys, AcceleratorsAndFrameworkPrompts) {
     indicators << label->text();
   }
   EXPECT_EQ(indicators.join('|').toStdString(), "大写|数字|滚动");
-  // Ctrl+N and Ctrl+Insert are accepted and change nothing.
-  w.Cmd(kNew)->trigger();
-  w.Cmd(kCopy)->trigger();
-  EXPECT_EQ(w.Rows(), 1);
-  EXPECT_FALSE(w.app.document().dataModified());
 }
 
 TEST(Menus, ItemsOfEachPopupInOrder) {
@@ -241,10 +239,15 @@ TEST(Menus, ItemsOfEachPopupInOrder) {
   EXPECT_EQ(texts("menuFile"),
             "打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
             "最近数据文件 | 退出(&X)");
-  EXPECT_EQ(texts("menuEdit"), "| 删除构件 切换版本 人员信息 补全构件测区");
+  EXPECT_EQ(texts("menuEdit"),
+            "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区");
   EXPECT_EQ(texts("menuCompleteAreas"), "补全10个测区 补全15个测区 补全20个测区");
   EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正");
-  EXPECT_EQ(texts("menuHelp"), "关于 Tarn(&A)... 软件升级");
+  EXPECT_EQ(texts("menuHelp"), "关于 Korvane(&A)... 软件升级");
+  // Alt+T and Alt+C open their menus.
+  QStringList bar;
+  for (QAction* a : w.frame->menuBar()->actions()) bar << a->text();
+  EXPECT_EQ(bar.join(' ').toStdString(), "文件(&F) 编辑(&E) 查看(&V) 工具(&T) 计算(&C) 帮助(&H)");
   EXPECT_EQ(texts("menuCalc"), "计算批构件");
 }
 

@@ -138,8 +138,9 @@ TEST(Screenshot, RendersTheWindowWithoutADisplay) {
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   QImage image(QString::fromStdString(png));
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.width(), 1366);
-  EXPECT_EQ(image.height(), 860);
+  // The size of a first start on a 1600×1000 screen.
+  EXPECT_EQ(image.width(), 1440);
+  EXPECT_EQ(image.height(), 900);
   EXPECT_TRUE(std::filesystem::exists(data + "/tarn.ini"));
 
   // A file that cannot be loaded does not stop the picture: the message goes to stderr.

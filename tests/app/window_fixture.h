@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -38,6 +39,8 @@ class Window {
     QApplication::processEvents();
   }
 
+  // The title as set, without the place "[*]" where the window marks unsaved changes.
+  QString Title() const { return frame->windowTitle().remove(QStringLiteral("[*]")); }
   QAction* Cmd(int id) const { return frame->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)); }
   MemberListPane* List() const { return frame->findChild<MemberListPane*>("dlg102"); }
   QTableView* Table() const { return frame->findChild<QTableView*>("1000"); }
@@ -84,6 +87,17 @@ class Window {
   std::unique_ptr<MainWindow> frame;
   std::vector<int> ends;  // exit codes the close prompt ended the process with
 };
+
+// Types text key by key as a keyboard with an input method would deliver it (QTest's key
+// clicks take Latin letters only).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
 
 // Acts on the next modal dialog once it is shown (the command that opens it blocks).
 inline void OnNextModal(std::function<void(QWidget*)> act) {

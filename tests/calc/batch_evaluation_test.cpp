@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -170,6 +172,9 @@ struct RejectCase {
   double mean, stdDev;
   bool rejected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << "mean " << c.mean << " s " << c.stdDev << (c.rejected ? " rejected" : " accepted"); }
 
 class BasisZeroTest : public ::testing::TestWithParam<RejectCase> {};
 

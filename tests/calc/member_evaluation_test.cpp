@@ -1,6 +1,8 @@
 // Member evaluation: corrections, age, statistics, estimated strength, weakest members.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 
@@ -87,6 +89,9 @@ struct EstimateCase {
   double mean, s, min;
   double meanStrength, estimate;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const EstimateCase& c, std::ostream* os) { *os << "standard " << c.standard << " n " << c.n << " mean " << c.mean; }
 
 class EstimateTest : public ::testing::TestWithParam<EstimateCase> {};
 

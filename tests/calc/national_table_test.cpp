@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -111,6 +113,9 @@ struct OutsideCase {
   double d;
   double expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << (c.pumped ? "pumped " : "") << "R " << c.r << " d " << c.d; }
 
 class NationalTableOutside : public ::testing::TestWithParam<OutsideCase> {};
 

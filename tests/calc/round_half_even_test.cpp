@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "calc/round_half_even.h"
@@ -12,6 +14,9 @@ struct RoundCase {
   int n;
   double expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.x << " to " << c.n << " decimals"; }
 
 class RoundHalfEvenTest : public ::testing::TestWithParam<RoundCase> {};
 

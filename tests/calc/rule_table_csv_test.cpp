@@ -1,6 +1,8 @@
 // Rule tables from CSV text: the layouts, the checks, and the round trip through a rule file.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 #include "calc/calc_test_support.h"
@@ -67,6 +69,9 @@ struct BadCase {
   std::string where;  // the position the message must name
   std::string what;   // and a word of the reason
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const BadCase& c, std::ostream* os) { *os << "table " << static_cast<int>(c.kind) << " at " << c.where; }
 
 class BadTableTest : public ::testing::TestWithParam<BadCase> {};
 

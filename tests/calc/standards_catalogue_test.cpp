@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "calc/standards_catalogue.h"
@@ -39,6 +41,9 @@ struct RuleFileCase {
   int surface;
   std::string expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const RuleFileCase& c, std::ostream* os) { *os << "standard " << c.standard << " pumped " << c.pumped << " surface " << c.surface; }
 
 class RuleFileNameTest : public ::testing::TestWithParam<RuleFileCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "calc/builtin_tables.h"
 #include "calc/calc_test_support.h"
 #include "calc/table_lookups.h"
@@ -15,6 +17,11 @@ struct LookupCase {
   int column;  // angle or surface index
   double expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const LookupCase& c, std::ostream* os) {
+  *os << "key " << c.key << " column " << c.column << " -> " << c.expected;
+}
 
 // T2 keyed 20, 25, 30 in steps of 5 with two angle columns.
 std::unique_ptr<RuleTables> AngleTables() {
@@ -85,6 +92,10 @@ struct PumpedCase {
   double expected;
 };
 
+void PrintTo(const PumpedCase& c, std::ostream* os) {
+  *os << "f " << c.strength << " d " << c.d << (c.pumped ? " pumped" : "") << " -> " << c.expected;
+}
+
 class PumpedLookupTest : public ::testing::TestWithParam<PumpedCase> {};
 
 TEST_P(PumpedLookupTest, Cases) {
@@ -132,6 +143,10 @@ struct ConversionCase {
   double d;
   double expected;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+  *os << "R " << c.r << " d " << c.d << " -> " << c.expected;
+}
 
 class ConversionLookupTest : public ::testing::TestWithParam<ConversionCase> {};
 
@@ -207,6 +222,10 @@ struct PumpedSurfaceCase {
   int surface;
   double expected;
 };
+
+void PrintTo(const PumpedSurfaceCase& c, std::ostream* os) {
+  *os << "T3 rows " << c.t3LastRow << " key " << c.key << " surface " << c.surface << " -> " << c.expected;
+}
 
 class PumpedSurfaceTest : public ::testing::TestWithParam<PumpedSurfaceCase> {};
 

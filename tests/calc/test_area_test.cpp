@@ -1,6 +1,8 @@
 // Test-area computation: mean rebound, carbonation class and depth, corrections, conversion.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -46,6 +48,13 @@ struct ClassCase {
   std::vector<int> depths;  // quarter millimetres, -1 not measured
   int expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const ClassCase& c, std::ostream* os) {
+  *os << "depths";
+  for (int d : c.depths) *os << ' ' << d;
+  *os << " -> " << c.expected;
+}
 
 class CarbonationClassTest : public ::testing::TestWithParam<ClassCase> {};
 
@@ -144,6 +153,10 @@ struct FaceCase {
   float surfaceCorrection;
 };
 
+void PrintTo(const FaceCase& c, std::ostream* os) {
+  *os << "standard " << c.standard << " angle " << c.angle << " surface " << c.surface;
+}
+
 class CorrectionSourcesTest : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(CorrectionSourcesTest, AngleAndSurfaceByStandard) {
@@ -234,6 +247,10 @@ struct CurveCase {
   int decimals;
   double cap;      // 0: none
 };
+
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << "standard " << c.standard << (c.pumped ? " pumped" : "") << " surface " << c.surface;
+}
 
 class CurveTest : public ::testing::TestWithParam<CurveCase> {};
 

@@ -82,7 +82,9 @@ TEST(CliErrors, BadInputAndUsageExitCodes) {
     auto run = RunCli(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
-    if (c.exitCode == 1) EXPECT_EQ(CountLines(run.err), 1) << run.err;
+    if (c.exitCode == 1) {
+      EXPECT_EQ(CountLines(run.err), 1) << run.err;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.KVRA")));
   for (const char* cmd : {"info", "demo", "rules"}) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "document/app_state.h"
+#include "document/load_message_ui.h"
 #include "document/member_edit.h"
 #include "document_test_files.h"
 #include "settings/password.h"
@@ -238,7 +239,8 @@ TEST(OpenAtStartup, CommandLineFileOrStartMember) {
     EXPECT_EQ(f.members(), c.members) << c.line;
     EXPECT_EQ(f.title(), c.title) << c.line;
     EXPECT_EQ(f.state.fileOpened, c.opened) << c.line;
-    EXPECT_FALSE(f.state.batchEnabled) << c.line;
+    // A file opened at start-up counts as opened: 计算批构件 is offered for it.
+    EXPECT_EQ(f.state.batchEnabled, c.opened) << c.line;
     if (c.members == 1) {
       const MemberRecord& m = f.state.document.members().ElementAt(0);
       EXPECT_EQ(MemberName(m), "构件1");
@@ -395,6 +397,88 @@ TEST(ToggleTeachingMode, WrongOrCancelledPasswordChangesNothing) {
   EXPECT_TRUE(f.titles.empty());
 }
 
+TEST(SavePrompts, YesIsTheDefaultButtonOfEveryPrompt) {
+  Fixture f;
+  f.Modify();
+  f.ui.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(f.commands.PromptSaveChanges());
+  f.ui.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(f.commands.ConfirmClose());
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  for (const auto& m : f.ui.messages) {
+    EXPECT_EQ(m.defaultAnswer, MsgAnswer::Yes) << m.text;
+    EXPECT_EQ(m.icon, MsgIcon::Question) << m.text;
+  }
+}
+
+TEST(NewDocument, StartsAnEmptyProjectAfterThePrompt) {
+  Fixture f;
+  std::string path = f.dir.file("n.KVRA");
+  WriteDataFile(path, {"甲", "乙"}, "某工程", "张三");
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  int replaced = 0;
+  f.commands.hooks().documentReplaced = [&replaced] { ++replaced; };
+  f.Modify();
+  // Cancel at the prompt keeps everything.
+  f.ui.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(f.commands.NewDocument());
+  EXPECT_EQ(f.members(), 2);
+  EXPECT_EQ(replaced, 0);
+  // No: the empty project of a start without a file.
+  f.ui.answers = {MsgAnswer::No};
+  EXPECT_TRUE(f.commands.NewDocument());
+  ASSERT_EQ(f.members(), 1);
+  EXPECT_EQ(MemberName(f.state.document.members().ElementAt(0)), "构件1");
+  EXPECT_EQ(f.state.document.members().ElementAt(0).areaCount, 1);
+  EXPECT_EQ(f.state.document.currentPath(), "");
+  EXPECT_FALSE(f.state.document.dataModified());
+  EXPECT_EQ(FieldText(f.state.document.project().projectName), "");
+  EXPECT_EQ(FieldText(f.state.document.staff().slot[kTester1]), "");
+  EXPECT_EQ(f.title(), "Korvane");
+  EXPECT_EQ(replaced, 1);
+  // The file on disk is untouched, and a later save asks for a name.
+  EXPECT_EQ(ReadBytes(path)[3000 + 117], 0);
+  f.Modify();
+  EXPECT_FALSE(f.commands.SaveDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 1);
+}
+
+TEST(LoadFailure, TheMessageKeepsItsTextAndNamesFileAndReason) {
+  struct Case { const char* loaderText; const char* message; const char* detail; };
+  const Case cases[] = {
+      {"读取文件错误。", "读取文件错误。", "文件：x.KVRA"},
+      {"读取文件错误。文件太短", "读取文件错误。", "文件：x.KVRA\n原因：文件太短"},
+      {"读取文件错误。（不是回弹仪数据文件）", "读取文件错误。", "文件：x.KVRA\n原因：不是回弹仪数据文件"},
+      {"读取文件错误。\n无法读取：权限不够", "读取文件错误。", "文件：x.KVRA\n原因：无法读取：权限不够"},
+      {"读取文件错误，请检查是否已在别处打开。/d/x.KVRA", "读取文件错误，请检查是否已在别处打开。",
+       "文件：x.KVRA"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadFailureMessage(c.loaderText), c.message) << c.loaderText;
+    EXPECT_EQ(LoadFailureDetail(c.loaderText, "/d/x.KVRA"), c.detail) << c.loaderText;
+  }
+  // Other messages pass unchanged.
+  EXPECT_EQ(LoadFailureDetail("保存失败", "/d/x.KVRA"), "");
+}
+
+TEST(LoadFailure, OpeningABadFileShowsWhichFile) {
+  Fixture f;
+  std::string empty = f.dir.file("空文件.KVRA");
+  WriteBytes(empty, std::vector<char>{});
+  std::string text = f.dir.file("notes.KVRA");
+  WriteBytes(text, std::vector<char>(4000, 'a'));
+  for (const std::string& path : {empty, text}) {
+    f.ui.messages.clear();
+    f.ui.openFiles.push_back(path);
+    EXPECT_FALSE(f.commands.OpenDocument()) << path;
+    ASSERT_EQ(f.ui.messages.size(), 1u) << path;
+    EXPECT_EQ(f.ui.messages[0].text, "读取文件错误。") << path;
+    std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_EQ(f.ui.messages[0].detail.rfind("文件：" + name, 0), 0u) << f.ui.messages[0].detail;
+  }
+}
+
 TEST(ConfirmClose, Answers) {
   // Without changes the process ends at once, without a question.
   {
@@ -411,6 +495,20 @@ TEST(ConfirmClose, Answers) {
     EXPECT_TRUE(f.commands.ConfirmClose());
     EXPECT_EQ(f.ui.messages[0].text, "当前数据已修改，是否保存?");
     EXPECT_EQ(f.ui.saveDialogs, 0);
+  }
+  // Enter takes the default button, Yes: the changes are saved, not thrown away.
+  {
+    Fixture f;
+    std::string path = f.dir.file("enter.KVRA");
+    WriteDataFile(path, {"甲"});
+    f.ui.openFiles.push_back(path);
+    ASSERT_TRUE(f.commands.OpenDocument());
+    f.Modify();
+    EXPECT_TRUE(f.commands.ConfirmClose());  // no scripted answer: the default button
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].defaultAnswer, MsgAnswer::Yes);
+    EXPECT_EQ(f.ui.messages[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(ReadBytes(path)[3000 + 117], 3);
   }
   // Yes with a writable file saves to it.
   {

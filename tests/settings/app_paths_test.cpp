@@ -1,6 +1,8 @@
 #include "settings/app_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <unistd.h>
 
 #include <filesystem>
@@ -135,6 +137,9 @@ struct OptionCase {
   std::optional<std::string> dir;
   std::vector<std::string> rest;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class AppDirOptionTest : public testing::TestWithParam<OptionCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +57,9 @@ struct AddCase {
   std::string added;
   std::vector<std::string> after;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
 class MruAddTest : public testing::TestWithParam<AddCase> {};
 
@@ -117,6 +122,8 @@ struct LoadCase {
   std::string text;
   std::vector<std::string> entries;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class MruLoadTest : public testing::TestWithParam<LoadCase> {};
 

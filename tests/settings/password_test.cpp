@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
@@ -85,6 +87,9 @@ struct ChangeCase {
   PasswordChangeVerdict verdict;
   std::string_view message;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class PasswordChangeTest : public testing::TestWithParam<ChangeCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -94,6 +96,9 @@ struct DamagedCase {
   std::vector<char> bytes;
   std::size_t expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedPeopleTest : public testing::TestWithParam<DamagedCase> {};
 

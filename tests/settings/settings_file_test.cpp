@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -116,6 +118,9 @@ struct RangeCase {
   uint8_t stored;
   uint8_t expected;
 };
+
+// Short readable test names (the values, not a dump of the bytes).
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "stored " << static_cast<int>(c.stored); }
 
 class RangeOptionTest : public testing::TestWithParam<RangeCase> {};
 

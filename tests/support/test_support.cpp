@@ -37,12 +37,20 @@ void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
 
 MsgAnswer RecordingUi::ShowMessage(std::string_view text, std::string_view caption,
                                    MsgButtons buttons, MsgIcon icon, MsgAnswer defaultAnswer) {
-  messages.push_back({std::string(text), std::string(caption), buttons, icon});
+  messages.push_back({std::string(text), std::string(caption), buttons, icon, defaultAnswer, {}});
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   if (answers.empty()) return defaultAnswer;
   MsgAnswer a = answers.front();
   answers.pop_front();
   return a;
+}
+
+MsgAnswer RecordingUi::ShowMessageWithDetail(std::string_view text, std::string_view detail,
+                                             std::string_view caption, MsgButtons buttons,
+                                             MsgIcon icon) {
+  MsgAnswer answer = ShowMessage(text, caption, buttons, icon, MsgAnswer::Ok);
+  messages.back().detail = std::string(detail);
+  return answer;
 }
 
 std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogOptions&) {

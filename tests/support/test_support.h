@@ -36,9 +36,14 @@ class RecordingUi : public UiPort {
     std::string caption;
     MsgButtons buttons;
     MsgIcon icon;
+    MsgAnswer defaultAnswer = MsgAnswer::Ok;
+    std::string detail;  // the smaller second text, when the message has one
   };
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
+  MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
+                                  std::string_view caption, MsgButtons buttons,
+                                  MsgIcon icon) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
   void ShowStatus(std::string_view text) override;

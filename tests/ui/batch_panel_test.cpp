@@ -10,6 +10,7 @@
 
 #include "app/command_ids.h"
 #include "pane_fixture.h"
+#include "ui/batch_notes.h"
 
 namespace korvane {
 namespace {
@@ -222,18 +223,110 @@ TEST(BatchPanel, ChangesWithoutTickedMembersLeaveTheBoxes) {
   EXPECT_EQ(before, after);
 }
 
-TEST(BatchPanel, BatchModeBoxShowsTheStoredValuesPlainly) {
+// All seven value boxes, in the order of the form.
+QStringList Boxes(Panes& p) {
+  QStringList texts;
+  for (const char* name : {"1013", "1015", "1319", "1012", "1321", "1322", "1324"}) texts << Box(p, name);
+  return texts;
+}
+
+TEST(BatchPanel, TickingTheBoxShowsWhatTheBatchCommandShows) {
+  // An accepted batch, a rejected one, and one whose core correction is not a short binary
+  // fraction; under each of the three bases.
+  const std::vector<std::vector<double>> batches = {
+      {30.0, 34.0, 33.0}, MeanAndDeviation(24.0, 4.6), {20.3, 21.2, 22.9, 19.8}};
+  for (int basis = 0; basis < 3; ++basis) {
+    for (const auto& values : batches) {
+      QStringList byCommand;
+      {
+        BatchPanes p(1);
+        p.app.settings().basisIndex = static_cast<uint8_t>(basis);
+        SetStrengths(p, 0, values);
+        p.app.SetTicked(0, true);
+        p.view->RunCommand(cmd::kBatchEvaluate);
+        byCommand = Boxes(p);
+      }
+      BatchPanes p(1);
+      p.app.settings().basisIndex = static_cast<uint8_t>(basis);
+      SetStrengths(p, 0, values);
+      p.app.SetTicked(0, true);
+      auto* mode = p.batch->findChild<QCheckBox*>("1328");
+      mode->click();
+      EXPECT_TRUE(p.batch->batchMode());
+      EXPECT_EQ(Boxes(p), byCommand) << "basis " << basis << " mean " << values[0];
+      mode->click();
+      EXPECT_FALSE(p.batch->batchMode());
+    }
+  }
+  // The rejected batch shows "--" and says why.
   BatchPanes p(1);
-  SetStrengths(p, 0, {30.0, 34.0, 33.0});
+  SetStrengths(p, 0, MeanAndDeviation(24.0, 4.6));
   p.app.SetTicked(0, true);
-  auto* mode = p.batch->findChild<QCheckBox*>("1328");
-  mode->click();
-  EXPECT_TRUE(p.batch->batchMode());
-  EXPECT_EQ(Box(p, "1015"), QString::number(p.batch->values().mean, 'g', 15));
-  EXPECT_EQ(Box(p, "1012"), QString::number(p.batch->values().stdDev, 'g', 15));
-  EXPECT_EQ(Box(p, "1013"), "30");
-  mode->click();
-  EXPECT_FALSE(p.batch->batchMode());
+  p.batch->findChild<QCheckBox*>("1328")->click();
+  EXPECT_EQ(Box(p, "1321"), "--");
+  EXPECT_EQ(p.batch->findChild<QLabel*>("batchNote")->text().toStdString(),
+            "不能按批推定：平均值 24.0 MPa 小于 25.0 MPa，标准差 4.60 MPa 大于 4.50 MPa");
+}
+
+TEST(BatchPanel, ANoteSaysWhyABatchIsRejectedOrThatItsMembersDiffer) {
+  struct Case { double mean; double deviation; int basis; const char* note; };
+  const Case cases[] = {
+      {24.0, 4.6, 0, "不能按批推定：平均值 24.0 MPa 小于 25.0 MPa，标准差 4.60 MPa 大于 4.50 MPa"},
+      {40.0, 5.6, 0, "不能按批推定：平均值 40.0 MPa 在 25.0～60.0 MPa 之间，标准差 5.60 MPa 大于 5.50 MPa"},
+      {40.0, 5.4, 0, ""},
+      {40.0, 5.4, 1, ""},
+  };
+  for (const auto& c : cases) {
+    BatchStatisticsResult stats;
+    stats.areaCount = 2;
+    stats.mean = c.mean;
+    stats.stdDev = c.deviation;
+    EXPECT_EQ(BatchRejectionReason(stats, BatchSettings{c.basis, 0, 0}), c.note) << c.mean;
+  }
+  BatchStatisticsResult single;
+  single.areaCount = 1;
+  single.mean = 30.0;
+  single.stdDev = -1.0;
+  EXPECT_EQ(BatchRejectionReason(single, BatchSettings{2, 0, 0}), "不能按批推定：只有一个测区，没有标准差");
+
+  // Members of different grades or standards: the panel warns.
+  BatchPanes p(3);
+  SetFieldGbk(p.app.document().members().ElementAt(1).designGrade, "C40");
+  p.app.document().members().ElementAt(2).standard = 9;
+  for (int i = 0; i < 3; ++i) SetStrengths(p, i, {30.0, 34.0});
+  p.app.SetTicked(0, true);
+  p.app.SetTicked(1, true);
+  p.view->RunCommand(cmd::kBatchEvaluate);
+  EXPECT_EQ(p.batch->findChild<QLabel*>("batchNote")->text().toStdString(), "注意：所选构件的设计等级不同");
+  p.app.SetTicked(2, true);
+  p.view->RunCommand(cmd::kBatchEvaluate);
+  EXPECT_EQ(p.batch->findChild<QLabel*>("batchNote")->text().toStdString(),
+            "注意：所选构件的设计等级和规程不同");
+}
+
+TEST(BatchPanel, OpeningOrCreatingAnotherDocumentClearsThePanel) {
+  for (bool create : {false, true}) {
+    BatchPanes p(2);
+    std::string path = p.dir.file("other.KVRA");
+    ASSERT_TRUE(p.app.document().WriteMemberFile(path));
+    SetStrengths(p, 0, {30.0, 34.0});
+    SetStrengths(p, 1, {31.0, 35.0});
+    p.app.SetTicked(0, true);
+    p.app.SetTicked(1, true);
+    p.app.settings().basisIndex = 0;
+    p.view->RunCommand(cmd::kBatchEvaluate);
+    ASSERT_NE(Box(p, "1015"), "0.0");
+    if (create) {
+      ASSERT_TRUE(p.app.commands().NewDocument());
+    } else {
+      ASSERT_TRUE(p.app.commands().OpenRecent(path));
+    }
+    EXPECT_FALSE(p.batch->batchMode()) << create;
+    EXPECT_FALSE(p.batch->findChild<QCheckBox*>("1328")->isChecked()) << create;
+    EXPECT_EQ(Boxes(p), QStringList({"0.0", "0.0", "0.00", "0.00", "0.0", "0.0", "0.0"})) << create;
+    EXPECT_EQ(p.batch->values().mean, 0.0);
+    EXPECT_EQ(p.batch->findChild<QLabel*>("batchNote")->text(), "");
+  }
 }
 
 TEST(BatchPanel, CoresOfTheBatchCorrectEveryArea) {

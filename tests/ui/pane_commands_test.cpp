@@ -62,11 +62,15 @@ TEST(PaneCommands, OpeningAFileShowsItsFirstMemberInEveryPane) {
   EXPECT_NE(w.frame->findChild<BatchPanel*>("dlg134"), nullptr);
 }
 
-TEST(PaneCommands, AreaCommandsWorkWhileTheGridIsActive) {
+TEST(PaneCommands, AreaCommandsReachTheGridWhicheverPaneIsActive) {
   Window w;
   w.Open({TableMember("一层梁", 6)});
   w.frame->SetActivePane(MainWindow::kMemberList);
-  EXPECT_FALSE(w.frame->action(cmd::kAddArea)->isEnabled());
+  EXPECT_TRUE(w.frame->action(cmd::kAddArea)->isEnabled());
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kAddArea));
+  EXPECT_EQ(w.Current().areaCount, 7);
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kDeleteArea));
+  EXPECT_EQ(w.Current().areaCount, 6);
   w.frame->SetActivePane(MainWindow::kReadingsGrid);
   EXPECT_TRUE(w.frame->action(cmd::kAddArea)->isEnabled());
   EXPECT_TRUE(w.frame->action(cmd::kDeleteArea)->isEnabled());
@@ -84,12 +88,13 @@ TEST(PaneCommands, AreaCommandsWorkWhileTheGridIsActive) {
   EXPECT_TRUE(w.app.document().dataModified());
 }
 
-TEST(PaneCommands, BatchCommandRunsFromTheMemberPanelAfterAnOpen) {
+TEST(PaneCommands, BatchCommandRunsFromAnyPaneAfterAnOpen) {
   Window w;
   w.frame->SetActivePane(MainWindow::kMemberPanel);
   EXPECT_FALSE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
   w.Open({TableMember("一层梁", 10), TableMember("二层柱", 10, 2)});
-  w.frame->SetActivePane(MainWindow::kMemberPanel);
+  // The member list has the focus; the command still reaches the member data panel.
+  w.frame->SetActivePane(MainWindow::kMemberList);
   ASSERT_TRUE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
   w.app.SetAllTicked(true);
   w.frame->action(cmd::kBatchEvaluate)->trigger();

@@ -11,6 +11,7 @@
 
 #include "app/command_ids.h"
 #include "pane_fixture.h"
+#include "ui/grid_cell_validators.h"
 #include "ui/readings_grid_model.h"
 
 namespace korvane {
@@ -36,8 +37,11 @@ void TypeIntoCell(Panes& p, int area, int gridColumn, const QString& text) {
   QApplication::processEvents();
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr) << "no editor opened at " << area << "," << gridColumn;
-  editor->selectAll();
-  QTest::keyClicks(editor, text);
+  if (editor->text() != text) {
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+  }
   QTest::keyClick(editor, Qt::Key_Return);
 }
 
@@ -64,7 +68,7 @@ TEST(ReadingsGrid, MeasurementsTypedThroughTheEditorAreStoredOnTheQuarterGrid) {
   QTRY_COMPARE(p.Current().carbonationReadings[0][0], int8_t{5});
   TypeIntoCell(p, 0, kMeasure2, "1.60");
   QTRY_COMPARE(p.Current().carbonationReadings[0][1], int8_t{6});
-  TypeIntoCell(p, 0, kMeasure3, "--");
+  TypeIntoCell(p, 0, kMeasure3, "");  // emptied: not measured
   QTRY_COMPARE(Cell(p, 0, kMeasure3), QString("--"));
 
   EXPECT_EQ(Cell(p, 0, kMeasure1), "1.25");
@@ -175,7 +179,7 @@ TEST(ReadingsGrid, CoreStrengthsAreCappedOrClearedAndDeriveTheCorrection) {
   for (int i = 0; i < 5; ++i) member.coreStrength[i] = static_cast<float>(30 + i);
   Panes p({member});
   MemberRecord before = p.Current();
-  TypeIntoCell(p, 5, kCore, "120");
+  SetCell(p, 5, kCore, "120");
   QTRY_COMPARE(p.Current().coreStrength[5], 99.0f);
   EXPECT_EQ(Cell(p, 5, kCore), "99.0");
   MemberRecord expected = before;
@@ -239,7 +243,7 @@ TEST(ReadingsGrid, ReadingsOpenOnlyInTeachingMode) {
   p.app.SetTeachingMode(true);
   EXPECT_TRUE(At(p, 0, 3).flags() & Qt::ItemIsEditable);
   MemberRecord expected = p.Current();
-  TypeIntoCell(p, 0, 3, "120");
+  SetCell(p, 0, 3, "120");
   QTRY_COMPARE(p.Current().readings[0][2], uint8_t{99});
   SetCell(p, 0, 4, "-5");
   EXPECT_EQ(p.Current().readings[0][3], 0);
@@ -249,6 +253,41 @@ TEST(ReadingsGrid, ReadingsOpenOnlyInTeachingMode) {
   // The mean rebound and strengths follow the new readings.
   EXPECT_TRUE(SameBytes(p.Current(), Expected(p, expected)));
   EXPECT_NE(p.Current().meanRebound[0], expected.meanRebound[0]);
+}
+
+TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
+  Panes p({TableMember("梁1", 3)});
+  p.app.SetTeachingMode(true);
+  // Typed key by key: what the editor refuses never reaches the member.
+  struct Case { int column; const char* typed; const char* kept; };
+  const Case cases[] = {
+      {3, "ab", ""},          {3, "150", "15"},      {3, "99", "99"},     {3, "-5", "5"},
+      {kCalc, "3x.5", "3.5"}, {kCalc, "31", "3"},    {kCalc, "30.5", "30."},
+      {kCalc, "2.255", "2.25"}, {kMeasure1, ".5", "5"}, {kCore, "120", "12"},
+      {kCore, "99.5", "99."}, {kCore, "45.25", "45.25"},
+  };
+  for (const auto& c : cases) {
+    QTableView* view = p.grid->grid();
+    QModelIndex index = At(p, 0, c.column);
+    view->setFocus();
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << c.column;
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+    EXPECT_EQ(editor->text().toStdString(), c.kept) << c.column << " " << c.typed;
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+  // The kept texts store what they say.
+  TypeIntoCell(p, 1, 3, "150");
+  QTRY_COMPARE(p.Current().readings[1][2], uint8_t{15});
+  TypeIntoCell(p, 1, kCore, "120");
+  QTRY_COMPARE(p.Current().coreStrength[1], 12.0f);
+  EXPECT_EQ(CellInputPattern(GridColumnKind::MeanRebound), "");
 }
 
 TEST(ReadingsGrid, HiddenMeasurementsLeaveTwentyFiveColumnsAndOnlyCalcDepthOpen) {
