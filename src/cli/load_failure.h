@@ -11,6 +11,10 @@ inline std::string LoadFailureLine(const std::string& path, std::string message)
     message.erase(message.size() - path.size());
     if (message.ends_with("：")) message.erase(message.size() - std::string("：").size());
   }
+  // One line: the reason the loader gives on its own line follows after a blank.
+  for (char& c : message) {
+    if (c == '\n') c = ' ';
+  }
   return path + ": " + message;
 }
 

@@ -31,16 +31,20 @@ Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Error{std::string(kMsgOpenFailed) + path};
   if (S_ISDIR(st.st_mode)) return Error{std::string(kMsgNotAFile) + path};
-  if (!S_ISREG(st.st_mode)) return Error{std::string(kMsgBadFile)};
+  // The fixed message first, then on a line of its own why the file was refused.
+  auto bad = [](const std::string& reason) {
+    return Error{std::string(kMsgBadFile) + "\n" + reason};
+  };
+  if (!S_ISREG(st.st_mode)) return bad("不是普通文件");
+  const auto length = static_cast<std::uint64_t>(st.st_size);
+  const std::string bytes = std::to_string(length) + " 字节";
 
   char magic[4] = {};
-  if (ReadAt(fd.get(), magic, 4, 0) != 4 || std::memcmp(magic, kMemberFileMagic, 4) != 0) {
-    return Error{std::string(kMsgBadFile)};
-  }
-  const auto length = static_cast<std::uint64_t>(st.st_size);
-  if (length < kMemberFileHeaderSize + 1 ||
-      (length - kMemberFileHeaderSize) % sizeof(MemberRecord) != 0) {
-    return Error{std::string(kMsgBadFile)};
+  if (ReadAt(fd.get(), magic, 4, 0) != 4) return bad("文件太短（" + bytes + "），不是构件数据文件");
+  if (std::memcmp(magic, kMemberFileMagic, 4) != 0) return bad("不是构件数据文件（文件头标记不符）");
+  if (length < kMemberFileHeaderSize + 1) return bad("文件太短（" + bytes + "），没有构件记录");
+  if ((length - kMemberFileHeaderSize) % sizeof(MemberRecord) != 0) {
+    return bad("文件长度（" + bytes + "）与构件记录的长度不符，文件可能不完整");
   }
   const std::uint64_t count = (length - kMemberFileHeaderSize) / sizeof(MemberRecord);
 

@@ -85,10 +85,10 @@ TEST(MemberFile, RefusalsShowTheMessageAndLeaveTheDocument) {
     std::string file;
     std::string message;
   } cases[] = {
-      {"magic.KVRA", "读取文件错误。"},
-      {"empty.KVRA", "读取文件错误。"},
-      {"odd.KVRA", "读取文件错误。"},
-      {"short.KVRA", "读取文件错误。"},
+      {"magic.KVRA", "读取文件错误。\n不是构件数据文件（文件头标记不符）"},
+      {"empty.KVRA", "读取文件错误。\n文件太短（3000 字节），没有构件记录"},
+      {"odd.KVRA", "读取文件错误。\n文件长度（7045 字节）与构件记录的长度不符，文件可能不完整"},
+      {"short.KVRA", "读取文件错误。\n文件太短（2 字节），不是构件数据文件"},
       {"missing.KVRA", "读取文件错误，文件不存在：" + dir.file("missing.KVRA")},
       {"folder.KVRA", "读取文件错误，所选的是文件夹，不是数据文件：" + dir.file("folder.KVRA")},
   };
