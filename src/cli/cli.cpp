@@ -18,6 +18,8 @@ const std::map<std::string, Command>& Commands() {
       {"batch", {"batch FILE.KVRA (--members 0,2,5 | --all) [--basis B] [--json]   batch evaluation", RunBatch}},
       {"rules", {"rules build|dump ...       make a rule file from CSV tables, or print one", RunRules}},
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", RunDemo}},
+      // Run() passes the program's services to it.
+      {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", nullptr}},
   };
   return commands;
 }
@@ -30,6 +32,11 @@ void PrintUsage(std::ostream& os) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return Run(args, out, err, Services{});
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const Services& services) {
   if (args.empty()) {
     PrintUsage(err);
     return kExitUsage;
@@ -44,7 +51,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     PrintUsage(err);
     return kExitUsage;
   }
-  return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (it->first == "print") return RunPrint(rest, out, err, services);
+  return it->second.run(rest, out, err);
 }
 
 }  // namespace korvane::cli

@@ -142,14 +142,17 @@ void PageContext::DrawPageFrame(int page, bool customerLabels) {
   if (config.printPageNumber == 1) {
     std::string text = PageNumberText(config.pageNumberFormat, static_cast<long long>(config.startPage) + page - 1,
                                       config.totalPages);
-    const int bottomY = job.device.heightPx - hf + 20;
+    // 20 units inside the printable area: a line that reached 20 units past its edge lost
+    // the lower (upper) part of its digits on every printer.
+    const int bottomY = job.device.heightPx - hf - 20;
+    const int topY = 20;
     switch (text.empty() ? -1 : config.pageNumberPosition) {
       case 0: Centered(left() + W() / 2, bottomY, text, hf); break;
       case 1: RightAligned(right(), bottomY, text, hf); break;
       case 2: Text(left(), bottomY, text); break;
-      case 3: Centered(left() + W() / 2, -20, text, hf); break;
-      case 4: RightAligned(right(), -20, text, hf); break;
-      case 5: Text(left(), -20, text); break;
+      case 3: Centered(left() + W() / 2, topY, text, hf); break;
+      case 4: RightAligned(right(), topY, text, hf); break;
+      case 5: Text(left(), topY, text); break;
       default: break;
     }
   }

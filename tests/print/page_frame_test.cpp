@@ -39,7 +39,7 @@ TEST(PageNumber, SixFormatsWithTheTotalAsEntered) {
     RecordingCanvas page = DrawPage(Compose(job), 3);
     const CanvasCall* number = page.FindText(expected[format]);
     ASSERT_NE(number, nullptr) << expected[format];
-    EXPECT_EQ(number->y1, 2970 - kHf + 20);
+    EXPECT_EQ(number->y1, 2970 - kHf - 20);  // whole inside the printable area
     EXPECT_EQ(number->x1, 1050 - static_cast<int>(GbkWidth(expected[format])) * kHf / 4);
   }
   PrintJob job = ThreePageJob();
@@ -55,9 +55,9 @@ TEST(PageNumber, SixPositions) {
   struct Case {
     int position;
     int x, y;
-  } cases[] = {{0, 1050 - 3 * kHf / 4, 2970 - kHf + 20}, {1, 2100 - 3 * kHf, 2970 - kHf + 20},
-               {2, 0, 2970 - kHf + 20},                  {3, 1050 - 3 * kHf / 4, -20},
-               {4, 2100 - 3 * kHf, -20},                 {5, 0, -20}};
+  } cases[] = {{0, 1050 - 3 * kHf / 4, 2970 - kHf - 20}, {1, 2100 - 3 * kHf, 2970 - kHf - 20},
+               {2, 0, 2970 - kHf - 20},                  {3, 1050 - 3 * kHf / 4, 20},
+               {4, 2100 - 3 * kHf, 20},                 {5, 0, 20}};
   for (const auto& c : cases) {
     PrintJob job = ThreePageJob();
     job.config.pageNumberPosition = static_cast<uint8_t>(c.position);
