@@ -19,6 +19,7 @@
 #include "app/command_table.h"
 #include "app/pane_commands.h"
 #include "app/pane_factory.h"
+#include "app/print_commands.h"
 #include "app/toolbar_icons.h"
 #include "document/area_completion.h"
 
@@ -312,6 +313,12 @@ void MainWindow::RegisterHandlers() {
 
   // Application.
   appHandlers_[kAbout] = {[this] { ShowAboutBox(); }, always, {}};
+
+  RegisterPrintCommands(*this);
+}
+
+void MainWindow::SetDocumentCommand(int id, std::function<void()> run) {
+  documentHandlers_[id] = {std::move(run), [] { return true; }, {}};
 }
 
 QAction* MainWindow::action(int id) const {

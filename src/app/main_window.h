@@ -56,6 +56,9 @@ class MainWindow : public QMainWindow {
   // What ends the process after the close prompt let it go (exit code 0). Tests replace it.
   void SetProcessEnd(std::function<void(int)> end) { processEnd_ = std::move(end); }
 
+  // A command the document route handles, always enabled (commands kept in files of their own).
+  void SetDocumentCommand(int id, std::function<void()> run);
+
   // The title rule: "Korvane" or "Korvane(教学版本)", then " - " and the path when given.
   void SetTitle(const QString& title);
 
