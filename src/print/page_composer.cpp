@@ -16,6 +16,8 @@ namespace korvane {
 namespace {
 
 constexpr int kTitleBandMm = 18;
+constexpr int32_t kMaxLengthMm = 1000;
+constexpr int32_t kMaxFontHeight = 1000;  // screen pixels, about 750 points
 constexpr std::string_view kCustomerTitle = "回弹法检测混凝土抗压强度原始记录";
 
 bool On(uint8_t flag) { return flag == 1; }
@@ -66,6 +68,24 @@ Result<PageComposer> PageComposer::Create(PrintJob job) {
   const PrintConfig& c = job.config;
   if (job.device.heightMm <= 0 || job.device.heightPx <= 0 || job.device.widthPx <= 0) {
     return Error{"打印机没有报告纸张大小，无法打印。"};
+  }
+  // Values far beyond any paper (a damaged file) would overflow the device arithmetic.
+  const std::pair<const char*, int32_t> lengths[] = {
+      {"上边距", c.marginTop},     {"下边距", c.marginBottom}, {"左边距", c.marginLeft},
+      {"右边距", c.marginRight},   {"装订线", c.gutter},       {"页眉高度", c.headerHeight},
+      {"页脚高度", c.footerHeight}, {"表格行高", c.rowHeight}};
+  for (const auto& [name, mm] : lengths) {
+    if (mm < -kMaxLengthMm || mm > kMaxLengthMm) {
+      return Error{std::string("“") + name + "”为" + std::to_string(mm) +
+                   "毫米，远超纸张尺寸，无法排版：请在“打印设置”中修改。"};
+    }
+  }
+  const std::pair<const char*, const LogFont*> fonts[] = {
+      {"正文字体", &c.bodyFont}, {"页眉页脚字体", &c.headerFooterFont}, {"表头字体", &c.tableHeaderFont}};
+  for (const auto& [name, font] : fonts) {
+    if (font->height < -kMaxFontHeight || font->height > kMaxFontHeight) {
+      return Error{std::string("“") + name + "”的字号过大，无法排版：请在“打印设置”中重新选择字体。"};
+    }
   }
   if (c.rowHeight <= 0) {
     return Error{"表格行高为" + std::to_string(c.rowHeight) +

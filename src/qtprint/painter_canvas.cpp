@@ -50,6 +50,9 @@ PainterCanvas::PainterCanvas(QPainter& painter, int dpiY, int lineWidth) : paint
 }
 
 void PainterCanvas::SetFont(const FontSpec& spec) {
+  if (hasFont_ && spec == current_) return;
+  current_ = spec;
+  hasFont_ = true;
   QFont font = PrintQFont(spec, dpiY_);
   painter_.setFont(font);
   ascent_ = QFontMetricsF(painter_.font(), painter_.device()).ascent();

@@ -24,6 +24,8 @@ class PainterCanvas : public Canvas {
   QPainter& painter_;
   int dpiY_;
   double ascent_ = 0;
+  FontSpec current_;  // the tables switch between a few fonts row after row
+  bool hasFont_ = false;
 };
 
 // A family that can show Chinese: the configured face first, then an installed CJK face, so

@@ -77,7 +77,7 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
 
 TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
   Window w;
-  for (int id : {kPrint, kPrintPreview, kPrintSetup, kMakeReport, kRunReportProgram, kUpload,
+  for (int id : {kMakeReport, kRunReportProgram, kUpload,
                  kStrengthCorrection, kCalibration, kChooseStandard, kDefaultStandardCmd,
                  kUpgrade, kPaste, kProjectInfo, kStaff}) {
     ASSERT_NE(w.Cmd(id), nullptr) << id;

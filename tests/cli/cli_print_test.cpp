@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -132,6 +133,21 @@ TEST_F(CliPrint, CustomerLayoutFromTheDataFolderConfiguration) {
   EXPECT_NE(text.find("回弹法检测混凝土抗压强度原始记录"), std::string::npos) << text;
   EXPECT_NE(text.find("附：率定表"), std::string::npos);
   EXPECT_NE(text.find("构件名称" + FieldUtf8(doc.members().ElementAt(0).name)), std::string::npos);
+}
+
+TEST_F(CliPrint, FacesThatAreNotInstalledFallBackToAChineseFont) {
+  PrintConfig config = NewPrintConfig();
+  for (LogFont* font : {&config.bodyFont, &config.headerFooterFont, &config.tableHeaderFont}) {
+    std::memset(font->faceName, 0, sizeof font->faceName);
+    std::memcpy(font->faceName, "NoSuchFace Sans", 15);
+  }
+  ASSERT_TRUE(SavePrintConfig(app.dir.file("prtcfg.cfg"), config, PrintConfigSaveMode::Create));
+  std::string pdf = work.file("fallback.pdf");
+  auto run = RunCli({"print", project, "--pdf", pdf, "--members", "0", "--app-dir", app.path()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Squeeze(PdfText(pdf, 2)).find("强度换算平均值："), std::string::npos);
+  std::string fonts = Shell("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("WenQuanYi"), std::string::npos) << fonts;
 }
 
 TEST_F(CliPrint, ImpossibleConfigurationIsRefusedWithOneLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "print/page_composer.h"
 #include "print/page_geometry.h"
@@ -202,6 +203,8 @@ TEST(PageLayout, ImpossibleConfigurationsAreRefusedNamingTheSetting) {
       {"negative row height", [](PrintConfig& c) { c.rowHeight = -3; }, "表格行高"},
       {"margins larger than the page", [](PrintConfig& c) { c.marginBottom = 400; }, "页边距"},
       {"row taller than the page", [](PrintConfig& c) { c.rowHeight = 300; }, "表格行高"},
+      {"margin beyond any paper", [](PrintConfig& c) { c.marginLeft = 2000000000; }, "左边距"},
+      {"font beyond any size", [](PrintConfig& c) { c.tableHeaderFont.height = -5000000; }, "表头字体"},
       {"customer title band", [](PrintConfig& c) {
          c.printFormat = 1;
          c.marginBottom = 260;  // 297 - 8 - 260 - 8 = 21 mm: one row, none after the title band
@@ -218,6 +221,48 @@ TEST(PageLayout, ImpossibleConfigurationsAreRefusedNamingTheSetting) {
     ASSERT_FALSE(composer.ok()) << r.what;
     EXPECT_NE(composer.error().find(r.setting), std::string::npos) << r.what << ": " << composer.error();
   }
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Print configurations of random bytes (a damaged prtcfg.cfg): every job is either refused
+// or composes pages that all draw.
+TEST(PageLayout, RandomConfigurationsAreRefusedOrDrawn) {
+  std::mt19937 rng(20261213);
+  int drawn = 0;
+  for (int round = 0; round < 300; ++round) {
+    PrintJob job = DefaultJob();
+    auto* bytes = reinterpret_cast<unsigned char*>(&job.config);
+    for (std::size_t i = 0; i < 786; ++i) bytes[i] = static_cast<unsigned char>(rng());
+    if (round % 2) {  // plausible lengths, random everything else
+      job.config.rowHeight = static_cast<int32_t>(rng() % 12);
+      for (int32_t* mm : {&job.config.marginTop, &job.config.marginBottom, &job.config.marginLeft,
+                          &job.config.marginRight, &job.config.gutter, &job.config.headerHeight,
+                          &job.config.footerHeight}) {
+        *mm = static_cast<int32_t>(rng() % 60) - 10;
+      }
+      for (LogFont* f : {&job.config.bodyFont, &job.config.headerFooterFont, &job.config.tableHeaderFont}) {
+        f->height = static_cast<int32_t>(rng() % 80) - 40;
+      }
+    }
+    MemberRecord m = SampleMember("随机", kMaxAreas);
+    m.areaCount = static_cast<uint8_t>(rng());  // counts past the readings block print 71 areas
+    job.members = {m, SampleMember("B", 3)};
+    auto composer = PageComposer::Create(job);
+    if (!composer) {
+      EXPECT_FALSE(composer.error().empty());
+      continue;
+    }
+    ASSERT_GE(composer->PageCount(), 1);
+    ASSERT_LT(composer->PageCount(), 1000);
+    for (int p = 1; p <= composer->PageCount(); ++p) DrawPage(*composer, p);
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 50);
 }
 
 }  // namespace
