@@ -24,6 +24,7 @@
 #include "app/window_geometry.h"
 #include "app/pane_commands.h"
 #include "app/pane_factory.h"
+#include "app/print_commands.h"
 #include "app/toolbar_icons.h"
 #include "app/upload_command.h"
 #include "document/area_completion.h"
@@ -339,6 +340,8 @@ void MainWindow::RegisterHandlers() {
 
   // Application.
   appHandlers_[kAbout] = {[this] { ShowAboutBox(); }, always, {}};
+
+  RegisterPrintCommands(*this);
 }
 
 QAction* MainWindow::action(int id) const {

@@ -5,6 +5,7 @@
 #include "calc/batch_evaluation.h"
 #include "cli/cli.h"
 #include "cli/float_text.h"
+#include "cli/member_list_option.h"
 #include "cli/options.h"
 
 namespace korvane::cli {
@@ -17,27 +18,6 @@ constexpr const char* kBatchUsage =
     "does: basis 0 JGJ/T 23-2011 (estimated strength), 1 GB/T 50344-2004, 2 GB/T 50784-2013\n"
     "(upper and lower limit); confidence 0 \"0.9\", 1 \"0.85\", 2 \"0.8\"; quantile 0 \"0.5\",\n"
     "1 \"0.05\". A rejected value prints as \"--\".\n";
-
-Result<std::vector<int>> ParseMemberList(const std::string& text, int memberCount) {
-  std::vector<int> indices;
-  std::stringstream ss(text);
-  std::string item;
-  while (std::getline(ss, item, ',')) {
-    auto n = ParseIntOption("--members", item, 0, 1000000);
-    if (!n) return Error{n.error()};
-    if (*n >= memberCount) {
-      return Error{"member index " + std::to_string(*n) + " does not exist (the file has " +
-                   std::to_string(memberCount) + " members, 0.." + std::to_string(memberCount - 1) +
-                   ")"};
-    }
-    indices.push_back(static_cast<int>(*n));
-  }
-  if (indices.empty()) return Error{"--members names no member"};
-  // Ticked members take part in list order, each once.
-  std::sort(indices.begin(), indices.end());
-  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-  return indices;
-}
 
 std::string Fixed(double v, int decimals) {
   char buf[48];
@@ -59,6 +39,27 @@ std::string ValueJson(const BatchValue& v) {
 }
 
 }  // namespace
+
+Result<std::vector<int>> ParseMemberList(const std::string& text, int memberCount) {
+  std::vector<int> indices;
+  std::stringstream ss(text);
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    auto n = ParseIntOption("--members", item, 0, 1000000);
+    if (!n) return Error{n.error()};
+    if (*n >= memberCount) {
+      return Error{"member index " + std::to_string(*n) + " does not exist (the file has " +
+                   std::to_string(memberCount) + " members, 0.." + std::to_string(memberCount - 1) +
+                   ")"};
+    }
+    indices.push_back(static_cast<int>(*n));
+  }
+  if (indices.empty()) return Error{"--members names no member"};
+  // Ticked members take part in list order, each once.
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  return indices;
+}
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto parsed = ParseOptions(

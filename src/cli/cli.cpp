@@ -20,6 +20,8 @@ const std::map<std::string, Command>& Commands() {
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", RunDemo}},
       {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", RunReceive}},
       {"simulate-hammer", {"simulate-hammer FILE.KVRA [--link PATH] [--delay S]   play a hammer on a pseudo-terminal", RunSimulateHammer}},
+      // Run() passes the program's services to it.
+      {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", nullptr}},
   };
   return commands;
 }
@@ -32,6 +34,11 @@ void PrintUsage(std::ostream& os) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return Run(args, out, err, Services{});
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const Services& services) {
   if (args.empty()) {
     PrintUsage(err);
     return kExitUsage;
@@ -46,7 +53,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     PrintUsage(err);
     return kExitUsage;
   }
-  return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (it->first == "print") return RunPrint(rest, out, err, services);
+  return it->second.run(rest, out, err);
 }
 
 }  // namespace korvane::cli

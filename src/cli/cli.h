@@ -1,6 +1,7 @@
 #pragma once
 // korvane-cli: subcommands over the core library.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "calc/calc_context.h"
 #include "document/document.h"
+#include "print/print_job.h"
 #include "records/result.h"
 
 namespace korvane::cli {
@@ -22,6 +24,14 @@ inline constexpr int kExitUsage = 2;
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// What the program itself supplies to commands that the library cannot do without Qt.
+struct Services {
+  // Writes a print job as a PDF file (device metrics are the writer's own).
+  std::function<Status(PrintJob job, const std::string& path)> writePdf;
+};
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const Services& services);
+
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -29,6 +39,8 @@ int RunRules(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSimulateHammer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const Services& services);
 
 // A member data file loaded the way the application opens it: every member evaluated with
 // the rule files of the application folder; ranges[i] is the valid strength range that

@@ -1,8 +1,11 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "qtprint/pdf_export.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return korvane::cli::Run(args, std::cout, std::cerr);
+  korvane::cli::Services services;
+  services.writePdf = korvane::WritePrintPdfHeadless;
+  return korvane::cli::Run(args, std::cout, std::cerr, services);
 }

@@ -79,7 +79,7 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
 
 TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
   Window w;
-  for (int id : {kPrint, kPrintPreview, kPrintSetup, kMakeReport, kRunReportProgram, kUpgrade}) {
+  for (int id : {kMakeReport, kRunReportProgram, kUpgrade}) {
     ASSERT_NE(w.Cmd(id), nullptr) << id;
     EXPECT_FALSE(w.Cmd(id)->isEnabled()) << id;
   }

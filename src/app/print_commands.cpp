@@ -1,0 +1,115 @@
+#include "app/print_commands.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+
+#include "app/application.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "qtprint/page_render.h"
+#include "settings/settings_file_names.h"
+#include "ui/print_setup_dialog.h"
+
+namespace korvane {
+namespace {
+
+DeviceMetrics PrinterMetrics(const QPrinter& printer) {
+  return MetricsOf(printer.pageLayout(), printer.resolution());
+}
+
+void ShowRefusal(Application& app, const std::string& message) {
+  app.ui().ShowMessage(message, kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning, MsgAnswer::Ok);
+}
+
+}  // namespace
+
+PrintJob JobFromApplication(Application& app) {
+  const Document& doc = app.document();
+  PrintJob job;
+  job.config = app.printConfig();
+  const MemberList& members = doc.members();
+  for (int i : PrintedMembers(app.TickedMembers(), doc.currentMember(), members.GetSize())) {
+    job.members.push_back(members.ElementAt(i));
+  }
+  job.project = doc.project();
+  job.staff = doc.staff();
+  job.people = app.people();
+  job.basisIndex = app.settings().basisIndex;
+  job.dataDir = app.dataDir();
+  return job;
+}
+
+void PreparePrinter(QPrinter& printer, const PrintConfig& config) {
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(config.landscape == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer) {
+  PrintJob job = JobFromApplication(app);
+  job.device = PrinterMetrics(printer);
+  return PageComposer::Create(std::move(job));
+}
+
+bool PrintTo(Application& app, QPrinter& printer) {
+  auto composer = ComposeForPrinter(app, printer);
+  if (!composer) {
+    ShowRefusal(app, composer.error());
+    return false;
+  }
+  int from = 0, to = 0;
+  if (printer.printRange() == QPrinter::PageRange) {
+    from = printer.fromPage();
+    to = printer.toPage();
+  }
+  return RenderPages(*composer, printer, from, to);
+}
+
+std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
+                                                      QWidget* parent) {
+  auto composer = ComposeForPrinter(app, printer);
+  if (!composer) {
+    ShowRefusal(app, composer.error());
+    return nullptr;
+  }
+  auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, parent);
+  dialog->setObjectName("printPreview");
+  dialog->setWindowTitle(QString::fromUtf8("打印预览"));
+  // The preview may change the orientation or page: the pages are composed again for it.
+  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
+                   [&app](QPrinter* target) {
+                     auto pages = ComposeForPrinter(app, *target);
+                     if (pages) RenderPages(*pages, *target);
+                   });
+  return dialog;
+}
+
+void RegisterPrintCommands(MainWindow& window) {
+  Application& app = window.app();
+  window.SetDocumentCommand(cmd::kPrintSetup, [&window, &app] {
+    PrintSetupDialog dialog(app.printConfig(), app.dataDir() + std::string(kPrintConfigFileName), &window);
+    dialog.exec();
+    app.NotifySettingsChanged();
+  });
+  window.SetDocumentCommand(cmd::kPrint, [&window, &app] {
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, app.printConfig());
+    auto composer = ComposeForPrinter(app, printer);
+    if (!composer) {
+      ShowRefusal(app, composer.error());
+      return;
+    }
+    QPrintDialog dialog(&printer, &window);
+    dialog.setMinMax(1, composer->PageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintTo(app, printer);
+  });
+  window.SetDocumentCommand(cmd::kPrintPreview, [&window, &app] {
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, app.printConfig());
+    if (auto preview = MakePrintPreview(app, printer, &window)) preview->exec();
+  });
+}
+
+}  // namespace korvane

@@ -1,0 +1,105 @@
+#include <filesystem>
+#include <system_error>
+
+#include "cli/cli.h"
+#include "cli/member_list_option.h"
+#include "cli/options.h"
+#include "settings/app_paths.h"
+#include "settings/people_file.h"
+#include "settings/print_config_file.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_names.h"
+#include "settings/staff_copy.h"
+
+namespace korvane::cli {
+namespace {
+
+constexpr const char* kPrintUsage =
+    "usage: korvane-cli print FILE.KVRA --pdf OUT.pdf [--members 0,2,5] [--app-dir DIR]\n"
+    "Writes the pages the print command prints (A4, the print configuration prtcfg.cfg and\n"
+    "people.info of the data folder) as a PDF file: the listed members (indexes from 0), or\n"
+    "all members when none are listed.\n";
+
+// tarn.ini as it is, without the start-up's rewriting of a missing or odd-sized file.
+SettingsRecord ReadSettingsQuietly(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == sizeof(SettingsRecord) && !ec) {
+    return LoadSettings(path).record;
+  }
+  SettingsRecord settings{};
+  ApplySettingsDefaults(settings);
+  return settings;
+}
+
+}  // namespace
+
+int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const Services& services) {
+  auto parsed = ParseOptions(args, {{"--pdf", "--members", "--app-dir"}, {}});
+  if (!parsed) {
+    err << "korvane-cli print: " << parsed.error() << "\n" << kPrintUsage;
+    return kExitUsage;
+  }
+  if (parsed->help) {
+    out << kPrintUsage;
+    return kExitOk;
+  }
+  auto pdfPath = parsed->Value("--pdf");
+  if (parsed->positional.size() != 1 || !pdfPath) {
+    err << "korvane-cli print: give FILE.KVRA and --pdf OUT.pdf\n" << kPrintUsage;
+    return kExitUsage;
+  }
+  if (!services.writePdf) {
+    err << "korvane-cli print: this build cannot write PDF files\n";
+    return kExitBadInput;
+  }
+
+  auto exeDir = ExecutableDirectory();
+  auto paths = ResolveAppPaths(exeDir ? *exeDir : std::string("./"), parsed->Value("--app-dir"),
+                               ReadPathEnvironment());
+  if (!paths) {
+    err << paths.error() << "\n";
+    return kExitBadInput;
+  }
+  const SettingsRecord settings = ReadSettingsQuietly(paths->DataFile(kSettingsFileName));
+
+  const std::string& path = parsed->positional[0];
+  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err);
+  if (!loaded) {
+    err << loaded.error() << "\n";
+    return kExitBadInput;
+  }
+  const Document& doc = (*loaded)->document;
+  const MemberList& members = doc.members();
+
+  std::vector<int> chosen;
+  if (auto list = parsed->Value("--members")) {
+    auto indices = ParseMemberList(*list, members.GetSize());
+    if (!indices) {
+      err << path << ": " << indices.error() << "\n";
+      return kExitBadInput;
+    }
+    chosen = *indices;
+  } else {
+    for (int i = 0; i < members.GetSize(); ++i) chosen.push_back(i);
+  }
+
+  PrintJob job;
+  job.config = LoadPrintConfig(paths->DataFile(kPrintConfigFileName));
+  CopyStaffToPrintConfig(doc.staff(), job.config);  // as opening the file does
+  for (int i : chosen) job.members.push_back(members.ElementAt(i));
+  job.project = doc.project();
+  job.staff = doc.staff();
+  job.people = LoadPeople(paths->DataFile(kPeopleFileName));
+  job.basisIndex = settings.basisIndex;
+  job.dataDir = paths->dataDir;
+
+  Status written = services.writePdf(std::move(job), *pdfPath);
+  if (!written) {
+    err << "korvane-cli print: " << written.error() << "\n";
+    return kExitBadInput;
+  }
+  return kExitOk;
+}
+
+}  // namespace korvane::cli

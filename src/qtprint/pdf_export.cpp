@@ -1,0 +1,52 @@
+#include "qtprint/pdf_export.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <cstdio>
+#include <memory>
+
+#include "print/page_composer.h"
+#include "qtprint/page_render.h"
+
+namespace korvane {
+
+Status WritePrintPdf(PrintJob job, const std::string& path) {
+  const QPageLayout layout = A4Layout(job.config);
+  job.device = MetricsOf(layout, kPdfDpi);
+  auto composer = PageComposer::Create(std::move(job));
+  if (!composer) return Error{composer.error()};
+
+  const QString file = QString::fromStdString(path);
+  {
+    QPdfWriter writer(file);
+    writer.setResolution(kPdfDpi);
+    writer.setPageLayout(layout);
+    writer.setCreator(QStringLiteral("Korvane"));
+    writer.setTitle(QStringLiteral("回弹法检测记录"));
+    if (!RenderPages(*composer, writer)) return Error{"无法写入PDF文件：" + path};
+  }
+  if (!QFile::exists(file) || QFile(file).size() == 0) return Error{"无法写入PDF文件：" + path};
+  return Status::Ok();
+}
+
+Status WritePrintPdfHeadless(PrintJob job, const std::string& path) {
+  if (QCoreApplication::instance() != nullptr) return WritePrintPdf(std::move(job), path);
+  // No display is needed to lay out text and write a PDF. The platform's start-up notes
+  // (runtime folder and the like) are no concern of a command-line user.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(text));
+      });
+  int argc = 1;
+  char name[] = "korvane-cli";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  Status status = WritePrintPdf(std::move(job), path);
+  qInstallMessageHandler(previous);
+  return status;
+}
+
+}  // namespace korvane

@@ -1,0 +1,22 @@
+#pragma once
+// A print job as a PDF file: A4 in the configured orientation at 600 dots per inch, fonts
+// embedded.
+
+#include <string>
+
+#include "print/print_job.h"
+#include "records/result.h"
+
+namespace korvane {
+
+inline constexpr int kPdfDpi = 600;
+
+// Composes the job (device metrics are set here) and writes every page. A configuration that
+// leaves no room for a row is refused before the file is touched. Needs a QGuiApplication.
+Status WritePrintPdf(PrintJob job, const std::string& path);
+
+// For programs without a GUI: runs WritePrintPdf under a QGuiApplication on the offscreen
+// platform, made for the call when the process has none.
+Status WritePrintPdfHeadless(PrintJob job, const std::string& path);
+
+}  // namespace korvane

@@ -1,0 +1,315 @@
+// 打印设置, 打印 and 打印预览 in the real main window (offscreen).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "app/command_ids.h"
+#include "app/print_commands.h"
+#include "app/window_fixture.h"
+#include "records/gbk_text.h"
+#include "settings/print_config_file.h"
+#include "settings/print_config_view.h"
+#include "settings/print_defaults.h"
+#include "ui/print_setup_dialog.h"
+
+namespace korvane {
+namespace {
+
+using test::OnNextModal;
+using test::TempDir;
+using test::Window;
+
+std::string DemoFile(const TempDir& dir) {
+  std::string path = dir.file("演示.KVRA");
+  std::string command = std::string(KORVANE_BIN_DIR) + "/korvane-cli demo '" + path + "' >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return path;
+}
+
+std::string PdfText(const std::string& pdf) {
+  std::string text;
+  FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r");
+  char buf[4096];
+  std::size_t n;
+  while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+  if (pipe) pclose(pipe);
+  return std::regex_replace(text, std::regex("\\s+"), "");
+}
+
+TEST(PrintCommands, AvailableInTheMenu) {
+  Window w;
+  w.frame->UpdateCommandUi();
+  for (int id : {cmd::kPrintSetup, cmd::kPrint, cmd::kPrintPreview}) {
+    ASSERT_NE(w.Cmd(id), nullptr) << id;
+    EXPECT_TRUE(w.Cmd(id)->isEnabled()) << id;
+  }
+}
+
+TEST(PrintCommands, TickedMembersOrTheCurrentOne) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  w.app.SetCurrentMember(3);
+  PrintJob job = JobFromApplication(w.app);
+  ASSERT_EQ(job.members.size(), 1u);
+  EXPECT_EQ(std::memcmp(&job.members[0], &w.app.document().members().ElementAt(3), sizeof(MemberRecord)), 0);
+  w.app.SetTicked(7, true);
+  w.app.SetTicked(2, true);
+  job = JobFromApplication(w.app);
+  ASSERT_EQ(job.members.size(), 2u);
+  EXPECT_STREQ(job.members[0].name, w.app.document().members().ElementAt(2).name);
+  EXPECT_STREQ(job.members[1].name, w.app.document().members().ElementAt(7).name);
+}
+
+TEST(PrintCommands, PreviewShowsEveryPage) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  w.app.SetAllTicked(true);
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  auto composer = ComposeForPrinter(w.app, printer);
+  ASSERT_TRUE(composer.ok());
+  const int expected = composer->PageCount();
+  EXPECT_EQ(expected, 1 + w.app.document().members().GetSize());
+
+  int shown = -1;
+  QString title;
+  OnNextModal([&](QWidget* modal) {
+    auto* preview = modal->findChild<QPrintPreviewWidget*>();
+    if (preview) {
+      preview->updatePreview();
+      shown = preview->pageCount();
+      preview->setCurrentPage(3);
+      preview->zoomIn();
+    }
+    title = modal->windowTitle();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kPrintPreview));
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(title, QString::fromUtf8("打印预览"));
+}
+
+TEST(PrintCommands, RefusedConfigurationShowsWhyAndOpensNothing) {
+  Window w;
+  w.app.printConfig().rowHeight = 0;
+  // Both return at once: a dialog would have kept them waiting.
+  w.frame->RunCommand(cmd::kPrintPreview);
+  w.frame->RunCommand(cmd::kPrint);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(w.ui.messages.size(), 2u);
+  EXPECT_NE(w.ui.messages[0].text.find("表格行高"), std::string::npos);
+  EXPECT_EQ(w.ui.messages[0].caption, "提示");
+}
+
+TEST(PrintCommands, PrintingToAPdfPrinter) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  w.app.SetTicked(1, true);
+  w.app.printConfig().landscape = 1;
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(files.file("printed.pdf")));
+  ASSERT_TRUE(PrintTo(w.app, printer));
+  const MemberRecord& m = w.app.document().members().ElementAt(1);
+  std::string text = PdfText(files.file("printed.pdf"));
+  char line[128];
+  std::snprintf(line, sizeof line, "构件强度推定值：%0.1fMPa", m.estimatedStrength);
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_NE(text.find(FieldUtf8(m.name)), std::string::npos);
+}
+
+// The dialog over the application's record, as the command opens it.
+struct SetupDialog {
+  explicit SetupDialog(Window& w)
+      : path(w.dataDir + "prtcfg.cfg"), dialog(w.app.printConfig(), path, w.frame.get()) {
+    dialog.show();
+  }
+  template <class T>
+  T* On(int page, int id) {
+    return dialog.page(page)->findChild<T*>(QString::number(id));
+  }
+  void Click(int page, int id) { On<QPushButton>(page, id)->click(); }
+  std::string path;
+  PrintSetupDialog dialog;
+};
+
+TEST(PrintSetup, PagesShowTheRecordAndOkSavesWhatWasTyped) {
+  Window w;
+  PrintConfig& c = w.app.printConfig();
+  SetupDialog s(w);
+  EXPECT_EQ(s.dialog.objectName(), "dlg145");
+  auto* tabs = s.dialog.findChild<QTabWidget*>("1349");
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("表头信息"));
+  EXPECT_EQ(s.dialog.page(0)->objectName(), "dlg146");
+  EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "8");
+  EXPECT_EQ(s.On<QLineEdit>(1, 1358)->text(), QString::fromUtf8(std::string(kDefaultHeaderText).c_str()));
+  EXPECT_EQ(s.On<QLabel>(0, 1365)->text(), QString::fromUtf8(std::string(kDefaultFontFace).c_str()));
+
+  s.On<QLineEdit>(0, 1368)->setText("10");
+  s.On<QLineEdit>(0, 1354)->setText("abc");            // not a number: 0
+  for (int i = 0; i < 3; ++i) s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();
+  s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();  // 20 - 4
+  s.On<QCheckBox>(0, 1355)->setChecked(true);
+  s.On<QComboBox>(1, 1365)->setCurrentIndex(3);
+  s.On<QLineEdit>(1, 1359)->setText("审核：王工");
+  s.On<QWidget>(1, 1377)->findChild<QToolButton*>("up")->click();  // start page 2
+  s.dialog.findChild<QPushButton*>("1")->click();
+
+  EXPECT_EQ(c.rowHeight, 10);
+  EXPECT_EQ(c.marginTop, 0);
+  EXPECT_EQ(c.marginBottom, 16);
+  EXPECT_EQ(c.printCalibration, 1);
+  EXPECT_EQ(c.pageNumberFormat, 3);
+  EXPECT_EQ(c.startPage, 2);
+  EXPECT_EQ(FieldUtf8(c.footerText), "审核：王工");
+  ASSERT_EQ(test::ReadBytes(s.path).size(), sizeof(PrintConfig));
+  PrintConfig saved = LoadPrintConfig(s.path);
+  EXPECT_EQ(std::memcmp(&saved, &c, sizeof c), 0);
+}
+
+TEST(PrintSetup, DefaultsStayInMemoryAfterCancel) {
+  Window w;
+  PrintConfig& c = w.app.printConfig();
+  c.rowHeight = 3;
+  c.marginTop = 40;
+  c.printFormat = 1;
+  c.commonFieldCount = 2;
+  const std::string path = w.dataDir + "prtcfg.cfg";
+  ASSERT_TRUE(SavePrintConfig(path, c, PrintConfigSaveMode::Create));
+  SetupDialog s(w);
+  EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "3");
+  s.dialog.findChild<QPushButton*>("3")->click();
+  EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "8");
+  EXPECT_EQ(s.On<QLineEdit>(0, 1354)->text(), "8");
+  s.dialog.findChild<QPushButton*>("2")->click();
+  EXPECT_EQ(c.rowHeight, 8);
+  EXPECT_EQ(c.marginTop, 8);
+  EXPECT_EQ(c.printFormat, 1);         // kept by the button
+  EXPECT_EQ(c.commonFieldCount, 2);
+  EXPECT_EQ(LoadPrintConfig(path).rowHeight, 3);  // the file keeps the old values
+}
+
+TEST(PrintSetup, CustomerLayoutDisablesSummaryAndCalculationButKeepsThem) {
+  Window w;
+  SetupDialog s(w);
+  auto* format = s.On<QComboBox>(0, 1366);
+  ASSERT_EQ(format->count(), 2);
+  format->setCurrentIndex(1);
+  EXPECT_FALSE(s.On<QCheckBox>(0, 1350)->isEnabled());
+  EXPECT_TRUE(s.On<QCheckBox>(0, 1351)->isEnabled());
+  EXPECT_FALSE(s.On<QCheckBox>(0, 1352)->isEnabled());
+  EXPECT_TRUE(s.On<QCheckBox>(0, 1352)->isChecked());
+  s.dialog.accept();
+  EXPECT_EQ(w.app.printConfig().printFormat, 1);
+  EXPECT_EQ(w.app.printConfig().printCalcTable, 1);
+  format->setCurrentIndex(0);
+  EXPECT_TRUE(s.On<QCheckBox>(0, 1350)->isEnabled());
+}
+
+TEST(PrintSetup, HeaderFieldListsChangeTheRecordAtOnce) {
+  Window w;
+  PrintConfig& c = w.app.printConfig();
+  c.commonFieldCount = 0;
+  c.memberFieldCount = 0;
+  SetupDialog s(w);
+  auto* available = s.On<QListWidget>(2, 1376);
+  auto* chosen = s.On<QListWidget>(2, 1377);
+  ASSERT_EQ(available->count(), 18);
+  EXPECT_EQ(available->item(16)->text(), QString::fromUtf8("工程面积"));
+  available->item(3)->setSelected(true);
+  available->item(0)->setSelected(true);
+  s.Click(2, 1346);  // 添加
+  EXPECT_EQ(c.commonFieldCount, 2);
+  EXPECT_EQ(c.commonFields[0], 0);
+  EXPECT_EQ(c.commonFields[1], 3);
+  EXPECT_EQ(chosen->item(1)->text(), QString::fromUtf8("施工单位"));
+  s.Click(2, 1346);  // again: nothing new
+  EXPECT_EQ(c.commonFieldCount, 2);
+  s.Click(2, 1347);  // 全部添加
+  EXPECT_EQ(c.commonFieldCount, 18);
+  ASSERT_EQ(chosen->count(), 18);
+
+  chosen->item(0)->setSelected(true);
+  s.Click(2, 1350);  // 上移 of the first entry: nothing
+  EXPECT_EQ(c.commonFields[0], 0);
+  chosen->clearSelection();
+  chosen->item(2)->setSelected(true);
+  chosen->item(5)->setSelected(true);
+  s.Click(2, 1351);  // 下移: only entry 2 moves
+  EXPECT_EQ(c.commonFields[2], 3);
+  EXPECT_EQ(c.commonFields[3], 2);
+  EXPECT_EQ(c.commonFields[5], 5);
+  ASSERT_EQ(chosen->selectedItems().size(), 1);
+  EXPECT_EQ(chosen->currentRow(), 3);
+  s.Click(2, 1348);  // 移除 the selected entry
+  EXPECT_EQ(c.commonFieldCount, 17);
+  EXPECT_EQ(c.commonFields[2], 3);
+  EXPECT_EQ(c.commonFields[3], 4);
+  s.Click(2, 1349);  // 清除
+  EXPECT_EQ(c.commonFieldCount, 0);
+  EXPECT_EQ(chosen->count(), 0);
+
+  s.On<QListWidget>(2, 1378)->item(17)->setSelected(true);
+  s.Click(2, 1352);
+  EXPECT_EQ(c.memberFieldCount, 1);
+  EXPECT_EQ(c.memberFields[0], 17);
+  EXPECT_EQ(s.On<QListWidget>(2, 1379)->item(0)->text(), QString::fromUtf8("设计强度"));
+}
+
+TEST(PrintSetup, FontsAndOrientationApplyAtOnce) {
+  Window w;
+  PrintConfig& c = w.app.printConfig();
+  SetupDialog s(w);
+  LogFont chosen{};
+  std::memcpy(chosen.faceName, "SimHei", 6);
+  chosen.height = -21;
+  s.dialog.chooseFont = [&](const LogFont&) { return std::optional<LogFont>(chosen); };
+  s.dialog.chooseLandscape = [](bool landscape) {
+    EXPECT_FALSE(landscape);
+    return std::optional<bool>(true);
+  };
+  s.Click(0, 1367);
+  EXPECT_EQ(std::string(FaceName(c.bodyFont)), "SimHei");
+  EXPECT_EQ(c.bodyFont.height, -21);
+  EXPECT_EQ(s.On<QLabel>(0, 1365)->text(), "SimHei");
+  s.Click(1, 1371);
+  EXPECT_EQ(s.On<QLabel>(1, 1370)->text(), "SimHei");
+  s.Click(2, 1375);
+  EXPECT_EQ(std::string(FaceName(c.tableHeaderFont)), "SimHei");
+  s.Click(0, 1346);
+  EXPECT_EQ(c.landscape, 1);
+  s.dialog.reject();
+  EXPECT_EQ(c.landscape, 1);
+}
+
+TEST(PrintSetup, TheCommandOpensTheDialog) {
+  Window w;
+  QString name;
+  OnNextModal([&](QWidget* modal) {
+    name = modal->objectName();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kPrintSetup));
+  EXPECT_EQ(name, "dlg145");
+}
+
+}  // namespace
+}  // namespace korvane
