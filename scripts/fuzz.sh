@@ -17,7 +17,9 @@ if ! command -v clang++ >/dev/null; then
 fi
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
   -DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+targets=()
+for src in fuzz/*.cpp; do targets+=(--target "$(basename "$src" .cpp)"); done
+cmake --build "$build" -j "$(nproc)" "${targets[@]}" >/dev/null
 mkdir -p "$build/artifacts"
 # A smaller quarantine: the readers allocate whole tables per input, and recycling a large
 # quarantine dominated the run time.
