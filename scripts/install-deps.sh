@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libzip-dev libpugixml-dev fonts-wqy-microhei
-          nlohmann-json3-dev)
+          nlohmann-json3-dev libreoffice-writer-nogui libreoffice-calc-nogui)
 if [ -n "${KORVANE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$KORVANE_EXTRA_PACKAGES"
   packages+=("${extra[@]}")
