@@ -27,6 +27,7 @@ int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::os
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRules(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // A member data file loaded the way the application opens it: every member evaluated with
 // the rule files of the application folder; ranges[i] is the valid strength range that

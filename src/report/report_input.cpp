@@ -30,3 +30,14 @@ int ReportInput::ProgressCount() const {
 }
 
 }  // namespace korvane
+
+#include <ctime>
+
+namespace korvane {
+CivilDate TodayLocal() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm {};
+  localtime_r(&now, &tm);
+  return CivilDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+}  // namespace korvane

@@ -58,3 +58,8 @@ struct ReportInput {
 };
 
 }  // namespace korvane
+
+namespace korvane {
+// Today's date on the local clock (the building summaries print it).
+CivilDate TodayLocal();
+}  // namespace korvane
