@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -77,21 +78,36 @@ struct XlsxSheet::Impl {
 
   pugi::xml_node SheetData() { return sheet.child("worksheet").child("sheetData"); }
 
-  pugi::xml_node Row(int r, bool create) {
-    pugi::xml_node data = SheetData();
-    pugi::xml_node before;
-    for (pugi::xml_node row = data.child("row"); row; row = row.next_sibling("row")) {
-      int n = row.attribute("r").as_int();
-      if (n == r) return row;
-      if (n > r) {
-        before = row;
-        break;
-      }
+  // Rows by number: a sheet of many member blocks has thousands of rows.
+  std::map<int, pugi::xml_node> rows;
+
+  void IndexRows() {
+    rows.clear();
+    for (pugi::xml_node row = SheetData().child("row"); row; row = row.next_sibling("row")) {
+      rows[row.attribute("r").as_int()] = row;
     }
+  }
+
+  pugi::xml_node Row(int r, bool create) {
+    auto it = rows.lower_bound(r);
+    if (it != rows.end() && it->first == r) return it->second;
     if (!create) return {};
-    pugi::xml_node row = before ? data.insert_child_before("row", before) : data.append_child("row");
+    pugi::xml_node data = SheetData();
+    pugi::xml_node row = it != rows.end() ? data.insert_child_before("row", it->second) : data.append_child("row");
     row.append_attribute("r") = r;
+    rows[r] = row;
     return row;
+  }
+
+  // Puts a copy of source in row r's place (replacing a row that is there).
+  pugi::xml_node PlaceRow(int r, pugi::xml_node source) {
+    pugi::xml_node data = SheetData();
+    pugi::xml_node old = Row(r, true);
+    pugi::xml_node placed = data.insert_copy_before(source, old);
+    data.remove_child(old);
+    placed.attribute("r") = r;
+    rows[r] = placed;
+    return placed;
   }
 
   pugi::xml_node Cell(const std::string& address, bool create) {
@@ -145,6 +161,7 @@ Result<XlsxSheet> XlsxSheet::Open(ZipPackage package) {
   if (!sheetBytes) return Error{"模版中没有工作表"};
   pugi::xml_parse_result pr = impl->sheet.load_buffer(sheetBytes->data(), sheetBytes->size(), kParseFlags);
   if (!pr || !impl->SheetData()) return Error{"模版的工作表不是有效的 XML"};
+  impl->IndexRows();
   if (const std::string* ss = package.Find("xl/sharedStrings.xml")) {
     pugi::xml_document doc;
     if (doc.load_buffer(ss->data(), ss->size(), kParseFlags)) {
@@ -196,35 +213,19 @@ std::string XlsxSheet::Value(const std::string& address) const {
 void XlsxSheet::CopyRows(int first, int last, int dest) {
   int offset = dest - first;
   if (offset == 0) return;
-  std::vector<pugi::xml_node> sources;
-  for (pugi::xml_node row = impl_->SheetData().child("row"); row; row = row.next_sibling("row")) {
-    int n = row.attribute("r").as_int();
-    if (n >= first && n <= last) sources.push_back(row);
-  }
   // Copy into detached nodes first, so overlapping ranges read the original rows.
   pugi::xml_document staging;
-  for (auto& src : sources) staging.append_copy(src);
+  for (auto it = impl_->rows.lower_bound(first); it != impl_->rows.end() && it->first <= last; ++it) {
+    staging.append_copy(it->second);
+  }
   for (pugi::xml_node copy = staging.first_child(); copy; copy = copy.next_sibling()) {
     int r = copy.attribute("r").as_int() + offset;
-    pugi::xml_node old = impl_->Row(r, false);
-    pugi::xml_node placed = old ? impl_->SheetData().insert_copy_before(copy, old)
-                                : impl_->Row(r, true);
-    if (!old) {
-      // Row(r, true) made an empty row in its place; take the copy instead.
-      pugi::xml_node fresh = impl_->SheetData().insert_copy_before(copy, placed);
-      impl_->SheetData().remove_child(placed);
-      placed = fresh;
-    } else {
-      impl_->SheetData().remove_child(old);
-    }
-    placed.attribute("r") = r;
+    pugi::xml_node placed = impl_->PlaceRow(r, copy);
     for (pugi::xml_node c = placed.child("c"); c; c = c.next_sibling("c")) {
       CellRef ref = ParseAddress(c.attribute("r").value());
       c.attribute("r") = CellAddress(ref.column, ref.row + offset).c_str();
-      pugi::xml_node f = c.child("f");
-      if (f) {
-        c.remove_child("v");  // formulas are not moved; keep the text, drop the cached value
-      }
+      // Formulas are not moved: keep the text, drop the cached value.
+      if (c.child("f")) c.remove_child("v");
     }
   }
   pugi::xml_node merges = impl_->sheet.child("worksheet").child("mergeCells");
