@@ -35,8 +35,19 @@ void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& out) {
 
 std::string TextOf(const pugi::xml_node& t) { return t.text().get(); }
 
+// Control characters other than tab and line breaks cannot stand in an XML document; a record
+// text carrying one would make the whole report unreadable.
+std::string XmlSafe(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+  }
+  return out;
+}
+
 void SetText(pugi::xml_node t, const std::string& text) {
-  t.text().set(text.c_str());
+  t.text().set(XmlSafe(text).c_str());
   if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
 }
 

@@ -181,7 +181,12 @@ void XlsxSheet::SetText(const std::string& address, const std::string& text) {
   Impl::ClearValue(c);
   c.append_attribute("t") = "inlineStr";
   pugi::xml_node t = c.append_child("is").append_child("t");
-  t.text().set(text.c_str());
+  // Control characters other than tab and line breaks cannot stand in XML.
+  std::string safe;
+  for (char ch : text) {
+    if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') safe += ch;
+  }
+  t.text().set(safe.c_str());
   if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) t.append_attribute("xml:space") = "preserve";
 }
 

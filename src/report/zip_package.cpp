@@ -78,7 +78,9 @@ Result<std::string> ZipPackage::Serialize() const {
       zip_source_free(src);
       return false;
     }
-    return true;
+    // The fastest deflate level: a long report's XML compresses well even so, and the
+    // default level took half the time of a report.
+    return zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
   };
   bool ok = true;
   if (auto ct = parts_.find("[Content_Types].xml"); ct != parts_.end()) ok = add(ct->first, ct->second);

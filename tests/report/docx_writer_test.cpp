@@ -49,6 +49,19 @@ TEST(DocxWriter, FieldsSplitOverRunsAreFilledInTheFirstRun) {
   EXPECT_EQ(d.paragraphs[0], "工程：滨江花园 编号 7。");
 }
 
+TEST(DocxWriter, ValuesThatLookLikeFieldsOrCarryControlBytesArePrintedAsText) {
+  ZipPackage t = Template(P(R("{{name}}|{{no}}")));
+  FillData data;
+  data.Set("name", "{{no}}");  // a member named like a field stays as it is
+  data.Set("no", "A\x01B<&>");
+  ASSERT_TRUE(FillDocx(t, data).ok());
+  test::TempDir dir;
+  Docx d;
+  Reopen(t, d, dir);
+  ASSERT_EQ(d.paragraphs.size(), 1u);
+  EXPECT_EQ(d.paragraphs[0], "{{no}}|AB<&>");
+}
+
 TEST(DocxWriter, RowsRepeatPerItemAndBlocksPerPage) {
   std::string table = "<w:tbl><w:tr>" + Cell(R("序号")) + Cell(R("名称")) + "</w:tr><w:tr>" +
                       Cell(R("{{#rows}}{{no}}")) + Cell(R("{{name}}")) + "</w:tr></w:tbl>";
