@@ -188,7 +188,8 @@ const std::vector<AreaEntry>& AreaEntries() {
     for (int k = 0; k < 3; ++k) {
       e.push_back({{carbNames[k], "第1…3个碳化深度读数（mm，未测为空）"}, [k](auto& m, int a, auto&) {
                      int q = m.carbonationReadings[a][k];
-                     return q < 0 ? std::string() : Format("%.2f", q * 0.25);
+                     // An area without its own carbonation has no readings to show.
+                     return q < 0 || m.areaCarbonation[a] < 0 ? std::string() : Format("%.2f", q * 0.25);
                    }});
     }
     std::vector<AreaEntry> more = {

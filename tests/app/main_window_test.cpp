@@ -77,14 +77,15 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
 
 TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
   Window w;
-  for (int id : {kPrint, kPrintPreview, kPrintSetup, kMakeReport, kRunReportProgram, kUpload,
+  for (int id : {kPrint, kPrintPreview, kPrintSetup, kUpload,
                  kStrengthCorrection, kCalibration, kChooseStandard, kDefaultStandardCmd,
                  kUpgrade, kPaste, kProjectInfo, kStaff}) {
     ASSERT_NE(w.Cmd(id), nullptr) << id;
     EXPECT_FALSE(w.Cmd(id)->isEnabled()) << id;
   }
   for (int id : {kOpen, kSave, kSaveAs, kNew, kCopy, kToggleTeaching, kAbout, kExit, kComplete10,
-                 kHighlightDiscarded, kAgeCorrection, kClearRecent, kViewToolbar}) {
+                 kHighlightDiscarded, kAgeCorrection, kClearRecent, kViewToolbar, kMakeReport,
+                 kRunReportProgram}) {
     EXPECT_TRUE(w.Cmd(id)->isEnabled()) << id;
   }
   EXPECT_EQ(w.Cmd(kOpen)->shortcut(), QKeySequence("Ctrl+O"));

@@ -53,7 +53,7 @@ TEST(DocxWriter, ValuesThatLookLikeFieldsOrCarryControlBytesArePrintedAsText) {
   ZipPackage t = Template(P(R("{{name}}|{{no}}")));
   FillData data;
   data.Set("name", "{{no}}");  // a member named like a field stays as it is
-  data.Set("no", "A\x01B<&>");
+  data.Set("no", "A\x01" "B<&>");
   ASSERT_TRUE(FillDocx(t, data).ok());
   test::TempDir dir;
   Docx d;
