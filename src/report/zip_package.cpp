@@ -44,6 +44,11 @@ Result<ZipPackage> ZipPackage::Read(const std::string& path) {
     if (zip_stat_index(z.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
     std::string name = st.name;
     if (!name.empty() && name.back() == '/') continue;
+    // A template is a few hundred kilobytes; a part claiming more is not one of ours.
+    constexpr zip_uint64_t kMaxPart = 256u << 20;
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) {
+      return Error{path + ": " + name + " 过大，不是报告模版"};
+    }
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), i, 0), zip_fclose);
     if (!f) return Error{path + ": " + name + ": " + ZipError(z.get())};
     std::string bytes(static_cast<std::size_t>(st.size), '\0');

@@ -126,6 +126,17 @@ TEST_F(ReportFiles, MissingTemplateAsksForAnotherOfTheRightKind) {
   EXPECT_EQ(d.tables[1][1][1], "KL1");
 }
 
+TEST_F(ReportFiles, AChosenFileThatIsNoDocumentIsRefused) {
+  std::string fake = dir.file("fake.docx");
+  test::WriteBytes(fake, std::vector<char>{'n', 'o', 't', ' ', 'z', 'i', 'p'});
+  ui.openFiles.push_back(fake);
+  ReportJob job{1, appDir, dir.file("out.docx")};
+  Status s = MakeReport(job, fx.Input({0}), ui);
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.error().find("不是可读的 Office Open XML 文件"), std::string::npos) << s.error();
+  EXPECT_FALSE(std::filesystem::exists(job.outputPath));
+}
+
 TEST_F(ReportFiles, CancelledChooserWritesNothing) {
   ui.openFiles.push_back(std::nullopt);
   ReportJob word{1, appDir, dir.file("out.docx")};
