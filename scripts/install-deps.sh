@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libzip-dev libpugixml-dev fonts-wqy-microhei
           nlohmann-json3-dev qt6-translations-l10n clang libclang-rt-14-dev
-          dpkg-dev fakeroot desktop-file-utils shared-mime-info poppler-utils)
+          dpkg-dev fakeroot desktop-file-utils shared-mime-info poppler-utils
+          libreoffice-writer-nogui libreoffice-calc-nogui)
 if [ -n "${KORVANE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$KORVANE_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

@@ -25,6 +25,7 @@
 #include "app/pane_commands.h"
 #include "app/pane_factory.h"
 #include "app/print_commands.h"
+#include "app/report_commands.h"
 #include "app/toolbar_icons.h"
 #include "app/upload_command.h"
 #include "document/area_completion.h"
@@ -310,6 +311,8 @@ void MainWindow::RegisterHandlers() {
         },
         [this, slot] { return slot < app_.recentFiles().count(); }, {}};
   }
+  documentHandlers_[kMakeReport] = {[this] { RunReportCommand(app_, this, OpenWithDesktop); }, always, {}};
+  frameHandlers_[kRunReportProgram] = {[this] { OpenReportTool(app_); }, always, {}};
   documentHandlers_[kClearRecent] = {[this] { app_.RecentClear(); }, always, {}};
   documentHandlers_[kToggleTeaching] = {[this, &doc] {
                                           if (doc.ToggleTeachingMode()) app_.NotifyTeachingModeChanged();

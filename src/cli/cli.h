@@ -41,6 +41,7 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunSimulateHammer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const Services& services);
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // A member data file loaded the way the application opens it: every member evaluated with
 // the rule files of the application folder; ranges[i] is the valid strength range that

@@ -79,13 +79,13 @@ TEST(MainWindow, SplittersStartAtTheirSizes) {
 
 TEST(MainWindow, CommandsOfLaterPartsAndUnhandledOnesAreDisabled) {
   Window w;
-  for (int id : {kMakeReport, kRunReportProgram, kUpgrade}) {
+  for (int id : {kUpgrade}) {
     ASSERT_NE(w.Cmd(id), nullptr) << id;
     EXPECT_FALSE(w.Cmd(id)->isEnabled()) << id;
   }
   for (int id : {kOpen, kSave, kSaveAs, kNew, kCopy, kToggleTeaching, kAbout, kExit, kComplete10,
                  kHighlightDiscarded, kAgeCorrection, kClearRecent, kViewToolbar, kProjectInfo,
-                 kStaff, kChooseStandard, kDefaultStandardCmd}) {
+                 kStaff, kChooseStandard, kDefaultStandardCmd, kMakeReport, kRunReportProgram}) {
     EXPECT_TRUE(w.Cmd(id)->isEnabled()) << id;
   }
   EXPECT_EQ(w.Cmd(kOpen)->shortcut(), QKeySequence("Ctrl+O"));

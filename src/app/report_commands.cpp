@@ -1,0 +1,102 @@
+#include "app/report_commands.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QUrl>
+#include <map>
+#include <tuple>
+
+#include "app/application.h"
+#include "report/make_report.h"
+#include "report/report_input.h"
+#include "ui/member_rules_info.h"
+#include "ui/report_select_dialog.h"
+
+namespace korvane {
+
+void OpenWithDesktop(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void RunReportCommand(Application& app, QWidget* parent, const std::function<void(const std::string&)>& open) {
+  const MemberList& members = app.document().members();
+  std::vector<char> ticked(static_cast<std::size_t>(members.GetSize()), 0);
+  for (int i = 0; i < members.GetSize(); ++i) ticked[static_cast<std::size_t>(i)] = app.IsTicked(i) ? 1 : 0;
+
+  ReportSelectDialog dialog(app, parent);
+  if (dialog.exec() != QDialog::Accepted) return;
+  int format = dialog.selectedIndex();
+  app.settings().reportFormat = static_cast<uint8_t>(format);
+
+  // Each standard's range, loaded once per report.
+  std::map<std::tuple<int, int, int>, StrengthRange> ranges;
+  ReportInput in;
+  in.members = &members;
+  in.project = &app.document().project();
+  in.ticked = ticked;
+  in.currentMember = app.document().currentMember();
+  in.basisIndex = app.settings().basisIndex;
+  in.today = TodayLocal();
+  in.range = [&](const MemberRecord& m) {
+    auto key = std::make_tuple(static_cast<int>(m.standard), static_cast<int>(m.pumped), static_cast<int>(m.surface));
+    auto it = ranges.find(key);
+    if (it == ranges.end()) {
+      MemberRulesInfo info = LoadMemberRulesInfo(m, app.calc());
+      it = ranges.emplace(key, StrengthRange{info.strengthLow, info.strengthHigh}).first;
+    }
+    return it->second;
+  };
+  if (Status s = CheckReport(format, in); !s) {
+    app.ui().ShowMessage(s.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+    return;
+  }
+
+  QProgressDialog progress(QStringLiteral("正在生成报告……"), QStringLiteral("取消"), 0, 100, parent);
+  progress.setObjectName("reportProgress");
+  progress.setWindowTitle(QStringLiteral("生成报告"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setValue(0);
+  in.progress.status = [&](std::string_view text) {
+    app.ShowStatus(text);
+    QCoreApplication::processEvents();
+  };
+  in.progress.fraction = [&](double f) { progress.setValue(static_cast<int>(f * 100.0)); };
+  in.progress.cancelled = [&] {
+    QCoreApplication::processEvents();
+    return progress.wasCanceled();
+  };
+
+  ReportJob job{format, app.appDir(), dialog.outputPath()};
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Status s = MakeReport(job, in, app.ui());
+  QApplication::restoreOverrideCursor();
+  progress.reset();
+  if (!s) {
+    if (s.error() == kReportCancelledMessage) {
+      app.ShowStatus(std::string("\r\n=>") + std::string(kReportCancelledMessage));
+    } else {
+      app.ui().ShowMessage(s.error());
+    }
+    return;
+  }
+  if (open) open(job.outputPath);
+}
+
+void OpenReportTool(Application& app) {
+  QString base = QString::fromStdString(app.appDir());
+  for (const char* name : {"REPORT/Report", "REPORT/Report.exe"}) {
+    QFileInfo program(base + QString::fromUtf8(name));
+    if (program.isFile() && program.isExecutable()) {
+      QProcess::startDetached(program.absoluteFilePath(), {});
+      return;
+    }
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(base + QStringLiteral("Report")));
+}
+
+}  // namespace korvane

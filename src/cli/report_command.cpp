@@ -1,0 +1,160 @@
+#include <sstream>
+
+#include "cli/cli.h"
+#include "cli/options.h"
+#include "report/make_report.h"
+#include "report/report_catalogue.h"
+#include "report/report_input.h"
+
+namespace korvane::cli {
+namespace {
+
+constexpr const char* kReportUsage =
+    "usage: korvane-cli report FILE.KVRA --format N -o OUT.docx|OUT.xlsx [--members 0,2,5]\n"
+    "                          [--basis 0|1|2] [--app-dir DIR]\n"
+    "       korvane-cli report --list\n"
+    "Writes the report of format N (0..40, see --list) for the chosen members (indexes from 0,\n"
+    "as ticked in the member list; all members when --members is not given) from the template\n"
+    "in DIR/Report. The extension of OUT is added when missing. --basis is the evaluation basis\n"
+    "some formats print (0 JGJ/T 23-2011, 1 GB/T 50344-2004, 2 GB/T 50784-2013).\n";
+
+// Turns the messages of the report command into one line for stderr.
+std::string OneLine(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// No windows here: the missing-template box and the chooser become the error line.
+class ReportCliUi : public UiPort {
+ public:
+  MsgAnswer ShowMessage(std::string_view text, std::string_view, MsgButtons, MsgIcon, MsgAnswer answer) override {
+    lastMessage = std::string(text);
+    return answer;
+  }
+  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
+  void ShowStatus(std::string_view) override {}
+  std::string lastMessage;
+};
+
+void PrintList(std::ostream& out) {
+  out << "格式\t名称\t模版\n";
+  for (int i = 0; i < kReportFormatCount; ++i) {
+    const ReportFormat* f = FindReportFormat(i);
+    out << i << "\t" << f->displayName << "\t";
+    if (f->byAreaCount) {
+      out << TemplateFileName(*f, 5) << " / " << TemplateFileName(*f, 10);
+    } else {
+      out << TemplateFileName(*f, 0);
+    }
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto parsed = ParseOptions(args, {{"--format", "-o", "--members", "--basis", "--app-dir"}, {"--list"}});
+  if (!parsed) {
+    err << "korvane-cli report: " << parsed.error() << "\n" << kReportUsage;
+    return kExitUsage;
+  }
+  if (parsed->help) {
+    out << kReportUsage;
+    return kExitOk;
+  }
+  if (parsed->Has("--list")) {
+    PrintList(out);
+    return kExitOk;
+  }
+  auto formatText = parsed->Value("--format");
+  auto output = parsed->Value("-o");
+  if (parsed->positional.size() != 1 || !formatText || !output) {
+    err << "korvane-cli report: give FILE.KVRA, --format N and -o OUT\n" << kReportUsage;
+    return kExitUsage;
+  }
+  auto format = ParseIntOption("--format", *formatText, 0, kReportFormatCount - 1);
+  if (!format) {
+    err << "korvane-cli report: " << format.error() << "\n";
+    return kExitUsage;
+  }
+  int basis = 0;
+  if (auto b = parsed->Value("--basis")) {
+    auto n = ParseIntOption("--basis", *b, 0, 2);
+    if (!n) {
+      err << "korvane-cli report: " << n.error() << "\n";
+      return kExitUsage;
+    }
+    basis = static_cast<int>(*n);
+  }
+
+  const std::string& path = parsed->positional[0];
+  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), false, err);
+  if (!loaded) {
+    err << loaded.error() << "\n";
+    return kExitBadInput;
+  }
+  LoadedProject& project = **loaded;
+  const MemberList& members = project.document.members();
+  std::vector<char> ticked(static_cast<std::size_t>(members.GetSize()), 0);
+  if (auto list = parsed->Value("--members")) {
+    std::stringstream ss(*list);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+      auto n = ParseIntOption("--members", item, 0, 1000000);
+      if (!n || *n >= members.GetSize()) {
+        err << path << ": " << (n ? "member index " + item + " does not exist (the file has " +
+                                        std::to_string(members.GetSize()) + " members)"
+                                  : n.error())
+            << "\n";
+        return kExitBadInput;
+      }
+      ticked[static_cast<std::size_t>(*n)] = 1;
+    }
+  } else {
+    std::fill(ticked.begin(), ticked.end(), 1);
+  }
+
+  ReportInput input;
+  input.members = &members;
+  input.project = &project.document.project();
+  input.ticked = ticked;
+  input.currentMember = 0;
+  input.basisIndex = basis;
+  input.today = TodayLocal();
+  input.range = [&](const MemberRecord& m) {
+    auto i = static_cast<std::size_t>(&m - members.data());
+    return i < project.ranges.size() ? StrengthRange{project.ranges[i].first, project.ranges[i].second}
+                                     : StrengthRange{};
+  };
+  if (Status s = CheckReport(static_cast<int>(*format), input); !s) {
+    err << path << ": " << OneLine(s.error()) << "\n";
+    return kExitBadInput;
+  }
+  const ReportFormat* f = FindReportFormat(static_cast<int>(*format));
+  ReportJob job;
+  job.format = f->index;
+  job.appDir = project.calc.appDir;
+  job.outputPath = WithReportExtension(*output, ReportExtension(*f));
+  ReportCliUi ui;
+  if (Status s = MakeReport(job, input, ui); !s) {
+    std::string line = s.error();
+    if (!ui.lastMessage.empty()) {
+      line = ReportTemplatePath(job.appDir, job.format, input.commonAreaCount) + ": " + ui.lastMessage;
+    }
+    err << OneLine(line) << "\n";
+    return kExitBadInput;
+  }
+  out << job.outputPath << "\n";
+  return kExitOk;
+}
+
+}  // namespace korvane::cli

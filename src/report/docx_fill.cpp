@@ -1,0 +1,395 @@
+#include "report/docx_fill.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+std::string Trim(const std::string& s) {
+  auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  auto e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// The text nodes of a paragraph in reading order.
+void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& out) {
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+    if (Is(c, "w:t")) {
+      out.push_back(c);
+    } else if (!Is(c, "w:p") && !Is(c, "w:tbl")) {
+      CollectTexts(c, out);
+    }
+  }
+}
+
+std::string TextOf(const pugi::xml_node& t) { return t.text().get(); }
+
+// Control characters other than tab and line breaks cannot stand in an XML document; a record
+// text carrying one would make the whole report unreadable.
+std::string XmlSafe(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+  }
+  return out;
+}
+
+void SetText(pugi::xml_node t, const std::string& text) {
+  t.text().set(XmlSafe(text).c_str());
+  if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+}
+
+std::string ParagraphText(pugi::xml_node p) {
+  std::vector<pugi::xml_node> texts;
+  CollectTexts(p, texts);
+  std::string joined;
+  for (auto& t : texts) joined += TextOf(t);
+  return joined;
+}
+
+// Every text in node's paragraphs joined (a table row or cell).
+std::string AllText(pugi::xml_node node) {
+  std::string s;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+    if (Is(c, "w:t")) s += TextOf(c);
+    else s += AllText(c);
+  }
+  return s;
+}
+
+struct Marker {
+  bool open = false;
+  std::string name;
+  bool pageBreak = false;
+};
+
+// "{{#name}}", "{{#name page}}" or "{{/name}}" standing alone.
+bool ParseMarker(const std::string& text, Marker& m) {
+  std::string t = Trim(text);
+  if (t.size() < 6 || t.compare(0, 2, "{{") != 0 || t.compare(t.size() - 2, 2, "}}") != 0) return false;
+  std::string inner = Trim(t.substr(2, t.size() - 4));
+  if (inner.empty() || (inner[0] != '#' && inner[0] != '/')) return false;
+  if (inner.find("{{") != std::string::npos || inner.find("}}") != std::string::npos) return false;
+  m.open = inner[0] == '#';
+  std::istringstream words(inner.substr(1));
+  words >> m.name;
+  std::string option;
+  while (words >> option) {
+    if (option == "page") m.pageBreak = true;
+  }
+  return !m.name.empty();
+}
+
+// "{{#name}}" somewhere in a text: the name of a repeated row.
+std::string RowMarker(const std::string& text) {
+  auto s = text.find("{{#");
+  if (s == std::string::npos) return {};
+  auto e = text.find("}}", s);
+  if (e == std::string::npos) return {};
+  std::istringstream words(text.substr(s + 3, e - s - 3));
+  std::string name;
+  words >> name;
+  return name;
+}
+
+class Filler {
+ public:
+  explicit Filler(const FillData& root) { scopes_.push_back({&root, ""}); }
+
+  void FillPart(pugi::xml_node root) { ExpandContainer(root); }
+
+  const std::string& error() const { return error_; }
+  bool failed() const { return !error_.empty(); }
+
+  // Values of the format that no template field took.
+  void CheckAllUsed(const FillData& data, const std::string& prefix) {
+    for (const auto& [name, value] : data.fields) {
+      if (failed()) return;
+      if (!used_.count(prefix + name)) Fail("模版中缺少字段 {{" + name + "}}");
+    }
+    for (const auto& [name, items] : data.lists) {
+      if (failed()) return;
+      if (!used_.count(prefix + "#" + name)) {
+        Fail("模版中缺少重复部分 {{#" + name + "}}");
+        return;
+      }
+      // The fields of every item are checked together: items of one list share a template.
+      FillData merged;
+      for (const auto& item : items) {
+        for (const auto& f : item.fields) merged.fields.emplace(f.first, std::string());
+        for (const auto& l : item.lists) {
+          auto& dst = merged.lists[l.first];
+          dst.insert(dst.end(), l.second.begin(), l.second.end());
+        }
+      }
+      CheckAllUsed(merged, prefix + name + ".");
+    }
+  }
+
+ private:
+  struct Scope {
+    const FillData* data;
+    std::string prefix;  // "" at the top, "list." inside a list, for the used-field record
+  };
+
+  void Fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+  }
+
+  const std::string* FindField(const std::string& name) {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+      auto f = it->data->fields.find(name);
+      if (f != it->data->fields.end()) {
+        used_.insert(it->prefix + name);
+        return &f->second;
+      }
+    }
+    return nullptr;
+  }
+
+  const std::vector<FillData>* FindList(const std::string& name, std::string& prefix) {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+      auto l = it->data->lists.find(name);
+      if (l != it->data->lists.end()) {
+        used_.insert(it->prefix + "#" + name);
+        prefix = it->prefix + name + ".";
+        return &l->second;
+      }
+    }
+    return nullptr;
+  }
+
+  // Replaces every {{field}} of a paragraph; markers are dropped when allowed (row markers).
+  void FillParagraph(pugi::xml_node p, bool dropMarkers) {
+    std::vector<pugi::xml_node> texts;
+    CollectTexts(p, texts);
+    if (texts.empty()) return;
+    std::vector<std::string> parts;
+    for (auto& t : texts) parts.push_back(TextOf(t));
+    std::size_t pos = 0;
+    bool changed = false;
+    while (!failed()) {
+      std::string joined;
+      std::vector<std::size_t> starts;
+      for (auto& s : parts) {
+        starts.push_back(joined.size());
+        joined += s;
+      }
+      std::size_t s = joined.find("{{", pos);
+      if (s == std::string::npos) break;
+      std::size_t e = joined.find("}}", s + 2);
+      if (e == std::string::npos) break;
+      std::string token = Trim(joined.substr(s + 2, e - s - 2));
+      std::string value;
+      if (!token.empty() && (token[0] == '#' || token[0] == '/')) {
+        if (!dropMarkers) {
+          Fail("模版中的 {{" + token + "}} 须单独占一个段落，或放在要重复的表格行中");
+          return;
+        }
+      } else {
+        const std::string* v = FindField(token);
+        if (!v) {
+          Fail("模版中的字段 {{" + token + "}} 不属于本格式");
+          return;
+        }
+        value = *v;
+      }
+      std::size_t end = e + 2;  // one past the field
+      std::size_t i = 0, j = 0;
+      for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (starts[k] <= s && s < starts[k] + parts[k].size()) i = k;
+        if (starts[k] < end && end <= starts[k] + parts[k].size()) j = k;
+      }
+      std::string tail = parts[j].substr(end - starts[j]);
+      parts[i] = parts[i].substr(0, s - starts[i]) + value + (i == j ? tail : std::string());
+      if (i != j) {
+        for (std::size_t k = i + 1; k < j; ++k) parts[k].clear();
+        parts[j] = tail;
+      }
+      pos = s + value.size();
+      changed = true;
+    }
+    if (changed) {
+      for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (TextOf(texts[k]) != parts[k]) SetText(texts[k], parts[k]);
+      }
+    }
+  }
+
+  void ExpandNode(pugi::xml_node n) {
+    if (Is(n, "w:p")) FillParagraph(n, false);
+    else if (Is(n, "w:tbl")) ExpandTable(n);
+    else ExpandContainer(n);
+  }
+
+  void ExpandContainer(pugi::xml_node container) {
+    pugi::xml_node child = container.first_child();
+    while (child && !failed()) {
+      Marker m;
+      if (Is(child, "w:p") && ParseMarker(ParagraphText(child), m)) {
+        if (!m.open) {
+          Fail("模版中的 {{/" + m.name + "}} 前面没有 {{#" + m.name + "}}");
+          return;
+        }
+        child = ExpandBlock(container, child, m);
+        continue;
+      }
+      if (Is(child, "w:p")) FillParagraph(child, false);
+      else if (Is(child, "w:tbl")) ExpandTable(child);
+      else if (!Is(child, "w:sectPr") && !Is(child, "w:tblPr") && !Is(child, "w:tcPr")) ExpandContainer(child);
+      child = child.next_sibling();
+    }
+  }
+
+  // Repeats the nodes between a start and an end marker; returns the node after the block.
+  pugi::xml_node ExpandBlock(pugi::xml_node container, pugi::xml_node start, const Marker& m) {
+    std::vector<pugi::xml_node> body;
+    pugi::xml_node end;
+    for (pugi::xml_node c = start.next_sibling(); c; c = c.next_sibling()) {
+      Marker e;
+      if (Is(c, "w:p") && ParseMarker(ParagraphText(c), e) && !e.open && e.name == m.name) {
+        end = c;
+        break;
+      }
+      body.push_back(c);
+    }
+    if (!end) {
+      Fail("模版中的 {{#" + m.name + "}} 没有对应的 {{/" + m.name + "}}");
+      return {};
+    }
+    std::string prefix;
+    const std::vector<FillData>* items = FindList(m.name, prefix);
+    if (!items) {
+      Fail("模版中的重复部分 {{#" + m.name + "}} 不属于本格式");
+      return {};
+    }
+    for (std::size_t idx = 0; idx < items->size() && !failed(); ++idx) {
+      if (idx > 0 && m.pageBreak) {
+        pugi::xml_node br = container.insert_child_before("w:p", start).append_child("w:r").append_child("w:br");
+        br.append_attribute("w:type") = "page";
+      }
+      std::vector<pugi::xml_node> copies;
+      for (auto& b : body) copies.push_back(container.insert_copy_before(b, start));
+      scopes_.push_back({&(*items)[idx], prefix});
+      for (auto& c : copies) {
+        if (failed()) break;
+        ExpandNode(c);
+      }
+      scopes_.pop_back();
+    }
+    pugi::xml_node after = end.next_sibling();
+    for (auto& b : body) container.remove_child(b);
+    container.remove_child(start);
+    container.remove_child(end);
+    return after;
+  }
+
+  void ExpandTable(pugi::xml_node tbl) {
+    pugi::xml_node row = tbl.first_child();
+    while (row && !failed()) {
+      pugi::xml_node next = row.next_sibling();
+      if (!Is(row, "w:tr")) {
+        row = next;
+        continue;
+      }
+      std::string listName = RowMarker(AllText(row));
+      if (listName.empty()) {
+        for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
+          if (Is(cell, "w:tc")) ExpandContainer(cell);
+        }
+        row = next;
+        continue;
+      }
+      std::string prefix;
+      const std::vector<FillData>* items = FindList(listName, prefix);
+      if (!items) {
+        Fail("模版中的重复行 {{#" + listName + "}} 不属于本格式");
+        return;
+      }
+      for (const auto& item : *items) {
+        if (failed()) break;
+        pugi::xml_node copy = tbl.insert_copy_before(row, row);
+        scopes_.push_back({&item, prefix});
+        FillRow(copy, item);
+        scopes_.pop_back();
+      }
+      tbl.remove_child(row);
+      row = next;
+    }
+  }
+
+  void FillRow(pugi::xml_node row, const FillData& item) {
+    for (pugi::xml_node cell = row.first_child(); cell && !failed(); cell = cell.next_sibling()) {
+      if (!Is(cell, "w:tc")) continue;
+      CellMerge merge = CellMerge::None;
+      if (!item.merges.empty()) {
+        std::string text = AllText(cell);
+        for (const auto& [field, how] : item.merges) {
+          if (how != CellMerge::None && text.find("{{" + field + "}}") != std::string::npos) merge = how;
+        }
+      }
+      for (pugi::xml_node c = cell.first_child(); c && !failed(); c = c.next_sibling()) {
+        if (Is(c, "w:p")) FillParagraph(c, true);
+        else if (Is(c, "w:tbl")) ExpandTable(c);
+      }
+      if (merge != CellMerge::None) SetVerticalMerge(cell, merge);
+    }
+  }
+
+  static void SetVerticalMerge(pugi::xml_node cell, CellMerge merge) {
+    pugi::xml_node pr = cell.child("w:tcPr");
+    if (!pr) pr = cell.prepend_child("w:tcPr");
+    pr.remove_child("w:vMerge");
+    pugi::xml_node after = pr.child("w:gridSpan") ? pr.child("w:gridSpan") : pr.child("w:tcW");
+    pugi::xml_node vm = after ? pr.insert_child_after("w:vMerge", after) : pr.prepend_child("w:vMerge");
+    if (merge == CellMerge::Start) vm.append_attribute("w:val") = "restart";
+  }
+
+  std::vector<Scope> scopes_;
+  std::set<std::string> used_;
+  std::string error_;
+};
+
+Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler) {
+  const std::string* bytes = package.Find(part);
+  if (!bytes) return Status::Ok();
+  pugi::xml_document doc;
+  pugi::xml_parse_result r = doc.load_buffer(bytes->data(), bytes->size(), kParseFlags);
+  if (!r) return Error{"模版的 " + part + " 不是有效的 XML：" + r.description()};
+  filler.FillPart(doc);
+  if (filler.failed()) return Error{filler.error()};
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  package.Put(part, out.str());
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status FillDocx(ZipPackage& package, const FillData& data) {
+  if (!package.Has("word/document.xml")) return Error{"模版不是 Word 文档（缺少 word/document.xml）"};
+  Filler filler(data);
+  for (const auto& [name, bytes] : std::map<std::string, std::string>(package.parts())) {
+    bool headerFooter = name.starts_with("word/header") || name.starts_with("word/footer");
+    if (name == "word/document.xml" || (headerFooter && name.ends_with(".xml"))) {
+      if (Status s = FillPartXml(package, name, filler); !s) return s;
+    }
+  }
+  filler.CheckAllUsed(data, "");
+  if (filler.failed()) return Error{filler.error()};
+  return Status::Ok();
+}
+
+}  // namespace korvane

@@ -1,0 +1,25 @@
+#pragma once
+// Fills a word-processor template (.docx) with FillData.
+//
+// Template syntax, chosen so that it survives editors splitting text into runs (fields are
+// matched on a paragraph's joined text):
+//   {{name}}               a field; the text of the runs is replaced by the value
+//   {{#list}} ... {{/list}} each alone in its paragraph: the paragraphs and tables between are
+//                          repeated once per item of list; "{{#list page}}" puts a page
+//                          break between the copies
+//   {{#list}} in a table row: the row is repeated once per item (the marker itself vanishes)
+// Fields inside a repeated part are looked up in the item first, then outwards.
+// A field the format does not know, or a value of the format without its field, is an error
+// naming the field: values are never written into the wrong places.
+
+#include <string>
+
+#include "records/result.h"
+#include "report/fill_data.h"
+#include "report/zip_package.h"
+
+namespace korvane {
+
+Status FillDocx(ZipPackage& package, const FillData& data);
+
+}  // namespace korvane

@@ -1,0 +1,239 @@
+#include "report/generic_formats.h"
+
+#include "records/member_helpers.h"
+#include "report/project_fields.h"
+#include "report/record_fields.h"
+#include "report/report_texts.h"
+
+namespace korvane {
+namespace {
+
+using enum GenericKind;
+const Error kCancelled{"报告已取消。"};
+
+// Fields that every record page prints: the readings block of a test area.
+#define READINGS "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15", "r16"
+#define SUMMARY "meanStrength", "stdDev", "minStrength", "estimatedStrength"
+
+const std::vector<GenericFormat>& Formats() {
+  static const std::vector<GenericFormat> formats = {
+      {3, Record, {"commissionNo", "projectName"},
+       {"name", "testDateYmd", "angleNumber", "surfaceBoxes", "moistureBoxes", "textureBoxes", "calibBefore",
+        "calibAfter", "designGradeLine", "meanStrengthEq", "stdDevEq", "minStrengthEq", "estimatedEq"},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {4, Record, {"commissionNo", "projectName"},
+       {"name", "testDateYmd", "castDate", "angleNumber", "surfaceBoxes", "moistureBoxes", "textureBoxes",
+        "calibBefore", "calibAfter", "meanStrengthEq", "stdDevEq", "minStrengthEq", "estimatedEq"},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      // 6 and 7: index 6 five areas, 106 ten areas; 7 and 107 likewise.
+      {6, Record, {"reportNo", "projectName"},
+       {"name", "testDate", "instrumentModel", "instrumentNo", "calibration", "pumpedBoxes", "angleBoxes",
+        "standard", "floor", "designGrade", "areaCountText", "estimatedStrength"},
+       {"no", "c1", "c2", "c3", READINGS, "mean", "corrected", "carbonation", "converted", "pumpedCorrection"},
+       {}, 5},
+      {106, Record, {"reportNo", "projectName"},
+       {"name", "testDate", "instrumentModel", "instrumentNo", "calibration", "pumpedBoxes", "angleBoxes",
+        "standard", "floor", "designGrade", "areaCountText", "meanStrength", "stdDev", "estimatedStrength"},
+       {"no", "c1", "c2", "c3", READINGS, "mean", "corrected", "carbonation", "converted", "pumpedCorrection"},
+       {}, 10},
+      {7, Record, {"reportNo", "projectName", "temperature"},
+       {"name", "testDate", "instrumentModel", "instrumentNo", "calibration", "pumpedBoxes", "angleBoxes",
+        "standard", "floor", "designGrade", "areaCountText", "estimatedStrength"},
+       {"no", "c1", "c2", "c3", READINGS, "mean", "corrected", "carbonation", "converted", "pumpedCorrection"},
+       {"temperatureC"}, 5},
+      {107, Record, {"reportNo", "projectName", "temperature"},
+       {"name", "testDate", "instrumentModel", "instrumentNo", "calibration", "pumpedBoxes", "angleBoxes",
+        "standard", "floor", "designGrade", "areaCountText", "meanStrength", "stdDev", "estimatedStrength"},
+       {"no", "c1", "c2", "c3", READINGS, "mean", "corrected", "carbonation", "converted", "pumpedCorrection"},
+       {"temperatureC"}, 10},
+      {9, Record, {"testingBody", "projectName", "structureType", "testReason", "testNo"},
+       {"recordNo", "name", "testDate", "designGrade", "pumpedBoxes", "surfaceBoxes", "moistureBoxes",
+        "textureBoxes", "angleBoxes", "instrumentModel", "instrumentNo", "calibration", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {"yesNoHorizontal"}},
+      {10, Summary,
+       {"commissioningParty", "reportNo", "projectName", "commissionDate", "client", "designer", "siteSupervisor",
+        "supervisingAuthority", "producer", "testReason"},
+       {"no", "name", "designGrade", "instrumentMaker", SUMMARY, "percent"}, {}, {}},
+      {11, RecordAndSummary, {"projectName", "testNo"},
+       {"memberNo", "name", "age", "angleLabel", "surfaceLabel", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted", "final"}, {"siteSentence"}, 10,
+       {"memberNo", "name", "designGrade", SUMMARY, "pageRef"}},
+      {12, Record, {"projectName", "testNo", "temperature"},
+       {"memberNo", "name", "age", "designGrade", "surfaceBoxes", "angleDegrees", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted", "final"}, {"temperatureC"}},
+      {13, Summary, {"projectName", "commissioningParty", "contractor", "testingBody"},
+       {"no", "name", "designGrade", SUMMARY}, {}, {"temperatureSp", "signatures"}},
+      {14, Summary, {"projectName", "commissioningParty", "contractor", "testingBody"},
+       {"no", "floor", "name", "designGrade", "meanStrengthMPa", "stdDevMPa", "minStrength", "estimatedMpa"}, {},
+       {"temperatureSp", "signatures"}},
+      {15, Record, {"projectName"},
+       {"name", "testDate", "surface", "moisturePad", "texture", "angleDegrees"},
+       {"no", READINGS, "mean", "c1", "c2", "c3"}, {"shortSignatures"}},
+      {16, Record, {"projectName", "commissionNo"},
+       {"name", "testDateYmd", "calibration", "surfaceBoxes", "textureBoxes", "meanStrengthEq", "stdDevEq",
+        "estimatedEqSp"},
+       {"no", READINGS, "mean", "corrected", "carbonation", "convertedSp"}, {}},
+      {17, Record, {"projectName", "commissionNo"},
+       {"name", "testDateYmd", "calibration", "surfaceBoxes", "textureBoxes"},
+       {"no", READINGS, "mean", "corrected", "carbonation", "convertedSp"}, {}},
+      {18, Record, {"commissionNo", "projectName"},
+       {"name", "testDateYmd", "angleNumber", "surfaceBoxes", "moistureBoxes", "textureBoxes", "calibBefore",
+        "calibAfter", "designGradeLine", "meanStrengthEq", "stdDevEq", "minStrengthEq", "estimatedEq"},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {19, Summary, {"projectName", "commissioningParty"},
+       {"no", "kind", "floor", "name", "designGrade", SUMMARY, "verdict"}, {}, {}},
+      {20, Record, {"projectName", "commissionNo"},
+       {"name", "kind", "testDate", "angleWordDegrees", "calibration", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {21, Record, {"projectName"},
+       {"name", "testDate", "surface", "moisturePad", "texturePad", "angleWordDegrees"},
+       {"no", READINGS, "mean", "c1", "c2", "c3"}, {}},
+      {22, Summary, {"projectName", "commissioningParty", "contractor", "reportNo"},
+       {"no", "name", "designGrade", SUMMARY}, {}, {}},
+      {23, Record, {"projectName", "commissionNo"},
+       {"name", "ageSpaced", "angleNumber", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted", "pumpedCorrection"},
+       {"climate"}},
+      {24, Record, {"projectName", "carbonationRecordNo", "testReason"},
+       {"name", "testDateTime2", "designGrade", "angle", "surface", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {26, Record, {"projectName", "commissionNo"},
+       {"name", "testDate", "moistureList", "angleTab", "surface", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {"basis"}},
+      {28, Record, {"projectName", "commissionNo"},
+       {"name", "kind", "testDateTime", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {29, Record, {},
+       {"name", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted", "core", "pumpedCorrection", "final"}, {}},
+      {30, Record, {"projectName", "commissionNo"},
+       {"name", "testDate", "designGradeLine", "areaCountText", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {31, Record, {"projectName", "commissionNo"},
+       {"name", "testDate", "surfaceSp", "moistureSp", "textureSp", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {32, Summary, {"projectName", "commissioningParty", "reportNo"},
+       {"no", "name", "designGrade", SUMMARY}, {}, {"approval", "nationalStandard"}},
+      {35, Record, {"projectName", "commissionNo"},
+       {"name", "testDate", "calibration", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {36, Record, {"projectName", "commissionNo", "testNo"},
+       {"name", "shortName", "testDate", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "c1", "c2", "c3", "corrected", "carbonation", "converted", "final"}, {}},
+      {37, Record, {"projectName", "testReason"},
+       {"name", "testDate", "calibrationSpaced", "designGrade", SUMMARY},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {}},
+      {38, Record, {"projectName", "commissionNo"},
+       {"name", "testDate", "designGrade", "estimatedLine", "meanLine", "stdDevLine", "minLine"},
+       {"no", READINGS, "mean", "corrected", "carbonation", "converted"}, {"standardTitle"}},
+      {39, BatchSheet,
+       {"commissioningParty", "commissionNo", "projectName", "reportNo", "designer", "contractor", "siteSupervisor",
+        "testReason"},
+       {"no", "shortName", "designGrade", "ageDays", "meanStrength", "stdDev", "minStrength", "estimatedStrength"},
+       {}, {"evalMode", "evalModeLong", "todaySlash"}},
+      {40, Summary, {"projectName", "commissioningParty"},
+       {"no", "name", "designGrade", "estimateSentence"}, {}, {}},
+  };
+  return formats;
+}
+
+std::string MemberText(std::string_view name, const MemberRecord& m, const FieldContext& ctx) {
+  std::string out;
+  MemberFieldText(name, m, ctx, out);
+  return out;
+}
+
+}  // namespace
+
+const GenericFormat* FindGenericFormat(int index, int commonAreaCount) {
+  if ((index == 6 || index == 7) && commonAreaCount == 10) index += 100;
+  for (const auto& f : Formats()) {
+    if (f.index == index) return &f;
+  }
+  return nullptr;
+}
+
+std::string GenericFixedText(std::string_view name, const ReportInput& in) {
+  const ProjectInfo& p = *in.project;
+  if (name == "temperatureC") return ProjectText(p, "temperature") + "℃";
+  if (name == "temperatureSp") return ProjectText(p, "temperature") + "℃ ";
+  if (name == "climate") {
+    return Format(" 环境温度：%s℃  湿度：%s%%", ProjectText(p, "temperature").c_str(), ProjectText(p, "humidity").c_str());
+  }
+  if (name == "siteSentence") {
+    return Format("该工程位于%s，由%s承建，主体为%s结构，建筑面积%s平方米。", ProjectText(p, "projectAddress").c_str(),
+                  ProjectText(p, "contractor").c_str(), ProjectText(p, "structureType").c_str(),
+                  ProjectText(p, "floorArea").c_str());
+  }
+  if (name == "signatures") return "检测人：        审核人：        技术负责人：        批准人：        检测单位：";
+  if (name == "shortSignatures") return "检 测：            审 核：";
+  if (name == "basis") return std::string(BasisText(in.basisIndex));
+  if (name == "approval") return "本报告按地方回弹法检测技术规程备案要求出具";
+  if (name == "nationalStandard") return "JGJ/T 23-2011";
+  if (name == "standardTitle") return "《回弹法检测混凝土抗压强度技术规程》 JGJ/T 23-2011";
+  if (name == "evalMode") return "批量";
+  if (name == "evalModeLong") return "批量评定";
+  if (name == "todaySlash") return Format("%04d/%02d/%02d", in.today.year, in.today.month, in.today.day);
+  if (name == "yesNoHorizontal") {
+    // "是"/"否": whether every reported member was tested horizontally.
+    bool all = true;
+    for (int i : in.Reported()) all = all && in.Member(i).angle == 4;
+    return all ? "是" : "否";
+  }
+  return {};
+}
+
+Result<FillData> BuildGenericReport(const GenericFormat& f, const ReportInput& in) {
+  FillData data;
+  for (auto name : f.project) data.Set(std::string(name), ProjectText(*in.project, name));
+  for (auto name : f.fixed) data.Set(std::string(name), GenericFixedText(name, in));
+  std::vector<int> reported = in.Reported();
+  int progressCount = in.ProgressCount();
+  bool twoPieces = f.index == 3 || f.index == 18 || f.index % 100 == 6 || f.index % 100 == 7;
+  if (twoPieces) {
+    in.Status(Format("\r\n=>正在生成报告：共%d个构件，当前第", progressCount));
+  } else {
+    in.Status(Format("\r\n=>正在生成报告：共%d个构件，", progressCount));
+    if (!f.project.empty()) in.Status("正在生成工程信息。");
+  }
+
+  bool records = f.kind == Record || f.kind == RecordAndSummary;
+  bool rows = f.kind != Record;
+  std::vector<FillData>* pages = records ? &data.List("pages") : nullptr;
+  std::vector<FillData>* members = rows ? &data.List("members") : nullptr;
+  int page = f.kind == RecordAndSummary ? 2 : 1;  // the summary page comes first
+  int running = 0;
+  for (int i : reported) {
+    if (in.Cancelled()) return kCancelled;
+    const MemberRecord& m = in.Member(i);
+    ++running;
+    in.Status(twoPieces ? Format("%d个", running) : Format("当前第%d个", running));
+    in.Fraction(static_cast<double>(running - 1) / static_cast<double>(reported.size()));
+    FieldContext ctx{&in, in.RangeOf(m), running, page};
+    int areas = AreaCount(m);
+    if (members) {
+      FillData& row = members->emplace_back();
+      const auto& names = f.kind == RecordAndSummary ? f.summary : f.member;
+      for (auto name : names) row.Set(std::string(name), MemberText(name, m, ctx));
+    }
+    if (!records) continue;
+    for (int k = 0; k < areas; k += f.areasPerPage) {
+      FillData& pg = pages->emplace_back();
+      for (auto name : f.member) pg.Set(std::string(name), MemberText(name, m, ctx));
+      auto& areaRows = pg.List("areas");
+      for (int a = k; a < k + f.areasPerPage; ++a) {
+        FillData& row = areaRows.emplace_back();
+        for (auto name : f.area) {
+          std::string text;
+          if (a < areas) AreaFieldText(name, m, a, ctx, text);
+          row.Set(std::string(name), text);
+        }
+      }
+      ++page;
+    }
+  }
+  in.Fraction(1.0);
+  return data;
+}
+
+}  // namespace korvane

@@ -1,0 +1,38 @@
+#pragma once
+// Which members go into a report, and the conditions some formats put on them.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/member_list.h"
+#include "records/result.h"
+
+namespace korvane {
+
+// A member is reported when its row is ticked, or, with nothing ticked, when it is the
+// current member.
+bool IsReportMember(int i, std::span<const char> ticked, int checkedCount, int currentMember);
+std::vector<int> ReportMembers(std::span<const char> ticked, int currentMember);
+
+// The member naming rule of the building summary with building numbers ("10#20FZ1234").
+bool IsBuildingMemberName(std::string_view gbkName);
+
+inline constexpr std::string_view kSelectMembersMessage = "请选择构件！";
+inline constexpr std::string_view kNamingRuleMessage =
+    "所选择的构件中存在无法识别的构件名称，\r\n请检查构件名称是否规范！\r\n\r\n构件命名规则: "
+    "a#bFcd\r\na-楼号,#-楼号分隔符\r\nb-楼层,F-楼层分隔符\r\nc-类型(Z-柱、L-梁、Q-墙)\r\nd-"
+    "轴线(长度不限)\r\n\r\n举例:\r\n10#20FZ1234\r\n十号楼二十层 柱 1234(轴线)";
+inline constexpr std::string_view kAreaCountMessage =
+    "所选择测区不一致或者不是5个或10个测区，请重新选择！";
+
+// The number of test areas all reported members share, or 0 when they differ.
+int CommonAreaCount(const MemberList& members, std::span<const int> reported);
+
+// The checks of the report command for a format: the message to show when it is refused.
+// commonAreaCount is set for the formats chosen by area count.
+Status CheckReportMembers(int format, const MemberList& members, std::span<const char> ticked,
+                          std::span<const int> reported, int& commonAreaCount);
+
+}  // namespace korvane

@@ -1,0 +1,93 @@
+#include "report/report_texts.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "records/dates.h"
+#include "records/name_lists.h"
+
+namespace korvane {
+
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  va_end(args);
+  return out;
+}
+
+std::string Below10(double v, const char* format) { return v < 10.0 ? "<10" : Format(format, v); }
+
+std::string InRange(double v, double low, double high, const char* format) {
+  if (v < low) return Format("<%.1f", low);
+  if (v > high) return Format(">%.1f", high);
+  return Format(format, v);
+}
+
+std::string DepthText(int quarters, const char* format) {
+  return quarters < 0 ? "--" : Format(format, quarters * 0.25);
+}
+
+std::string ChineseNumeral(int n) {
+  static const std::array<const char*, 10> digits = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const std::array<const char*, 10> units = {"", "", "十", "佰", "仟", "万", "十", "佰", "仟", "亿"};
+  long v = std::labs(static_cast<long>(n));
+  std::string d = v == 0 ? std::string() : std::to_string(v);
+  std::string out;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    out += digits[static_cast<std::size_t>(d[i] - '0')];
+    std::size_t place = d.size() - i;
+    if (place < units.size()) out += units[place];
+  }
+  if (v >= 10 && v <= 19) out.erase(0, std::string_view("一").size());
+  return out;
+}
+
+std::string FloorText(int floor) {
+  return floor < 0 ? "地下" + ChineseNumeral(floor) + "层" : ChineseNumeral(floor) + "层";
+}
+
+std::string_view PumpedWord(const MemberRecord& m) {
+  return m.pumped == 0 ? "非泵送" : m.pumped == 1 ? "泵送" : "";
+}
+std::string_view SurfaceWord(int surface) { return ListText(kSurfaces, surface); }
+std::string_view TextureWord(int texture) { return ListText(kTextures, texture); }
+std::string_view AngleWord(int angle) { return ListText(kAngles, angle); }
+std::string_view AngleDegrees(int angle) {
+  static constexpr std::array<std::string_view, 9> words = {
+      "向上90°", "向上60°", "向上45°", "向上30°", "水平", "向下30°", "向下45°", "向下60°", "向下90°"};
+  return ListText(words, angle);
+}
+
+std::string DateAs(std::string_view gbkDate, const char* layout) {
+  auto d = ParseRecordDate(gbkDate);
+  if (!d) return {};
+  std::string out;
+  for (const char* p = layout; *p; ++p) {
+    if (*p == '%' && p[1]) {
+      ++p;
+      if (*p == 'Y') out += Format("%04d", d->year);
+      else if (*p == 'm') out += Format("%02d", d->month);
+      else if (*p == 'd') out += Format("%02d", d->day);
+      else out += *p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+std::string_view BasisText(int basisIndex) {
+  static constexpr std::array<std::string_view, 3> names = {"JGJ/T 23-2011", "GB/T 50344-2004", "GB/T 50784-2013"};
+  return basisIndex >= 0 && basisIndex < 3 ? names[static_cast<std::size_t>(basisIndex)] : std::string_view();
+}
+
+}  // namespace korvane

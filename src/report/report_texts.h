@@ -1,0 +1,51 @@
+#pragma once
+// The number, date and word texts the report formats print (UTF-8).
+
+#include <string>
+#include <string_view>
+
+#include "records/member_record.h"
+
+namespace korvane {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A GBK record field as UTF-8.
+template <std::size_t N>
+std::string Text(const char (&field)[N]);
+
+// "<10" below 10.0 MPa, else the value in format.
+std::string Below10(double v, const char* format);
+// "<%.1f" of low below low, ">%.1f" of high above high, else the value in format.
+std::string InRange(double v, double low, double high, const char* format = "%.1f");
+// "--" for a carbonation depth that was not measured, else quarters × 0.25 in format.
+std::string DepthText(int quarters, const char* format = "%.1f");
+
+// Chinese numerals for |n| (3 三, 12 十二, 105 一佰十五, 0 empty).
+std::string ChineseNumeral(int n);
+// "地下二层", "十五层", "层" for floor 0.
+std::string FloorText(int floor);
+
+std::string_view PumpedWord(const MemberRecord& m);   // "泵送"/"非泵送"/""
+std::string_view SurfaceWord(int surface);            // "侧面"/"表面"/"底面"
+std::string_view TextureWord(int texture);            // "光洁"/"粗糙"
+std::string_view AngleWord(int angle);                // "向上90" … "向下90"
+std::string_view AngleDegrees(int angle);             // "向上90°" … "水平" … "向下90°"
+
+// A record date ("2024年03月05日" or "2024-03-05 …") in another layout, e.g. "%Y.%m.%d";
+// empty when it does not parse.
+std::string DateAs(std::string_view gbkDate, const char* layout);
+
+// The evaluation basis name of the settings index, or empty.
+std::string_view BasisText(int basisIndex);
+
+}  // namespace korvane
+
+#include "records/gbk_text.h"
+
+namespace korvane {
+template <std::size_t N>
+std::string Text(const char (&field)[N]) {
+  return GbkToUtf8Lossy(FieldText(field));
+}
+}  // namespace korvane

@@ -1,0 +1,206 @@
+#include "report/spreadsheet_formats.h"
+
+#include <string>
+
+#include "calc/standards_catalogue.h"
+#include "records/member_helpers.h"
+#include "report/project_fields.h"
+#include "report/report_texts.h"
+
+namespace korvane {
+namespace {
+
+const Error kCancelled{"报告已取消。"};
+
+std::string At(char column, int row) { return std::string(1, column) + std::to_string(row); }
+char Col(char first, int offset) { return static_cast<char>(first + offset); }
+
+std::string ShortStandard(const MemberRecord& m) {
+  const StandardInfo* s = FindStandard(m.standard);
+  return s ? std::string(s->shortName) : std::string();
+}
+
+std::string Calib(int v) { return Format("%d", v + 78); }
+
+void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
+  s.SetText(At('C', b + 3), ProjectText(*in.project, "commissionDate"));
+  s.SetText(At('K', b + 3), Text(m.testDate));
+  s.SetText(At('U', b + 3), ProjectText(*in.project, "testNo"));
+  s.SetText(At('C', b + 4), Text(m.name));
+  s.SetText(At('K', b + 4), Text(m.designGrade));
+  s.SetText(At('O', b + 4), Format("%d", m.areaCount));
+  s.SetText(At('C', b + 5), std::string(PumpedWord(m)));
+  s.SetText(At('I', b + 5), std::string(SurfaceWord(m.surface)));
+  s.SetText(At('O', b + 5), ProjectText(*in.project, "temperature") + "℃");
+  s.SetText(At('U', b + 5), ShortStandard(m));
+  s.SetText(At('C', b + 6), std::string(AngleWord(m.angle)));
+  s.SetText(At('C', b + 7), Text(m.instrumentModel));
+  s.SetText(At('O', b + 7), Calib(m.calibBefore));
+  s.SetText(At('U', b + 7), Calib(m.calibAfter));
+  s.SetText(At('C', b + 8), std::string(TextureWord(m.texture)));
+  for (int i = 0; i < AreaCount(m); ++i) {
+    int r = b + 10 + i;
+    for (int k = 0; k < kReadingsPerArea; ++k) {
+      if (m.readings[i][k] > 0) s.SetText(At(Col('B', k), r), Format("%d", m.readings[i][k]));
+    }
+    s.SetText(At('R', r), Format("%0.1f", m.angleCorrection[i]));
+    s.SetText(At('S', r), Format("%0.1f", m.surfaceCorrection[i]));
+    s.SetText(At('T', r), Format("%0.1f", m.meanRebound[i]));
+    bool measured = m.readings[i][0] > 0;
+    for (int k = 0; k < 3; ++k) {
+      if (measured && m.carbonationReadings[i][k] > 0) {
+        s.SetText(At(Col('U', k), r), Format("%0.2f", m.carbonationReadings[i][k] * 0.25));
+      }
+    }
+    if (measured && m.areaCarbonation[i] > 0) s.SetText(At('X', r), Format("%0.2f", m.areaCarbonation[i] * 0.25));
+    if (measured) s.SetText(At('Z', r), Below10(m.convertedStrength[i], "%0.1f"));
+  }
+  if (m.meanCarbonation > 0) s.SetText(At('Y', b + 10), Format("%0.2f", m.meanCarbonation));
+  s.SetText(At('G', b + 20), Below10(m.meanStrength, "%0.1f"));
+  s.SetText(At('T', b + 20), Format("%0.2f", m.stdDev));
+  s.SetText(At('G', b + 21), Below10(m.minStrength, "%0.1f"));
+  s.SetText(At('T', b + 21), Below10(m.estimatedStrength, "%0.1f"));
+}
+
+void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
+  s.SetText(At('E', b + 4), ProjectText(*in.project, "projectName"));
+  s.SetText(At('X', b + 3), ProjectText(*in.project, "testNo"));
+  s.SetText(At('E', b + 5), Text(m.name));
+  s.SetText(At('P', b + 6), std::string(PumpedWord(m)));
+  s.SetText(At('D', b + 19), std::string(SurfaceWord(m.surface)) + "," + std::string(TextureWord(m.texture)));
+  s.SetText(At('P', b + 5), ShortStandard(m));
+  s.SetText(At('D', b + 21), std::string(AngleWord(m.angle)));
+  s.SetText(At('P', b + 19), Text(m.instrumentModel));
+  s.SetText(At('R', b + 20), Calib(m.calibBefore));
+  s.SetText(At('R', b + 21), Calib(m.calibAfter));
+  for (int i = 0; i < AreaCount(m); ++i) {
+    int r = b + 9 + i;
+    for (int k = 0; k < kReadingsPerArea; ++k) {
+      if (m.readings[i][k] > 0) s.SetText(At(Col('C', k), r), Format("%d", m.readings[i][k]));
+    }
+    if (m.readings[i][0] > 0) {
+      s.SetText(At('S', r), Format("%.1f", m.meanRebound[i]));
+      s.SetText(At('T', r), Format("%.1f", m.angleCorrection[i]));
+      s.SetText(At('U', r), Format("%.1f", m.surfaceCorrection[i]));
+      // The corrected mean: the column after the two corrections.
+      s.SetText(At('V', r), Format("%.1f", m.meanRebound[i] + m.angleCorrection[i] + m.surfaceCorrection[i]));
+      s.SetText(At('X', r), Below10(m.convertedStrength[i], "%.1f"));
+    }
+    // The depth in millimetres, as every other carbonation cell of the reports.
+    s.SetText(At('W', r), DepthText(m.areaCarbonation[i]));
+  }
+  if (m.meanCarbonation > 0) s.SetText(At('X', b + 6), Format("%.1f", m.meanCarbonation));
+  s.SetText(At('V', b + 19), Below10(m.meanStrength, "%.1f"));
+  s.SetText(At('V', b + 21), Format("%.2f", m.stdDev));
+  s.SetText(At('X', b + 19), Below10(m.minStrength, "%.1f"));
+  s.SetText(At('X', b + 21), Below10(m.estimatedStrength, "%.1f"));
+}
+
+struct WideLayout {
+  char grade;            // designGrade and testDate column
+  char firstReading;     // readings of area i in 16 columns from here
+  char mean;             // meanRebound of area i
+  char carbonation;      // carbonation of area i
+  char model;            // instrumentModel, instrumentNo
+  char temperature;
+  const char* areaColumns;  // one column per area in the calculation rows
+  int firstCalcRow;      // angleCorrection row; the next eight rows follow
+  char estimateColumn;
+  int estimateRow;
+};
+
+const WideLayout kWide33 = {'Z', 'E', 'V', 'W', 'L', 'T', "JMORV", 25, 'J', 34};
+const WideLayout kWide34 = {'W', 'D', 'T', 'U', 'K', 'S', "FHJLMOQRTU", 31, 'F', 40};
+
+void FillWide(const WideLayout& w, XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
+  StrengthRange range = in.RangeOf(m);
+  s.SetText(At('C', b + 5), ProjectText(*in.project, "testNo"));
+  s.SetText(At(w.grade, b + 5), Text(m.designGrade));
+  s.SetText(At(w.grade, b + 7), Text(m.testDate));
+  int areas = AreaCount(m);
+  for (int i = 0; i < areas; ++i) {
+    int r = b + 11 + i;
+    for (int k = 0; k < kReadingsPerArea; ++k) s.SetText(At(Col(w.firstReading, k), r), Format("%d", m.readings[i][k]));
+    s.SetNumber(At(w.mean, r), m.meanRebound[i]);
+    if (m.areaCarbonation[i] < 0) s.SetText(At(w.carbonation, r), "--");
+    else s.SetNumber(At(w.carbonation, r), m.areaCarbonation[i] * 0.25);
+  }
+  s.SetText(At('C', b + 21), std::string(SurfaceWord(m.surface)) + (m.moisture ? ",湿" : ",干") + "," +
+                                 std::string(TextureWord(m.texture)));
+  s.SetText(At(w.model, b + 21), Text(m.instrumentModel));
+  s.SetText(At(w.temperature, b + 21), ProjectText(*in.project, "temperature"));
+  s.SetText(At('C', b + 22), std::string(AngleWord(m.angle)));
+  s.SetText(At(w.model, b + 22), Text(m.instrumentNo));
+  int row = b + w.firstCalcRow;
+  for (int i = 0; i < areas && w.areaColumns[i]; ++i) {
+    char c = w.areaColumns[i];
+    double mean = m.meanRebound[i], angle = m.angleCorrection[i], surface = m.surfaceCorrection[i];
+    s.SetText(At(c, row), Format("%.1f", angle));
+    s.SetText(At(c, row + 1), Format("%.1f", mean + angle));
+    s.SetText(At(c, row + 2), Format("%.1f", surface));
+    s.SetText(At(c, row + 3), Format("%.1f", mean + angle + surface));
+    s.SetText(At(c, row + 4), DepthText(m.areaCarbonation[i]));
+    s.SetText(At(c, row + 5), Format("%.1f", m.convertedStrength[i]));
+    s.SetNumber(At(c, row + 6), m.pumpedCorrection[i]);
+    s.SetText(At(c, row + 7), InRange(m.convertedStrength[i] + m.pumpedCorrection[i], range.low, range.high));
+    s.SetText(At(c, row + 8), Format("%.1f", m.correctionValue));
+  }
+  s.SetText(At(w.estimateColumn, b + w.estimateRow), InRange(m.estimatedStrength, range.low, range.high, "=%.1f"));
+}
+
+}  // namespace
+
+const SheetLayout* FindSheetLayout(int format) {
+  static const SheetLayout k25{29, 25, 10}, k27{29, 27, 10}, k33{57, 57, 5}, k34{57, 57, 10};
+  switch (format) {
+    case 25: return &k25;
+    case 27: return &k27;
+    case 33: return &k33;
+    case 34: return &k34;
+    default: return nullptr;
+  }
+}
+
+Status CheckSheetAreas(int format, const ReportInput& in) {
+  const SheetLayout* layout = FindSheetLayout(format);
+  if (!layout) return Status::Ok();
+  for (int i : in.Reported()) {
+    const MemberRecord& m = in.Member(i);
+    if (AreaCount(m) > layout->maxAreas) {
+      return Error{Format("客户格式%d每个构件最多%d个测区，构件%s有%d个测区。", format, layout->maxAreas,
+                          Text(m.name).c_str(), AreaCount(m))};
+    }
+  }
+  return Status::Ok();
+}
+
+Status FillSpreadsheetReport(int format, XlsxSheet& sheet, const ReportInput& in) {
+  const SheetLayout* layout = FindSheetLayout(format);
+  if (!layout) return Error{Format("格式%d不是电子表格格式", format)};
+  if (Status s = CheckSheetAreas(format, in); !s) return s;
+  std::vector<int> reported = in.Reported();
+  // Every further member gets a copy of the template's block first.
+  for (std::size_t k = 1; k < reported.size(); ++k) {
+    sheet.CopyRows(1, layout->templateRows, static_cast<int>(k) * layout->blockRows + 1);
+  }
+  in.Status(Format("\r\n=>正在生成报告：共%d个构件，", in.ProgressCount()));
+  int k = 0;
+  for (int i : reported) {
+    if (in.Cancelled()) return kCancelled;
+    in.Status(Format("当前第%d个", k + 1));
+    in.Fraction(static_cast<double>(k) / static_cast<double>(reported.size()));
+    const MemberRecord& m = in.Member(i);
+    int b = layout->blockRows * k;
+    switch (format) {
+      case 25: Fill25(sheet, in, m, b); break;
+      case 27: Fill27(sheet, in, m, b); break;
+      case 33: FillWide(kWide33, sheet, in, m, b); break;
+      case 34: FillWide(kWide34, sheet, in, m, b); break;
+    }
+    ++k;
+  }
+  in.Fraction(1.0);
+  return Status::Ok();
+}
+
+}  // namespace korvane

@@ -1,0 +1,116 @@
+#include "report/standard_formats.h"
+
+#include "records/member_helpers.h"
+#include "report/project_fields.h"
+#include "report/report_texts.h"
+
+namespace korvane {
+namespace {
+
+const Error kCancelled{"报告已取消。"};
+
+double Corrected(const MemberRecord& m, int a) {
+  return m.meanRebound[a] + m.angleCorrection[a] + m.surfaceCorrection[a];
+}
+
+}  // namespace
+
+Result<FillData> BuildWeakestAreaReport(const ReportInput& in) {
+  FillData data;
+  auto& rows = data.List("members");
+  for (int i : in.Reported()) {
+    const MemberRecord& m = in.Member(i);
+    int weakest = 0;
+    double lowest = 10000.0;
+    for (int a = 0; a < AreaCount(m); ++a) {
+      if (Corrected(m, a) < lowest) {
+        lowest = Corrected(m, a);
+        weakest = a;
+      }
+    }
+    FillData& row = rows.emplace_back();
+    row.Set("name", Text(m.name));
+    row.Set("area", Format("%d", weakest + 1));
+    row.Set("rebound", Format("%0.1f", Corrected(m, weakest)));
+  }
+  return data;
+}
+
+Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
+  FillData data;
+  SetProjectFields(data, *in.project, {"projectName", "commissionNo", "commissioningParty", "testingBody", "contractor"});
+  const MemberList& list = *in.members;
+  bool hasCurrent = in.currentMember >= 0 && in.currentMember < list.GetSize();
+  data.Set("testDate", hasCurrent ? Text(list.ElementAt(in.currentMember).testDate) : std::string());
+  data.Set("instrumentModel", hasCurrent ? Text(list.ElementAt(in.currentMember).instrumentModel) : std::string());
+  data.Set("basis", std::string(BasisText(in.basisIndex)));
+  auto& rows = data.List("members");
+  int n = 0;
+  for (int i : in.Reported()) {
+    const MemberRecord& m = in.Member(i);
+    FillData& row = rows.emplace_back();
+    row.Set("no", Format("%d", ++n));
+    row.Set("name", Text(m.name));
+    row.Set("designGrade", Text(m.designGrade));
+    row.Set("meanCarbonation", Format("%0.1f", m.meanCarbonation));
+    row.Set("meanStrength", m.meanStrength < 0 ? "---" : Format("%0.1f", m.meanStrength));
+    row.Set("stdDev", m.stdDev < 0 ? "---" : Format("%0.2f", m.stdDev));
+    row.Set("minStrength", Below10(m.minStrength, "%0.1f"));
+    row.Set("estimatedStrength", Below10(m.estimatedStrength, "%0.1f"));
+  }
+  data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中 *  个构件符合设计要求。", n));
+  return data;
+}
+
+Result<FillData> BuildTestRecordReport(const ReportInput& in) {
+  in.Status(Format("\r\n=>正在生成报告：共%d个构件，", in.ProgressCount()));
+  in.Status("正在生成工程信息。");
+  FillData data;
+  auto& pages = data.List("pages");
+  std::vector<int> reported = in.Reported();
+  int n = 0;
+  for (int i : reported) {
+    if (in.Cancelled()) return kCancelled;
+    const MemberRecord& m = in.Member(i);
+    in.Status(Format("当前第%d个", ++n));
+    in.Fraction(static_cast<double>(n - 1) / static_cast<double>(reported.size()));
+    StrengthRange range = in.RangeOf(m);
+    int areas = AreaCount(m);
+    for (int k = 0; k < areas; k += kRecordAreasPerPage) {
+      FillData& page = pages.emplace_back();
+      SetProjectFields(page, *in.project, {"projectName", "commissioningParty", "temperature"});
+      page.Set("instrumentModel", Text(m.instrumentModel));
+      page.Set("instrumentNo", Text(m.instrumentNo));
+      page.Set("pumped", std::string(PumpedWord(m)));
+      page.Set("calibration", Format("%d/%d", m.calibBefore + 78, m.calibAfter + 78));
+      page.Set("name", Text(m.name));
+      page.Set("designGrade", Text(m.designGrade));
+      page.Set("surface", std::string(SurfaceWord(m.surface)));
+      page.Set("angle", std::string(AngleWord(m.angle)));
+      page.Set("meanStrength", Format("%.1f", m.meanStrength));
+      page.Set("stdDev", Format("%.1f", m.stdDev));
+      page.Set("minStrength", Format("%.1f", m.minStrength));
+      page.Set("estimatedStrength", Format("%.1f", m.estimatedStrength));
+      auto& rows = page.List("areas");
+      // Every page keeps its ten rows; the rows after a member's last area stay empty.
+      for (int j = k; j < k + kRecordAreasPerPage; ++j) {
+        FillData& row = rows.emplace_back();
+        bool used = j < areas;
+        row.Set("no", used ? Format("%d", j + 1) : "");
+        for (int r = 0; r < kReadingsPerArea; ++r) {
+          row.Set(Format("r%d", r + 1), used ? Format("%d", m.readings[j][r]) : "");
+        }
+        row.Set("mean", used ? Format("%.1f", m.meanRebound[j]) : "");
+        row.Set("angleCorrected", used ? Format("%.1f", m.meanRebound[j] + m.angleCorrection[j]) : "");
+        row.Set("surfaceCorrected", used ? Format("%.1f", Corrected(m, j)) : "");
+        row.Set("carbonation", used ? DepthText(m.areaCarbonation[j]) : "");
+        row.Set("converted", used ? InRange(m.convertedStrength[j], range.low, range.high) : "");
+        row.Set("final", used ? Format("%.1f", m.areaStrength[j]) : "");
+      }
+    }
+  }
+  in.Fraction(1.0);
+  return data;
+}
+
+}  // namespace korvane

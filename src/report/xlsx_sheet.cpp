@@ -1,0 +1,296 @@
+#include "report/xlsx_sheet.h"
+
+#include <pugixml.hpp>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+struct CellRef {
+  int column = 0;
+  int row = 0;
+};
+
+CellRef ParseAddress(const std::string& a) {
+  CellRef r;
+  std::size_t i = 0;
+  while (i < a.size() && std::isalpha(static_cast<unsigned char>(a[i]))) {
+    r.column = r.column * 26 + (std::toupper(static_cast<unsigned char>(a[i])) - 'A' + 1);
+    ++i;
+  }
+  while (i < a.size() && std::isdigit(static_cast<unsigned char>(a[i]))) r.row = r.row * 10 + (a[i++] - '0');
+  return r;
+}
+
+std::string ColumnLetters(int column) {
+  std::string s;
+  while (column > 0) {
+    int d = (column - 1) % 26;
+    s.insert(s.begin(), static_cast<char>('A' + d));
+    column = (column - 1) / 26;
+  }
+  return s;
+}
+
+// "xl/worksheets/../x.xml" and "/xl/x.xml" resolved against a folder.
+std::string ResolvePart(const std::string& base, const std::string& target) {
+  std::string path = target.starts_with("/") ? target.substr(1) : base + target;
+  std::vector<std::string> segs;
+  std::stringstream ss(path);
+  std::string seg;
+  while (std::getline(ss, seg, '/')) {
+    if (seg == "..") {
+      if (!segs.empty()) segs.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segs.push_back(seg);
+    }
+  }
+  std::string out;
+  for (auto& s : segs) out += (out.empty() ? "" : "/") + s;
+  return out;
+}
+
+std::string XmlText(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+}  // namespace
+
+std::string CellAddress(int column, int row) { return ColumnLetters(column) + std::to_string(row); }
+int ColumnNumber(const std::string& letters) { return ParseAddress(letters + "1").column; }
+
+struct XlsxSheet::Impl {
+  ZipPackage package;
+  std::string sheetPart;
+  pugi::xml_document sheet;
+  std::vector<std::string> sharedStrings;
+
+  pugi::xml_node SheetData() { return sheet.child("worksheet").child("sheetData"); }
+
+  // Rows by number: a sheet of many member blocks has thousands of rows.
+  std::map<int, pugi::xml_node> rows;
+
+  void IndexRows() {
+    rows.clear();
+    for (pugi::xml_node row = SheetData().child("row"); row; row = row.next_sibling("row")) {
+      rows[row.attribute("r").as_int()] = row;
+    }
+  }
+
+  pugi::xml_node Row(int r, bool create) {
+    auto it = rows.lower_bound(r);
+    if (it != rows.end() && it->first == r) return it->second;
+    if (!create) return {};
+    pugi::xml_node data = SheetData();
+    pugi::xml_node row = it != rows.end() ? data.insert_child_before("row", it->second) : data.append_child("row");
+    row.append_attribute("r") = r;
+    rows[r] = row;
+    return row;
+  }
+
+  // Puts a copy of source in row r's place (replacing a row that is there).
+  pugi::xml_node PlaceRow(int r, pugi::xml_node source) {
+    pugi::xml_node data = SheetData();
+    pugi::xml_node old = Row(r, true);
+    pugi::xml_node placed = data.insert_copy_before(source, old);
+    data.remove_child(old);
+    placed.attribute("r") = r;
+    rows[r] = placed;
+    return placed;
+  }
+
+  pugi::xml_node Cell(const std::string& address, bool create) {
+    CellRef ref = ParseAddress(address);
+    pugi::xml_node row = Row(ref.row, create);
+    if (!row) return {};
+    std::string a = CellAddress(ref.column, ref.row);
+    pugi::xml_node before;
+    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+      int col = ParseAddress(c.attribute("r").value()).column;
+      if (col == ref.column) return c;
+      if (col > ref.column) {
+        before = c;
+        break;
+      }
+    }
+    if (!create) return {};
+    row.remove_attribute("spans");  // the span hint would no longer hold
+    pugi::xml_node c = before ? row.insert_child_before("c", before) : row.append_child("c");
+    c.append_attribute("r") = a.c_str();
+    return c;
+  }
+
+  static void ClearValue(pugi::xml_node c) {
+    while (c.first_child()) c.remove_child(c.first_child());
+    c.remove_attribute("t");
+  }
+};
+
+XlsxSheet::XlsxSheet(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+XlsxSheet::XlsxSheet(XlsxSheet&&) noexcept = default;
+XlsxSheet& XlsxSheet::operator=(XlsxSheet&&) noexcept = default;
+XlsxSheet::~XlsxSheet() = default;
+
+Result<XlsxSheet> XlsxSheet::Open(ZipPackage package) {
+  auto impl = std::make_unique<Impl>();
+  const std::string* wb = package.Find("xl/workbook.xml");
+  const std::string* rels = package.Find("xl/_rels/workbook.xml.rels");
+  if (!wb || !rels) return Error{"模版不是 Excel 工作簿（缺少 xl/workbook.xml）"};
+  pugi::xml_document wbDoc, relDoc;
+  if (!wbDoc.load_buffer(wb->data(), wb->size()) || !relDoc.load_buffer(rels->data(), rels->size())) {
+    return Error{"模版的 xl/workbook.xml 不是有效的 XML"};
+  }
+  pugi::xml_node first = wbDoc.child("workbook").child("sheets").child("sheet");
+  std::string rid = first.attribute("r:id").value();
+  for (pugi::xml_node r = relDoc.child("Relationships").child("Relationship"); r;
+       r = r.next_sibling("Relationship")) {
+    if (rid == r.attribute("Id").value()) impl->sheetPart = ResolvePart("xl/", r.attribute("Target").value());
+  }
+  const std::string* sheetBytes = impl->sheetPart.empty() ? nullptr : package.Find(impl->sheetPart);
+  if (!sheetBytes) return Error{"模版中没有工作表"};
+  pugi::xml_parse_result pr = impl->sheet.load_buffer(sheetBytes->data(), sheetBytes->size(), kParseFlags);
+  if (!pr || !impl->SheetData()) return Error{"模版的工作表不是有效的 XML"};
+  impl->IndexRows();
+  if (const std::string* ss = package.Find("xl/sharedStrings.xml")) {
+    pugi::xml_document doc;
+    if (doc.load_buffer(ss->data(), ss->size(), kParseFlags)) {
+      for (pugi::xml_node si = doc.child("sst").child("si"); si; si = si.next_sibling("si")) {
+        std::string text;
+        for (pugi::xpath_node t : si.select_nodes(".//t")) text += t.node().text().get();
+        impl->sharedStrings.push_back(text);
+      }
+    }
+  }
+  impl->package = std::move(package);
+  return XlsxSheet(std::move(impl));
+}
+
+void XlsxSheet::SetText(const std::string& address, const std::string& text) {
+  pugi::xml_node c = impl_->Cell(address, true);
+  Impl::ClearValue(c);
+  c.append_attribute("t") = "inlineStr";
+  pugi::xml_node t = c.append_child("is").append_child("t");
+  // Control characters other than tab and line breaks cannot stand in XML.
+  std::string safe;
+  for (char ch : text) {
+    if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') safe += ch;
+  }
+  t.text().set(safe.c_str());
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) t.append_attribute("xml:space") = "preserve";
+}
+
+void XlsxSheet::SetNumber(const std::string& address, double value) {
+  pugi::xml_node c = impl_->Cell(address, true);
+  Impl::ClearValue(c);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.9g", value);
+  c.append_child("v").text().set(buf);
+}
+
+std::string XlsxSheet::Value(const std::string& address) const {
+  pugi::xml_node c = impl_->Cell(address, false);
+  if (!c) return {};
+  std::string type = c.attribute("t").value();
+  if (type == "inlineStr") {
+    std::string text;
+    for (pugi::xpath_node t : c.select_nodes(".//t")) text += t.node().text().get();
+    return text;
+  }
+  std::string v = c.child("v").text().get();
+  if (type == "s") {
+    std::size_t i = static_cast<std::size_t>(std::atoi(v.c_str()));
+    return i < impl_->sharedStrings.size() ? impl_->sharedStrings[i] : std::string();
+  }
+  return v;
+}
+
+void XlsxSheet::CopyRows(int first, int last, int dest) {
+  int offset = dest - first;
+  if (offset == 0) return;
+  // Copy into detached nodes first, so overlapping ranges read the original rows.
+  pugi::xml_document staging;
+  for (auto it = impl_->rows.lower_bound(first); it != impl_->rows.end() && it->first <= last; ++it) {
+    staging.append_copy(it->second);
+  }
+  for (pugi::xml_node copy = staging.first_child(); copy; copy = copy.next_sibling()) {
+    int r = copy.attribute("r").as_int() + offset;
+    pugi::xml_node placed = impl_->PlaceRow(r, copy);
+    for (pugi::xml_node c = placed.child("c"); c; c = c.next_sibling("c")) {
+      CellRef ref = ParseAddress(c.attribute("r").value());
+      c.attribute("r") = CellAddress(ref.column, ref.row + offset).c_str();
+      // Formulas are not moved: keep the text, drop the cached value.
+      if (c.child("f")) c.remove_child("v");
+    }
+  }
+  pugi::xml_node merges = impl_->sheet.child("worksheet").child("mergeCells");
+  if (merges) {
+    std::vector<std::string> added;
+    for (pugi::xml_node m = merges.child("mergeCell"); m; m = m.next_sibling("mergeCell")) {
+      std::string ref = m.attribute("ref").value();
+      auto colon = ref.find(':');
+      if (colon == std::string::npos) continue;
+      CellRef a = ParseAddress(ref.substr(0, colon)), b = ParseAddress(ref.substr(colon + 1));
+      if (a.row >= first && b.row <= last) {
+        added.push_back(CellAddress(a.column, a.row + offset) + ":" + CellAddress(b.column, b.row + offset));
+      }
+    }
+    for (auto& ref : added) merges.append_child("mergeCell").append_attribute("ref") = ref.c_str();
+    merges.attribute("count") = static_cast<unsigned>(std::distance(merges.children("mergeCell").begin(),
+                                                                     merges.children("mergeCell").end()));
+  }
+  // The used range grows with the copies.
+  if (pugi::xml_node dim = impl_->sheet.child("worksheet").child("dimension")) {
+    std::string ref = dim.attribute("ref").value();
+    auto colon = ref.find(':');
+    if (colon != std::string::npos) {
+      CellRef a = ParseAddress(ref.substr(0, colon)), b = ParseAddress(ref.substr(colon + 1));
+      if (last + offset > b.row) dim.attribute("ref") = (CellAddress(a.column, a.row) + ":" + CellAddress(b.column, last + offset)).c_str();
+    }
+  }
+}
+
+Result<ZipPackage> XlsxSheet::Finish() const {
+  ZipPackage out = impl_->package;
+  out.Put(impl_->sheetPart, XmlText(impl_->sheet));
+  // Readers would otherwise show cached results of formulas computed before the fill.
+  if (out.Has("xl/calcChain.xml")) {
+    out.Remove("xl/calcChain.xml");
+    for (const char* part : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
+      const std::string* bytes = out.Find(part);
+      if (!bytes) continue;
+      pugi::xml_document doc;
+      if (!doc.load_buffer(bytes->data(), bytes->size(), kParseFlags)) continue;
+      pugi::xml_node root = doc.first_child();
+      for (pugi::xml_node n = root.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        std::string target = n.attribute("Target").value();
+        std::string partName = n.attribute("PartName").value();
+        if (target.find("calcChain") != std::string::npos || partName.find("calcChain") != std::string::npos) {
+          root.remove_child(n);
+        }
+        n = next;
+      }
+      out.Put(part, XmlText(doc));
+    }
+  }
+  return out;
+}
+
+Status XlsxSheet::Save(const std::string& path) const {
+  auto package = Finish();
+  if (!package) return Error{package.error()};
+  return package->Save(path);
+}
+
+}  // namespace korvane

@@ -1,0 +1,43 @@
+#pragma once
+// The first worksheet of a spreadsheet template (.xlsx): cells written by their "A1"
+// addresses, blocks of rows copied downwards, the workbook saved as a new file.
+
+#include <memory>
+#include <string>
+
+#include "records/result.h"
+#include "report/zip_package.h"
+
+namespace korvane {
+
+class XlsxSheet {
+ public:
+  static Result<XlsxSheet> Open(ZipPackage package);
+  XlsxSheet(XlsxSheet&&) noexcept;
+  XlsxSheet& operator=(XlsxSheet&&) noexcept;
+  ~XlsxSheet();
+
+  // Texts are stored as they are given (a "35.0" stays "35.0"); numbers as numbers.
+  void SetText(const std::string& address, const std::string& text);
+  void SetNumber(const std::string& address, double value);
+  // The value of a cell as text ("" when empty); shared strings are looked up.
+  std::string Value(const std::string& address) const;
+  // Copies rows first..last (1-based) so that row first lands on row dest, with their cells,
+  // styles, heights and the merged ranges that lie inside them.
+  void CopyRows(int first, int last, int dest);
+
+  // The package with the sheet written back (stale calculation results dropped).
+  Result<ZipPackage> Finish() const;
+  Status Save(const std::string& path) const;
+
+ private:
+  struct Impl;
+  explicit XlsxSheet(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// "C62" from column letter(s) and row; the column of an address as 1-based number.
+std::string CellAddress(int column, int row);
+int ColumnNumber(const std::string& letters);
+
+}  // namespace korvane

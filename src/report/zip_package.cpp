@@ -1,0 +1,126 @@
+#include "report/zip_package.h"
+
+#include <zip.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "records/file_io.h"
+
+namespace korvane {
+namespace {
+
+struct ArchiveCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+std::string ZipError(zip_t* z) {
+  const char* text = z ? zip_strerror(z) : nullptr;
+  return text ? text : "unknown zip error";
+}
+
+}  // namespace
+
+const std::string* ZipPackage::Find(const std::string& part) const {
+  auto it = parts_.find(part);
+  return it == parts_.end() ? nullptr : &it->second;
+}
+
+Result<ZipPackage> ZipPackage::Read(const std::string& path) {
+  int code = 0;
+  std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(path.c_str(), ZIP_RDONLY, &code));
+  if (!z) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    std::string reason = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return Error{path + ": 不是可读的 Office Open XML 文件（" + reason + "）"};
+  }
+  ZipPackage package;
+  zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(z.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    std::string name = st.name;
+    if (!name.empty() && name.back() == '/') continue;
+    // A template is a few hundred kilobytes; a part claiming more is not one of ours.
+    constexpr zip_uint64_t kMaxPart = 256u << 20;
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) {
+      return Error{path + ": " + name + " 过大，不是报告模版"};
+    }
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), i, 0), zip_fclose);
+    if (!f) return Error{path + ": " + name + ": " + ZipError(z.get())};
+    std::string bytes(static_cast<std::size_t>(st.size), '\0');
+    zip_int64_t got = bytes.empty() ? 0 : zip_fread(f.get(), bytes.data(), bytes.size());
+    if (got != static_cast<zip_int64_t>(bytes.size())) {
+      return Error{path + ": " + name + " 读取不完整"};
+    }
+    package.parts_[name] = std::move(bytes);
+  }
+  if (!package.Has("[Content_Types].xml")) {
+    return Error{path + ": 不是 Office Open XML 文件（缺少 [Content_Types].xml）"};
+  }
+  return package;
+}
+
+Result<std::string> ZipPackage::Serialize() const {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &err);
+  if (!buffer) return Error{"zip: " + std::string(zip_error_strerror(&err))};
+  zip_source_keep(buffer);
+  zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &err);
+  if (!z) {
+    zip_source_free(buffer);
+    return Error{"zip: " + std::string(zip_error_strerror(&err))};
+  }
+  auto add = [&](const std::string& name, const std::string& bytes) -> bool {
+    zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    if (!src) return false;
+    zip_int64_t idx = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (idx < 0) {
+      zip_source_free(src);
+      return false;
+    }
+    // The fastest deflate level: a long report's XML compresses well even so, and the
+    // default level took half the time of a report.
+    return zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
+  };
+  bool ok = true;
+  if (auto ct = parts_.find("[Content_Types].xml"); ct != parts_.end()) ok = add(ct->first, ct->second);
+  for (const auto& [name, bytes] : parts_) {
+    if (!ok) break;
+    if (name != "[Content_Types].xml") ok = add(name, bytes);
+  }
+  if (!ok) {
+    std::string reason = ZipError(z);
+    zip_discard(z);
+    zip_source_free(buffer);
+    return Error{"zip: " + reason};
+  }
+  if (zip_close(z) != 0) {
+    std::string reason = ZipError(z);
+    zip_discard(z);
+    zip_source_free(buffer);
+    return Error{"zip: " + reason};
+  }
+  std::string out;
+  if (zip_source_open(buffer) == 0) {
+    char chunk[65536];
+    zip_int64_t n;
+    while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<std::size_t>(n));
+    zip_source_close(buffer);
+  }
+  zip_source_free(buffer);
+  if (out.empty()) return Error{"zip: 生成的文件为空"};
+  return out;
+}
+
+Status ZipPackage::Save(const std::string& path) const {
+  auto bytes = Serialize();
+  if (!bytes) return Error{bytes.error()};
+  return ReplaceFile(path, {std::span<const char>(bytes->data(), bytes->size())});
+}
+
+}  // namespace korvane

@@ -1,0 +1,82 @@
+#include "ui/report_select_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "report/report_catalogue.h"
+#include "report/report_selection_file.h"
+
+namespace korvane {
+
+ReportSelectDialog::ReportSelectDialog(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName("dlg136");
+  setWindowTitle(QStringLiteral("生成报告"));
+  auto* label = new QLabel(QStringLiteral("格式"), this);
+  combo_ = new QComboBox(this);
+  combo_->setObjectName("1070");
+  combo_->setMinimumWidth(200);
+  for (int i = 0; i < kReportFormatCount; ++i) {
+    std::string_view name = FindReportFormat(i)->displayName;
+    combo_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  }
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  ok->setObjectName("1");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  cancel->setObjectName("2");
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(combo_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addLayout(buttons);
+
+  // The remembered choice; an index outside the catalogue leaves the box without a selection.
+  int remembered = ReadReportSelection(app_.dataDir());
+  app_.settings().reportFormat = static_cast<uint8_t>(remembered);
+  selected_ = remembered;
+  combo_->setCurrentIndex(remembered >= 0 && remembered < kReportFormatCount ? remembered : -1);
+
+  connect(combo_, &QComboBox::currentIndexChanged, this, &ReportSelectDialog::OnSelectionChanged);
+  connect(ok, &QPushButton::clicked, this, &ReportSelectDialog::Confirm);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ReportSelectDialog::OnSelectionChanged(int index) {
+  selected_ = index;
+  app_.settings().reportFormat = static_cast<uint8_t>(index);
+  // A folder that cannot be written only loses the remembered choice.
+  (void)WriteReportSelection(app_.dataDir(), index);
+}
+
+void ReportSelectDialog::Confirm() {
+  selected_ = combo_->currentIndex();
+  const ReportFormat* format = FindReportFormat(selected_);
+  if (!format) {
+    reject();
+    return;
+  }
+  std::string extension(ReportExtension(*format));
+  FileDialogOptions options;
+  options.defaultExtension = extension;
+  options.filterName = "报告文件 (*." + extension + ")";
+  options.pattern = "*." + extension;
+  auto path = app_.ui().ChooseSaveFile(options);
+  if (!path) {
+    reject();
+    return;
+  }
+  outputPath_ = WithReportExtension(*path, extension);
+  accept();
+}
+
+}  // namespace korvane

@@ -1,0 +1,180 @@
+// The document writer on small templates made here: fields split over runs, repeated rows and
+// blocks, merged cells, and templates whose fields do not fit.
+
+#include <gtest/gtest.h>
+
+#include "report/docx_fill.h"
+#include "report/report_test_support.h"
+#include "report/xlsx_sheet.h"
+#include "report/zip_package.h"
+#include "support/test_support.h"
+
+namespace korvane {
+namespace {
+
+using test::Docx;
+
+const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+
+std::string P(const std::string& runs) { return "<w:p>" + runs + "</w:p>"; }
+std::string R(const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
+std::string Cell(const std::string& runs) { return "<w:tc><w:tcPr><w:tcW w:w=\"100\"/></w:tcPr>" + P(runs) + "</w:tc>"; }
+
+ZipPackage Template(const std::string& body) {
+  ZipPackage p;
+  p.Put("[Content_Types].xml", "<Types/>");
+  p.Put("word/document.xml", kHead + body + "</w:body></w:document>");
+  return p;
+}
+
+void Reopen(const ZipPackage& p, Docx& d, const test::TempDir& dir) {
+  std::string path = dir.file("out.docx");
+  ASSERT_TRUE(p.Save(path).ok());
+  test::OpenDocx(path, d);
+}
+
+TEST(DocxWriter, FieldsSplitOverRunsAreFilledInTheFirstRun) {
+  // An editor may cut "{{projectName}}" anywhere, even inside the braces.
+  ZipPackage t = Template(P(R("工程：{") + R("{proj") + R("ectName}") + R("} 编号 {{no}}。")));
+  FillData data;
+  data.Set("projectName", "滨江花园");
+  data.Set("no", "7");
+  ASSERT_TRUE(FillDocx(t, data).ok());
+  test::TempDir dir;
+  Docx d;
+  Reopen(t, d, dir);
+  ASSERT_EQ(d.paragraphs.size(), 1u);
+  EXPECT_EQ(d.paragraphs[0], "工程：滨江花园 编号 7。");
+}
+
+TEST(DocxWriter, ValuesThatLookLikeFieldsOrCarryControlBytesArePrintedAsText) {
+  ZipPackage t = Template(P(R("{{name}}|{{no}}")));
+  FillData data;
+  data.Set("name", "{{no}}");  // a member named like a field stays as it is
+  data.Set("no", "A\x01" "B<&>");
+  ASSERT_TRUE(FillDocx(t, data).ok());
+  test::TempDir dir;
+  Docx d;
+  Reopen(t, d, dir);
+  ASSERT_EQ(d.paragraphs.size(), 1u);
+  EXPECT_EQ(d.paragraphs[0], "{{no}}|AB<&>");
+}
+
+TEST(DocxWriter, RowsRepeatPerItemAndBlocksPerPage) {
+  std::string table = "<w:tbl><w:tr>" + Cell(R("序号")) + Cell(R("名称")) + "</w:tr><w:tr>" +
+                      Cell(R("{{#rows}}{{no}}")) + Cell(R("{{name}}")) + "</w:tr></w:tbl>";
+  ZipPackage t = Template(P(R("{{#pages page}}")) + P(R("第{{page}}页 {{title}}")) + table + P(R("{{/pages}}")));
+  FillData data;
+  data.Set("title", "汇总");
+  for (int pg = 1; pg <= 2; ++pg) {
+    FillData& page = data.Add("pages");
+    page.Set("page", std::to_string(pg));
+    for (int i = 1; i <= 3; ++i) {
+      FillData& row = page.Add("rows");
+      row.Set("no", std::to_string(i));
+      row.Set("name", "P" + std::to_string(pg) + "-" + std::to_string(i));
+    }
+  }
+  ASSERT_TRUE(FillDocx(t, data).ok());
+  test::TempDir dir;
+  Docx d;
+  Reopen(t, d, dir);
+  ASSERT_EQ(d.tables.size(), 2u);
+  EXPECT_EQ(d.pageBreaks, 1);
+  EXPECT_TRUE(test::HasParagraph(d, "第1页 汇总"));
+  EXPECT_TRUE(test::HasParagraph(d, "第2页 汇总"));
+  ASSERT_EQ(d.tables[1].size(), 4u);
+  EXPECT_EQ(d.tables[1][0], (std::vector<std::string>{"序号", "名称"}));
+  EXPECT_EQ(d.tables[1][3], (std::vector<std::string>{"3", "P2-3"}));
+}
+
+TEST(DocxWriter, MergedCellsCarryTheVerticalMergeMarks) {
+  std::string table = "<w:tbl><w:tr>" + Cell(R("{{#rows}}{{no}}")) + Cell(R("{{grade}}")) + "</w:tr></w:tbl>";
+  ZipPackage t = Template(table);
+  FillData data;
+  CellMerge merges[] = {CellMerge::Start, CellMerge::Continue, CellMerge::None};
+  const char* grades[] = {"C30", "", "C35"};
+  for (int i = 0; i < 3; ++i) {
+    FillData& row = data.Add("rows");
+    row.Set("no", std::to_string(i + 1));
+    row.Set("grade", grades[i]);
+    if (merges[i] != CellMerge::None) row.merges["grade"] = merges[i];
+  }
+  ASSERT_TRUE(FillDocx(t, data).ok());
+  test::TempDir dir;
+  Docx d;
+  Reopen(t, d, dir);
+  auto cells = d.doc.select_nodes("//w:tr/w:tc[2]");
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_STREQ(cells[0].node().child("w:tcPr").child("w:vMerge").attribute("w:val").value(), "restart");
+  EXPECT_TRUE(cells[1].node().child("w:tcPr").child("w:vMerge"));
+  EXPECT_FALSE(cells[1].node().child("w:tcPr").child("w:vMerge").attribute("w:val"));
+  EXPECT_FALSE(cells[2].node().child("w:tcPr").child("w:vMerge"));
+}
+
+struct MisfitCase {
+  std::string body;
+  std::string expected;  // part of the error
+};
+
+class DocxMisfit : public ::testing::TestWithParam<MisfitCase> {};
+
+TEST_P(DocxMisfit, IsReportedByName) {
+  ZipPackage t = Template(GetParam().body);
+  FillData data;
+  data.Set("name", "x");
+  data.List("rows");
+  auto s = FillDocx(t, data);
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.error().find(GetParam().expected), std::string::npos) << s.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocxMisfit,
+    ::testing::Values(
+        // a field the format does not know
+        MisfitCase{P(R("{{name}} {{nmae}}")) + P(R("{{#rows}}")) + P(R("{{/rows}}")), "{{nmae}}"},
+        // a value of the format without its field
+        MisfitCase{P(R("{{#rows}}")) + P(R("{{/rows}}")), "{{name}}"},
+        // a list of the format without its repeated part
+        MisfitCase{P(R("{{name}}")), "{{#rows}}"},
+        // a block that is never closed
+        MisfitCase{P(R("{{name}}")) + P(R("{{#rows}}")), "{{/rows}}"}));
+
+TEST(XlsxSheet, CopiedRowsKeepStylesAndMergesAndWritesLandInPlace) {
+  ZipPackage p;
+  p.Put("[Content_Types].xml", "<Types/>");
+  p.Put("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  p.Put("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+  p.Put("xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" s=\"2\" t=\"inlineStr\"><is><t>标题</t></is></c></row>"
+        "<row r=\"2\"><c r=\"B2\" s=\"1\"/></row></sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:C1\"/>"
+        "</mergeCells></worksheet>");
+  p.Put("xl/calcChain.xml", "<calcChain/>");
+  auto sheet = XlsxSheet::Open(p);
+  ASSERT_TRUE(sheet.ok()) << sheet.error();
+  sheet->CopyRows(1, 2, 30);
+  sheet->SetText("B31", "35.0");
+  sheet->SetNumber("C2", 1.25);
+  test::TempDir dir;
+  ASSERT_TRUE(sheet->Save(dir.file("o.xlsx")).ok());
+  test::Xlsx x;
+  test::OpenXlsx(dir.file("o.xlsx"), x);
+  EXPECT_EQ(x.Value("A30"), "标题");
+  EXPECT_EQ(x.Value("B31"), "35.0");
+  EXPECT_FALSE(x.IsNumber("B31"));
+  EXPECT_TRUE(x.IsNumber("C2"));
+  EXPECT_EQ(x.merges, (std::vector<std::string>{"A1:C1", "A30:C30"}));
+  auto saved = ZipPackage::Read(dir.file("o.xlsx"));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_FALSE(saved->Has("xl/calcChain.xml"));
+  // The copied cell keeps its border style.
+  EXPECT_NE(saved->Find("xl/worksheets/sheet1.xml")->find("<c r=\"B31\" s=\"1\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane
