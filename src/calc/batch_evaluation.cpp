@@ -89,4 +89,10 @@ BatchEstimateResult BatchEstimate(const BatchStatisticsResult& stats,
   return out;
 }
 
+std::string_view BasisText(int basisIndex) {
+  static constexpr std::string_view kNames[] = {"JGJ/T 23-2011", "GB/T 50344-2004",
+                                                "GB/T 50784-2013"};
+  return basisIndex >= 0 && basisIndex < 3 ? kNames[basisIndex] : std::string_view();
+}
+
 }  // namespace korvane

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "calc/interval_coefficients.h"
 #include "records/member_record.h"
@@ -46,5 +47,9 @@ struct BatchEstimateResult {
 
 BatchEstimateResult BatchEstimate(const BatchStatisticsResult& stats,
                                   const BatchSettings& settings);
+
+// The standard number of an evaluation basis (0 JGJ/T 23-2011, 1 GB/T 50344-2004,
+// 2 GB/T 50784-2013) as tables and reports print it; empty for any other index.
+std::string_view BasisText(int basisIndex);
 
 }  // namespace korvane

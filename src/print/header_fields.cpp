@@ -20,8 +20,6 @@ constexpr std::array<std::string_view, 18> kMemberLabels = {
     "测试面型", "仪器型号", "仪器编号", "检定证号", "检测人员", "上岗证号",
     "环境温度", "相对湿度", "率定值",   "碳化仪型号", "碳化仪编号", "设计强度"};
 
-constexpr std::array<std::string_view, 3> kBasisTexts = {"JGJ/T 23-2011", "GB/T 50344-2004",
-                                                          "GB/T 50784-2013"};
 
 // The certificate number the people list holds for a name; empty when the name is not there.
 std::string CertificateOf(std::string_view nameGbk, const PeopleList& people) {
@@ -34,7 +32,6 @@ std::string CertificateOf(std::string_view nameGbk, const PeopleList& people) {
 
 }  // namespace
 
-std::string_view BasisText(int basisIndex) { return ListText(kBasisTexts, basisIndex); }
 std::string_view CommonFieldLabel(int code) { return ListText(kCommonLabels, code); }
 std::string_view MemberFieldLabel(int code) { return ListText(kMemberLabels, code); }
 

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "calc/batch_evaluation.h"  // BasisText
 #include "print/print_job.h"
 
 namespace korvane {
 
-// Texts of the evaluation basis (推定依据), by basisIndex; empty outside 0..2.
-std::string_view BasisText(int basisIndex);
 
 // Label of a code, or the empty text for a code above 17.
 std::string_view CommonFieldLabel(int code);

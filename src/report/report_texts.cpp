@@ -85,9 +85,4 @@ std::string DateAs(std::string_view gbkDate, const char* layout) {
   return out;
 }
 
-std::string_view BasisText(int basisIndex) {
-  static constexpr std::array<std::string_view, 3> names = {"JGJ/T 23-2011", "GB/T 50344-2004", "GB/T 50784-2013"};
-  return basisIndex >= 0 && basisIndex < 3 ? names[static_cast<std::size_t>(basisIndex)] : std::string_view();
-}
-
 }  // namespace korvane

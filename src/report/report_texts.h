@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/batch_evaluation.h"  // BasisText
 #include "records/member_record.h"
 
 namespace korvane {
@@ -36,8 +37,6 @@ std::string_view AngleDegrees(int angle);             // "向上90°" … "水�
 // empty when it does not parse.
 std::string DateAs(std::string_view gbkDate, const char* layout);
 
-// The evaluation basis name of the settings index, or empty.
-std::string_view BasisText(int basisIndex);
 
 }  // namespace korvane
 
