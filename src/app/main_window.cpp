@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/standards_manager_command.h"
 #include "app/about_box.h"
 #include "app/application.h"
 #include "app/command_ids.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   CreatePanes();
   CreateActions();
   CreateMenus();
+  InstallStandardsManagerCommand(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

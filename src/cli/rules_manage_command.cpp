@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <sstream>
 
 #include "calc/csv_cells.h"
@@ -80,8 +81,9 @@ void PrintListText(std::ostream& out, const std::vector<std::string>& folders,
     for (const ConversionText& c : s.conversions) {
       out << "   换算" << (c.usedBy.empty() ? "" : "（" + c.usedBy + "）") << ": " << c.text << "\n";
     }
-    out << "   规程文件不可用时强度范围: " << DoubleText(s.rangeLow) << "~" << DoubleText(s.rangeHigh)
-        << " MPa\n";
+    char range[64];
+    std::snprintf(range, sizeof range, "%.1f~%.1f MPa", s.rangeLow, s.rangeHigh);
+    out << "   规程文件不可用时强度范围: " << range << "\n";
     for (const RuleFileStatus& f : s.files) {
       out << "   " << f.name << (f.usedBy.empty() ? "" : "（" + f.usedBy + "）") << ": "
           << FileStateText(f) << "\n";
