@@ -3,6 +3,8 @@
 //   korvane --screenshot OUT.png [--select N] [--tick LIST] [--batch] [FILE.KVRA]
 //       renders the window after start-up and exits; --select shows member N, --tick ticks
 //       members in the list, --batch runs 计算批构件 on them
+//   korvane --screenshot OUT.png --standards
+//       renders the 规程管理 dialog with the national standard's curves instead
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/standards_screenshot.h"
 #include "app/startup.h"
 #include "ui/batch_panel.h"
 #include "cli/stderr_ui.h"
@@ -67,7 +70,14 @@ int main(int argc, char** argv) {
   if (screenshot) ChoosePlatformForScreenshot();
   QApplication qapp(argc, argv);
   std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+  bool standards = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--standards") == 0) {
+      standards = true;
+      continue;
+    }
+    args.emplace_back(argv[i]);
+  }
   auto options = korvane::ParseStartupArguments(args);
   if (!options) return Fail(options.error(), !screenshot);
 
@@ -85,6 +95,13 @@ int main(int argc, char** argv) {
   korvane::FinishStartup(app, frame, options->commandLine);
   ApplyScene(app, frame, *options);
 
+  if (options->screenshot && standards) {
+    if (!korvane::RenderStandardsScreenshot(app, *options->screenshot)) {
+      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (options->screenshot) {
     frame.resize(kScreenshotWidth, kScreenshotHeight);
     frame.show();

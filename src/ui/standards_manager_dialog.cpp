@@ -211,6 +211,8 @@ bool StandardsManagerDialog::SelectFile(int standard, const QString& name) {
   return false;
 }
 
+void StandardsManagerDialog::ShowChartTab() { tabs_->setCurrentWidget(chart_); }
+
 void StandardsManagerDialog::ShowSelection() {
   QTreeWidgetItem* item = tree_->currentItem();
   auto tables = std::make_unique<RuleTables>();

@@ -40,6 +40,8 @@ class StandardsManagerDialog : public QDialog {
   // 导入规程文件 and 生成规程文件.
   void ImportFolder();
   void OpenBuildDialog();
+  // Brings the strength curves to the front.
+  void ShowChartTab();
 
   QTreeWidget* statusTree() const { return tree_; }
   QChartView* chartView() const { return chart_; }
