@@ -131,6 +131,30 @@ RuleFileStatus CheckRuleFile(const CalcContext& ctx, const std::string& name) {
   return status;
 }
 
+std::string MemberRuleFileName(int standard, int pumped, int surface) {
+  const StandardInfo* info = FindStandard(standard);
+  if (info && info->clearsPumped) pumped = 0;
+  return RuleFileName(standard, pumped, surface);
+}
+
+const RuleFileStatus& RuleFileHealth::Check(const CalcContext& ctx, const std::string& name) {
+  const std::string path = FindRuleFile(ctx, name);
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  Entry& e = entries_[name];
+  const long long size = exists ? static_cast<long long>(st.st_size) : -1;
+  const long long mtime = exists ? static_cast<long long>(st.st_mtim.tv_sec) : 0;
+  const long long mtimeNs = exists ? static_cast<long long>(st.st_mtim.tv_nsec) : 0;
+  if (e.status.name.empty() || e.status.path != path || e.size != size || e.mtime != mtime ||
+      e.mtimeNs != mtimeNs) {
+    e.status = CheckRuleFile(ctx, name);
+    e.size = size;
+    e.mtime = mtime;
+    e.mtimeNs = mtimeNs;
+  }
+  return e.status;
+}
+
 std::string DescribeConversion(const ConversionCase& c) {
   using M = ConversionMethod;
   std::string text;

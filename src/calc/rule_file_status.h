@@ -2,6 +2,7 @@
 // Every standard with how it converts and the state of each rule file it may load: what a
 // lab checks before signing a number, and what it must bring when a file is missing.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,27 @@ std::string DescribeConversion(const ConversionCase& conversion);
 
 // One entry per standard, in index order.
 std::vector<StandardStatus> ListStandardStatus(const CalcContext& ctx);
+
+// The state of the rule file a member loads, for lists that ask for every row at every paint:
+// a file is read again only when its path, size or modification time changed.
+class RuleFileHealth {
+ public:
+  // The state of "Info/..." as the loader would find it now.
+  const RuleFileStatus& Check(const CalcContext& ctx, const std::string& name);
+
+ private:
+  struct Entry {
+    long long size = -1;
+    long long mtime = 0;
+    long long mtimeNs = 0;
+    RuleFileStatus status;
+  };
+  std::map<std::string, Entry> entries_;
+};
+
+// The file a member of this standard loads, with the loader's own rules (standards that clear
+// the pumped flag load their one file).
+std::string MemberRuleFileName(int standard, int pumped, int surface);
 
 // The text of a state as the status table shows it ("存在", "缺少", "损坏").
 const char* RuleFileStateText(RuleFileState state);
