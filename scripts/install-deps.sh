@@ -2,7 +2,7 @@
 # Installs the Debian packages Korvane needs, only when some are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
-          qt6-base-dev libzip-dev libpugixml-dev fonts-wqy-microhei
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libzip-dev libpugixml-dev fonts-wqy-microhei
           nlohmann-json3-dev qt6-translations-l10n clang libclang-rt-14-dev
           dpkg-dev fakeroot desktop-file-utils shared-mime-info poppler-utils
           libreoffice-writer-nogui libreoffice-calc-nogui)

@@ -4,6 +4,8 @@
 //       renders the window after start-up and exits; --select shows member N, --tick ticks
 //       members in the list, --batch runs 计算批构件 on them (刷新 in the batch-add dialog);
 //       --dialog renders the dialog whose objectName is NAME (dlg150 …) instead
+//   korvane --screenshot OUT.png --standards
+//       renders the 规程管理 dialog with the national standard's curves instead
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include "app/dialog_commands.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
+#include "app/standards_screenshot.h"
 #include "app/startup.h"
 #include "ui/batch_add_dialog.h"
 #include "app/window_geometry.h"
@@ -107,7 +110,14 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   korvane::InstallQtTranslations(qapp);
   std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+  bool standards = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--standards") == 0) {
+      standards = true;
+      continue;
+    }
+    args.emplace_back(argv[i]);
+  }
   auto options = korvane::ParseStartupArguments(args);
   if (!options) return Fail(options.error(), !screenshot);
 
@@ -125,6 +135,13 @@ int main(int argc, char** argv) {
   korvane::FinishStartup(app, frame, options->commandLine);
   ApplyScene(app, frame, *options);
 
+  if (options->screenshot && standards) {
+    if (!korvane::RenderStandardsScreenshot(app, *options->screenshot)) {
+      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (options->screenshot && options->dialog) {
     frame.resize(kScreenshotSize);
     frame.show();

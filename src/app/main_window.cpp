@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/standards_manager_command.h"
 #include "app/about_box.h"
 #include "app/application.h"
 #include "app/command_ids.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   CreatePanes();
   CreateActions();
   CreateMenus();
+  InstallStandardsManagerCommand(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

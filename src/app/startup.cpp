@@ -71,6 +71,7 @@ void LoadStartupState(Application& app, const AppPaths& paths) {
   state.people = LoadPeople(paths.DataFile(kPeopleFileName));
 
   state.calc.appDir = paths.appDir;
+  state.calc.dataDir = paths.dataDir;
   state.calc.ageCorrection = state.settings.ageCorrection != 0;
   state.calc.status = [&app](std::string_view text) { app.ShowStatus(text); };
   // Rule files never change under a running program's feet unnoticed: the cache re-reads a

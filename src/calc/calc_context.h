@@ -13,6 +13,9 @@ class RuleCache;
 
 struct CalcContext {
   std::string appDir;         // application folder, ending in '/'; rule files are in appDir + "Info/"
+  // The user's data folder, ending in '/'. Its Info/ is searched before the application's, so
+  // a lab can bring rule files without write access to the installation; empty: not searched.
+  std::string dataDir;
   bool ageCorrection = false;
   double strengthLow = 10.0;  // set by every rule load
   double strengthHigh = 60.0;

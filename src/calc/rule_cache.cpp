@@ -26,16 +26,16 @@ void RuleCache::EndPass() {
   if (passDepth_ > 0 && --passDepth_ == 0) looks_.clear();
 }
 
-const RuleCache::Look* RuleCache::LookInPass(const std::string& path) const {
+const RuleCache::Look* RuleCache::LookInPass(const std::string& name) const {
   if (passDepth_ == 0) return nullptr;
-  auto it = looks_.find(path);
+  auto it = looks_.find(name);
   return it == looks_.end() ? nullptr : &it->second;
 }
 
-void RuleCache::RecordLook(const std::string& path, Look look) {
+void RuleCache::RecordLook(const std::string& name, Look look) {
   if (passDepth_ == 0) return;
   if (look.failed) passFailures_.push_back(look.failure);
-  looks_[path] = std::move(look);
+  looks_[name] = std::move(look);
 }
 
 }  // namespace korvane

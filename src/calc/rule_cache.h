@@ -32,6 +32,7 @@ class RuleCache {
  public:
   // What the pass's look at a file found: its stamp, or the failure message.
   struct Look {
+    std::string path;  // the file the name was found as (user folder or application folder)
     RuleFileStamp stamp;
     bool failed = false;
     std::string failure;
@@ -45,9 +46,9 @@ class RuleCache {
   void BeginPass();
   void EndPass();
   bool inPass() const { return passDepth_ > 0; }
-  // The look at path already taken in this pass, if any.
-  const Look* LookInPass(const std::string& path) const;
-  void RecordLook(const std::string& path, Look look);
+  // The look already taken in this pass at the rule file of this name ("Info/..."), if any.
+  const Look* LookInPass(const std::string& name) const;
+  void RecordLook(const std::string& name, Look look);
   // Failure messages of this (or the last) pass, each file once, in the order met.
   const std::vector<std::string>& passFailures() const { return passFailures_; }
 

@@ -21,6 +21,9 @@ constexpr int kRetryWaitMs = 50;
 // GBK bytes of "统一新版", the name standard 5 gives its non-pumped rules.
 constexpr char kUnifiedNameGbk[] = "\xCD\xB3\xD2\xBB\xD0\xC2\xB0\xE6";
 
+// Cache key suffix of a file's tables as standard 5 names them when not pumped.
+constexpr char kUnifiedKeySuffix[] = "\n统一新版";
+
 bool NamedUnified(int standard, int pumped) { return standard == 5 && pumped == 0; }
 
 void Wait(const CalcContext& ctx, int ms) {
@@ -70,6 +73,20 @@ std::shared_ptr<const RuleTables> EmptyTables() {
   return empty;
 }
 
+// The cached tables of the file as stamped, named as this member's standard names them.
+std::shared_ptr<const RuleTables> CachedTables(RuleCache& cache, const std::string& path,
+                                               const RuleFileStamp& stamp, int standard,
+                                               int pumped) {
+  auto raw = cache.Find(path, stamp);
+  if (!raw || !NamedUnified(standard, pumped)) return raw;
+  const std::string namedKey = path + kUnifiedKeySuffix;
+  if (auto named = cache.Find(namedKey, stamp)) return named;
+  auto named = std::make_shared<RuleTables>(*raw);
+  NameTables(*named, standard, pumped);
+  cache.Store(namedKey, stamp, named);
+  return named;
+}
+
 std::string WithSlash(const std::string& dir) {
   if (dir.empty() || dir.back() == '/') return dir;
   return dir + "/";
@@ -77,15 +94,36 @@ std::string WithSlash(const std::string& dir) {
 
 }  // namespace
 
+std::vector<std::string> RuleFileFolders(const CalcContext& ctx) {
+  std::vector<std::string> folders;
+  const std::string data = WithSlash(ctx.dataDir);
+  const std::string app = WithSlash(ctx.appDir);
+  if (!data.empty() && data != app) folders.push_back(data);
+  folders.push_back(app);
+  return folders;
+}
+
+std::string FindRuleFile(const CalcContext& ctx, const std::string& name) {
+  const std::vector<std::string> folders = RuleFileFolders(ctx);
+  for (std::size_t i = 0; i + 1 < folders.size(); ++i) {
+    const std::string path = folders[i] + name;
+    struct stat st {};
+    // Anything there but "no such file" is the user's file: a damaged or unreadable copy is
+    // reported rather than silently replaced by the installed one.
+    if (::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) return path;
+  }
+  return folders.back() + name;
+}
+
 std::string RuleFilePath(const CalcContext& ctx, int standard, int pumped, int surface) {
-  return WithSlash(ctx.appDir) + RuleFileName(standard, pumped, surface);
+  return FindRuleFile(ctx, RuleFileName(standard, pumped, surface));
 }
 
 std::shared_ptr<const RuleTables> AcquireRules(int standard, uint8_t& pumped, uint8_t surface,
                                                CalcContext& ctx, Status* status) {
   const StandardInfo* info = FindStandard(standard);
   if (info && info->clearsPumped) pumped = 0;
-  const std::string path = RuleFilePath(ctx, standard, pumped, surface);
+  const std::string name = RuleFileName(standard, pumped, surface);
   ctx.strengthLow = info ? info->rangeLow : 10.0;
   ctx.strengthHigh = info ? info->rangeHigh : 60.0;
   RuleCache* cache = ctx.cache.get();
@@ -101,40 +139,33 @@ std::shared_ptr<const RuleTables> AcquireRules(int standard, uint8_t& pumped, ui
     if (status) *status = Status::Ok();
     return tables;
   };
-  const std::string unreadable = "读取规程文件:" + path + "错误。";
-  if (!info) return fail(unreadable, true);
-
-  const bool unified = NamedUnified(standard, pumped);
-  const std::string namedKey = path + "\n统一新版";
-  // The cached tables of the file as stamped, named as this member's standard names them.
-  auto cached = [&](const RuleFileStamp& stamp) -> std::shared_ptr<const RuleTables> {
-    auto raw = cache->Find(path, stamp);
-    if (!raw || !unified) return raw;
-    if (auto named = cache->Find(namedKey, stamp)) return named;
-    auto named = std::make_shared<RuleTables>(*raw);
-    NameTables(*named, standard, pumped);
-    cache->Store(namedKey, stamp, named);
-    return named;
-  };
+  if (!info) return fail("读取规程文件:" + WithSlash(ctx.appDir) + "错误。", true);
 
   // Within a pass the file was looked at already: take what that look found.
   if (cache) {
-    if (const RuleCache::Look* look = cache->LookInPass(path)) {
+    if (const RuleCache::Look* look = cache->LookInPass(name)) {
       if (look->failed) return fail(look->failure, false);
-      if (auto tables = cached(look->stamp)) return succeed(tables);
+      if (auto tables = CachedTables(*cache, look->path, look->stamp, standard, pumped)) {
+        return succeed(tables);
+      }
     }
   }
+
+  // The cache keys on the file actually read, so a copy in the data folder and the installed
+  // file of the same name never stand in for each other.
+  const std::string path = FindRuleFile(ctx, name);
+  const std::string unreadable = "读取规程文件:" + path + "错误。";
 
   if (cache) cache->CountOpen();
   UniqueFd fd(OpenRuleFile(path, ctx));
   if (!fd.valid()) {
-    if (cache) cache->RecordLook(path, {RuleFileStamp{}, true, unreadable});
+    if (cache) cache->RecordLook(name, {path, RuleFileStamp{}, true, unreadable});
     return fail(unreadable, true);
   }
   const RuleFileStamp stamp = StampOf(fd.get());
   if (cache) {
-    if (auto tables = cached(stamp)) {
-      cache->RecordLook(path, {stamp, false, {}});
+    if (auto tables = CachedTables(*cache, path, stamp, standard, pumped)) {
+      cache->RecordLook(name, {path, stamp, false, {}});
       return succeed(tables);
     }
   }
@@ -144,16 +175,16 @@ std::shared_ptr<const RuleTables> AcquireRules(int standard, uint8_t& pumped, ui
   if (auto fault = FindRuleFileFault(*fresh, shape)) {
     // A damaged file counts as unreadable: its numbers must not reach any lookup.
     const std::string message = "读取规程文件:" + path + "错误：" + *fault + "。";
-    if (cache) cache->RecordLook(path, {stamp, true, message});
+    if (cache) cache->RecordLook(name, {path, stamp, true, message});
     return fail(message, true);
   }
   if (cache) {
     cache->Store(path, stamp, fresh);
-    cache->RecordLook(path, {stamp, false, {}});
-    if (!unified) return succeed(fresh);
+    cache->RecordLook(name, {path, stamp, false, {}});
+    if (!NamedUnified(standard, pumped)) return succeed(fresh);
     auto named = std::make_shared<RuleTables>(*fresh);
     NameTables(*named, standard, pumped);
-    cache->Store(namedKey, stamp, named);
+    cache->Store(path + kUnifiedKeySuffix, stamp, named);
     return succeed(named);
   }
   NameTables(*fresh, standard, pumped);

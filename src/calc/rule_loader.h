@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/calc_context.h"
 #include "calc/rule_tables.h"
@@ -11,7 +12,16 @@
 
 namespace korvane {
 
-// Full path of the rule file a member of this standard loads (appDir + "Info/...").
+// The folders whose Info/ holds rule files, in the order they are searched: the data folder
+// first (when set and not the application folder itself), then the application folder.
+std::vector<std::string> RuleFileFolders(const CalcContext& ctx);
+
+// Full path a rule file of this name ("Info/...") is read from: the data folder's copy when
+// there is one, even a damaged one (it is reported, never passed over for another), else the
+// application folder's, which is also the path named when neither exists.
+std::string FindRuleFile(const CalcContext& ctx, const std::string& name);
+
+// Full path of the rule file a member of this standard loads, found as FindRuleFile does.
 std::string RuleFilePath(const CalcContext& ctx, int standard, int pumped, int surface);
 
 // Loads the rules of a member: clears `pumped` for standards 13-16; sets ctx's strength range

@@ -13,6 +13,7 @@ Result<CalcContext> MakeCalcContext(const std::optional<std::string>& appDirOpti
   if (!paths) return Error{paths.error()};
   CalcContext ctx;
   ctx.appDir = paths->appDir;
+  ctx.dataDir = paths->dataDir;
   ctx.ageCorrection = ageCorrection;
   ctx.cache = std::make_shared<RuleCache>();
   ctx.status = [&err](std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
-// The calculation context of a command: rule files from DIR/Info (DIR from --app-dir, else
-// KORVANE_APP_DIR, else the folder of korvane-cli), rule-file messages on stderr.
+// The calculation context of a command: rule files from the data folder's Info/, then from
+// DIR/Info (DIR from --app-dir, else KORVANE_APP_DIR, else the folder of korvane-cli),
+// rule-file messages on stderr.
 
 #include <optional>
 #include <ostream>

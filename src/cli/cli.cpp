@@ -16,7 +16,7 @@ const std::map<std::string, Command>& Commands() {
       {"info", {"info FILE.KVRA            header, project, personnel and members of a file", RunInfo}},
       {"evaluate", {"evaluate FILE.KVRA [--json|--csv] [--write OUT.KVRA]   evaluate every member", RunEvaluate}},
       {"batch", {"batch FILE.KVRA (--members 0,2,5 | --all) [--basis B] [--json]   batch evaluation", RunBatch}},
-      {"rules", {"rules build|dump ...       make a rule file from CSV tables, or print one", RunRules}},
+      {"rules", {"rules build|dump|list|import ...   make, print, list or import rule files", RunRules}},
       {"report", {"report FILE.KVRA --format N -o OUT [--members 0,2,5] | --list   a report document", RunReport}},
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", RunDemo}},
       {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", RunReceive}},

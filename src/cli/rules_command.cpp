@@ -11,6 +11,9 @@
 #include "cli/float_text.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
+#include "cli/rules_manage.h"
+#include "calc/national_corrections.h"
+#include "cli/calc_setup.h"
 #include "records/gbk_text.h"
 
 namespace korvane::cli {
@@ -19,12 +22,20 @@ namespace {
 constexpr const char* kRulesUsage =
     "usage: korvane-cli rules build --name NAME --conversion T1.csv [--angle T2.csv]\n"
     "                              [--surface T3.csv] [--pumped T4.csv] -o FILE.CALC\n"
+    "       korvane-cli rules build --name NAME --curve A,B,C [--decimals N] --rebound LO:HI:STEP\n"
+    "                              --depths LO:HI:STEP [--angle T2.csv] [--surface T3.csv]\n"
+    "                              [--pumped T4.csv] [--app-dir DIR] -o FILE.CALC\n"
     "       korvane-cli rules dump FILE.CALC [--json]\n"
+    "       korvane-cli rules list [--app-dir DIR] [--json]\n"
+    "       korvane-cli rules import DIR [--replace] [--app-dir DIR]\n"
     "build writes a rule file from CSV tables. Each CSV starts with row 0: for the conversion\n"
     "and pumped tables the carbonation depth of each column (first cell ignored), for the angle\n"
     "and surface tables labels that are not read. Then one line per data row, the key first:\n"
     "the angle table has one column per angle (向上90 ... 向下90, nine), the surface table one\n"
     "per surface (侧面, 表面, 底面). NAME is at most 15 bytes in GBK.\n"
+    "With --curve the conversion table is generated from f = A*R^B*10^(C*d), rounded half to\n"
+    "even to N decimals (default 1), one row per rebound value and one column per carbonation\n"
+    "depth; the angle and surface tables default to those of the national rule file in use.\n"
     "dump prints a rule file's name, table sizes and cells.\n";
 
 struct TableOption {
@@ -77,7 +88,9 @@ void DumpTableJson(std::ostream& out, const char* key, const Table& t, bool last
 
 int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto parsed = ParseOptions(
-      args, {{"--name", "--conversion", "--angle", "--surface", "--pumped", "-o", "--output"}, {}});
+      args, {{"--name", "--conversion", "--angle", "--surface", "--pumped", "-o", "--output", "--curve",
+              "--decimals", "--rebound", "--depths", "--app-dir"},
+             {}});
   if (!parsed) {
     err << "korvane-cli rules build: " << parsed.error() << "\n" << kRulesUsage;
     return kExitUsage;
@@ -89,8 +102,15 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
   auto name = parsed->Value("--name");
   auto output = parsed->Value("-o");
   if (!output) output = parsed->Value("--output");
-  if (!name || !output || !parsed->Value("--conversion") || !parsed->positional.empty()) {
-    err << "korvane-cli rules build: --name, --conversion and -o are required\n" << kRulesUsage;
+  const bool curve = parsed->Value("--curve").has_value();
+  if (!name || !output || curve == parsed->Value("--conversion").has_value() ||
+      !parsed->positional.empty()) {
+    err << "korvane-cli rules build: --name, -o and one of --conversion and --curve are required\n"
+        << kRulesUsage;
+    return kExitUsage;
+  }
+  if (curve && (!parsed->Value("--rebound") || !parsed->Value("--depths"))) {
+    err << "korvane-cli rules build: --curve needs --rebound and --depths\n" << kRulesUsage;
     return kExitUsage;
   }
   auto gbkName = Utf8ToGbk(*name);
@@ -106,6 +126,29 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   auto tables = std::make_unique<RuleTables>();
   std::copy(gbkName->begin(), gbkName->end(), tables->name.begin());
+  if (curve) {
+    auto spec = ParseCurveOptions(*parsed->Value("--curve"), parsed->Value("--decimals"),
+                                  *parsed->Value("--rebound"), *parsed->Value("--depths"));
+    if (!spec) {
+      err << "korvane-cli rules build: " << spec.error() << "\n";
+      return kExitUsage;
+    }
+    Status stored = StoreCurveTable(*spec, *tables);
+    if (!stored) {
+      err << "korvane-cli rules build: --curve: " << stored.error() << "\n";
+      return kExitBadInput;
+    }
+    if (!parsed->Value("--angle") || !parsed->Value("--surface")) {
+      std::ostringstream quiet;
+      auto ctx = MakeCalcContext(parsed->Value("--app-dir"), false, quiet);
+      Status national = ctx ? CopyNationalCorrections(*ctx, *tables) : Status(Error{ctx.error()});
+      if (!national) {
+        err << "korvane-cli rules build: " << national.error()
+            << " (give --angle and --surface)\n";
+        return kExitBadInput;
+      }
+    }
+  }
   for (const auto& t : kTableOptions) {
     auto path = parsed->Value(t.option);
     if (!path) continue;
@@ -178,12 +221,13 @@ int RunRules(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << kRulesUsage;
     return kExitOk;
   }
-  if (args.empty() || (args[0] != "build" && args[0] != "dump")) {
-    err << kRulesUsage;
-    return kExitUsage;
-  }
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  return args[0] == "build" ? RunBuild(rest, out, err) : RunDump(rest, out, err);
+  std::vector<std::string> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
+  if (!args.empty() && args[0] == "build") return RunBuild(rest, out, err);
+  if (!args.empty() && args[0] == "dump") return RunDump(rest, out, err);
+  if (!args.empty() && args[0] == "list") return RunRulesList(rest, out, err);
+  if (!args.empty() && args[0] == "import") return RunRulesImport(rest, out, err);
+  err << kRulesUsage;
+  return kExitUsage;
 }
 
 }  // namespace korvane::cli

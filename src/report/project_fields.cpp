@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-std::initializer_list<ProjectField> ProjectFields() {
-  static const std::initializer_list<ProjectField> fields = {
+std::initializer_list<TemplateProjectField> TemplateProjectFields() {
+  static const std::initializer_list<TemplateProjectField> fields = {
       {"projectName", "工程名称"},       {"projectAddress", "工程地址"},
       {"designer", "设计单位"},          {"contractor", "施工单位"},
       {"supervisingAuthority", "监督单位"}, {"siteSupervisor", "监理单位"},
@@ -21,7 +21,7 @@ std::initializer_list<ProjectField> ProjectFields() {
 }
 
 std::string_view ProjectFieldLabel(std::string_view name) {
-  for (const auto& f : ProjectFields()) {
+  for (const auto& f : TemplateProjectFields()) {
     if (f.name == name) return f.label;
   }
   return {};

@@ -11,13 +11,13 @@
 
 namespace korvane {
 
-struct ProjectField {
+struct TemplateProjectField {
   std::string_view name;   // template field, e.g. "projectName"
   std::string_view label;  // 工程名称
 };
 
 // Every project field, in record order.
-std::initializer_list<ProjectField> ProjectFields();
+std::initializer_list<TemplateProjectField> TemplateProjectFields();
 // The label of a project field name, or empty.
 std::string_view ProjectFieldLabel(std::string_view name);
 // The UTF-8 text of a project field by name; empty for an unknown name.

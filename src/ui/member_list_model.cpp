@@ -1,11 +1,14 @@
 #include "ui/member_list_model.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QStyle>
 #include <algorithm>
 
 #include "app/application.h"
 #include "calc/weakest_three.h"
+#include "ui/member_rules_info.h"
 
 namespace korvane {
 namespace {
@@ -55,6 +58,20 @@ MemberRowTexts MemberListModel::TextsOf(int row) const {
   return MemberRowText(app_.document().members().ElementAt(row), row);
 }
 
+QString MemberListModel::RuleFault(int row) const {
+  const MemberRecord& m = app_.document().members().ElementAt(row);
+  const RuleFileStatus& file = ruleHealth_.Check(
+      app_.calc(), MemberRuleFileName(ShownStandard(m), m.pumped, m.surface));
+  switch (file.state) {
+    case RuleFileState::Present: return {};
+    case RuleFileState::Missing: return QStringLiteral("缺少规程文件 ") + QString::fromStdString(file.name);
+    case RuleFileState::Damaged:
+      return QStringLiteral("规程文件 %1 损坏：%2")
+          .arg(QString::fromStdString(file.name), QString::fromStdString(file.reason));
+  }
+  return {};
+}
+
 QVariant MemberListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   int row = index.row();
@@ -73,6 +90,15 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::ForegroundRole:
       return QBrush(QColor(0, 0, 0));
+    case Qt::DecorationRole:
+    case Qt::ToolTipRole: {
+      // A member whose rule file is missing or damaged is marked at its name.
+      if (column != 1) return {};
+      const QString fault = RuleFault(row);
+      if (fault.isEmpty()) return {};
+      if (role == Qt::ToolTipRole) return fault;
+      return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
     default:
       return {};
   }

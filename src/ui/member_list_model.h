@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "calc/rule_file_status.h"
 #include "ui/member_row_text.h"
 
 namespace korvane {
@@ -46,10 +47,14 @@ class MemberListModel : public QAbstractTableModel {
   void Rebuild();
   void RecomputeWeakest();
   MemberRowTexts TextsOf(int row) const;
+  // "缺少规程文件 ..." or "规程文件 ... 损坏：..." for the member of a row; empty when it loads.
+  QString RuleFault(int row) const;
 
   Application& app_;
   std::vector<int> weakest_;
   std::map<int, MemberRowTexts> addedRowTexts_;
+  // Rule files of the listed members, looked at again only when they change on disk.
+  mutable RuleFileHealth ruleHealth_;
 };
 
 }  // namespace korvane

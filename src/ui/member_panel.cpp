@@ -32,6 +32,7 @@
 #include "ui/calibration_dialog.h"
 #include "ui/gbk_length_validator.h"
 #include "ui/member_rules_info.h"
+#include "ui/standards_manager_dialog.h"
 #include "ui/pane_bus.h"
 #include "ui/strength_correction_dialog.h"
 #include "ui/strength_texts.h"
@@ -225,7 +226,14 @@ void MemberPanel::BuildControls() {
                          label("1112", "率定值(前/后)"), calibBefore_, calibAfter_}));
   fields->addLayout(row({label("1100", "测试面状况"), moisture_, texture_, angle_, face_, pumped_,
                          label(nullptr, "规程"), standard_, curve_, table_}));
-  fields->addLayout(row({perArea_, showCarbonation_, markWeakest_, applyAll_}));
+  rulesFault_ = new QLabel(this);
+  rulesFault_->setObjectName(QStringLiteral("2173"));
+  rulesFault_->setStyleSheet(QStringLiteral("color: red"));
+  standardsManager_ = new QPushButton(QStringLiteral("规程管理"), this);
+  standardsManager_->setObjectName(QStringLiteral("2174"));
+  standardsManager_->hide();
+  fields->addLayout(row({perArea_, showCarbonation_, markWeakest_, applyAll_, rulesFault_,
+                         standardsManager_}));
 
   auto* results = new QGridLayout;
   results->setHorizontalSpacing(4);
@@ -280,6 +288,12 @@ void MemberPanel::ConnectHandlers() {
   connect(face_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnFaceSelected);
   connect(pumped_, &QCheckBox::clicked, this, &MemberPanel::OnPumpedClicked);
   connect(standard_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnStandardSelected);
+  connect(standardsManager_, &QPushButton::clicked, this, [this] {
+    StandardsManagerDialog dialog(app_.calc(), this);
+    dialog.SelectFile(standard_->currentIndex(), standardsManager_->property("ruleFile").toString());
+    dialog.exec();
+    RefreshMemberPanel();
+  });
   connect(curve_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(0); });
   connect(table_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(1); });
   connect(perArea_, &QCheckBox::clicked, this, &MemberPanel::OnPerAreaClicked);
@@ -346,6 +360,11 @@ void MemberPanel::RefreshMemberPanel() {
   refreshing_ = true;
   // 1. The range of the member's standard and its pumped table.
   MemberRulesInfo rules = LoadMemberRulesInfo(m, app_.calc());
+
+  const QString fault = QString::fromStdString(RuleFaultText(rules));
+  rulesFault_->setText(fault);
+  standardsManager_->setVisible(!fault.isEmpty());
+  standardsManager_->setProperty("ruleFile", QString::fromStdString(rules.faultyFile));
 
   // 2. Name and dates; a date that does not parse leaves its picker as it is.
   SetTextIfChanged(name_, Utf8(GbkToUtf8Lossy(FieldText(m.name))));

@@ -78,6 +78,8 @@ class MemberPanel : public QWidget, public PaneCommands {
 
   Application& app_;
   bool refreshing_ = false;
+  QLabel* rulesFault_ = nullptr;          // names the member's missing or damaged rule file
+  QPushButton* standardsManager_ = nullptr;
 
   // One opening of a picker's drop-down calendar: the date it opened on and whether a day
   // was chosen (clicked, or Return) before it closed.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/rule_file_status.h"
 #include "calc/rule_loader.h"
 #include "calc/standards_catalogue.h"
 
@@ -13,8 +14,18 @@ int ShownStandard(const MemberRecord& m) {
 
 MemberRulesInfo LoadMemberRulesInfo(const MemberRecord& m, CalcContext& ctx) {
   uint8_t pumped = m.pumped;
-  auto tables = AcquireRules(ShownStandard(m), pumped, m.surface, ctx);
+  Status loaded;
+  auto tables = AcquireRules(ShownStandard(m), pumped, m.surface, ctx, &loaded);
   MemberRulesInfo info;
+  if (!loaded) {
+    // Said in the user's words: which file, and whether it is missing or damaged.
+    const RuleFileStatus file =
+        CheckRuleFile(ctx, RuleFileName(ShownStandard(m), pumped, m.surface));
+    info.faultyFile = file.name;
+    info.fault = file.state == RuleFileState::Damaged ? file.reason
+                 : file.state == RuleFileState::Missing ? std::string()
+                                                        : loaded.error();
+  }
   info.strengthLow = ctx.strengthLow;
   info.strengthHigh = ctx.strengthHigh;
   const PumpedTable& t4 = tables->pumped;
@@ -28,6 +39,12 @@ MemberRulesInfo LoadMemberRulesInfo(const MemberRecord& m, CalcContext& ctx) {
     }
   }
   return info;
+}
+
+std::string RuleFaultText(const MemberRulesInfo& info) {
+  if (info.faultyFile.empty()) return {};
+  if (info.fault.empty()) return "缺少规程文件 " + info.faultyFile;
+  return "规程文件 " + info.faultyFile + " 损坏：" + info.fault;
 }
 
 }  // namespace korvane

@@ -2,6 +2,8 @@
 // What the panes need from a member's rule file for display: the valid strength range and
 // whether the rules carry a pumped-concrete correction.
 
+#include <string>
+
 #include "calc/calc_context.h"
 #include "records/member_record.h"
 
@@ -11,7 +13,13 @@ struct MemberRulesInfo {
   double strengthLow = 10.0;
   double strengthHigh = 60.0;
   bool hasPumpedCorrection = false;  // some T4 data cell is at least 0.00001 in size
+  // When the rule file could not be used: its name ("Info/...") and what is wrong with it.
+  std::string faultyFile;
+  std::string fault;
 };
+
+// "缺少规程文件 Info/辽宁规程.CALC" or "规程文件 Info/... 损坏：reason"; empty when the file loaded.
+std::string RuleFaultText(const MemberRulesInfo& info);
 
 // Loads the rules of the member's standard for its pumped flag and tested surface (the
 // member itself is not changed, though the loader may clear a pumped flag on its copy).

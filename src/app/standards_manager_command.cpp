@@ -1,0 +1,27 @@
+#include "app/standards_manager_command.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "ui/standards_manager_dialog.h"
+
+namespace korvane {
+
+void InstallStandardsManagerCommand(MainWindow& window, Application& app) {
+  auto* action = new QAction(QStringLiteral("规程管理(&G)..."), &window);
+  action->setObjectName(QStringLiteral("cmd%1").arg(kStandardsManagerCommand));
+  action->setStatusTip(QStringLiteral("查看各规程的换算和规程文件，导入或生成规程文件"));
+  QObject::connect(action, &QAction::triggered, &window, [&window, &app] {
+    StandardsManagerDialog dialog(app.calc(), &window);
+    dialog.exec();
+  });
+  if (auto* tools = window.findChild<QMenu*>(QStringLiteral("menuTools"))) {
+    tools->addSeparator();
+    tools->addAction(action);
+  }
+  window.addAction(action);
+}
+
+}  // namespace korvane

@@ -1,0 +1,13 @@
+#pragma once
+// A picture of the standards manager for the documentation, with the national standard's
+// non-pumped rule file and its strength curves selected.
+
+#include <string>
+
+namespace korvane {
+
+class Application;
+
+bool RenderStandardsScreenshot(Application& app, const std::string& path);
+
+}  // namespace korvane
