@@ -41,7 +41,7 @@ Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
 
   char magic[4] = {};
   if (ReadAt(fd.get(), magic, 4, 0) != 4) return bad("文件太短（" + bytes + "），不是构件数据文件");
-  if (std::memcmp(magic, kMemberFileMagic, 4) != 0) return bad("不是构件数据文件（文件头标记不符）");
+  if (std::memcmp(magic, kMemberFileMagic, 4) != 0) return bad("文件头标记不符，不是构件数据文件");
   if (length < kMemberFileHeaderSize + 1) return bad("文件太短（" + bytes + "），没有构件记录");
   if ((length - kMemberFileHeaderSize) % sizeof(MemberRecord) != 0) {
     return bad("文件长度（" + bytes + "）与构件记录的长度不符，文件可能不完整");

@@ -186,7 +186,7 @@ TEST(LoadError, TheBoxNamesTheFileBelowTheMessage) {
   w.Cmd(kOpen)->trigger();
   ASSERT_FALSE(w.ui.messages.empty());
   EXPECT_EQ(w.ui.messages.back().text, "读取文件错误。");
-  EXPECT_EQ(w.ui.messages.back().detail, "文件：说明.KVRA\n原因：不是构件数据文件（文件头标记不符）");
+  EXPECT_EQ(w.ui.messages.back().detail, "文件：说明.KVRA\n原因：文件头标记不符，不是构件数据文件");
 }
 
 TEST(StartupFile, CountsAsOpenedAndTheBatchCommandWorksFromAnyPane) {

@@ -138,7 +138,7 @@ TEST(UploadDialog, ReceivesFromTheHammerSavesAndOpensTheFile) {
   EXPECT_EQ(FieldText(doc.members().GetAt(0).designGrade), "C25");
   EXPECT_EQ(doc.currentPath(), path);
   EXPECT_FALSE(doc.dataModified());
-  EXPECT_EQ(w.frame->windowTitle(), QString::fromStdString("Korvane - " + path));
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
   EXPECT_TRUE(w.app.fileOpened());
   EXPECT_EQ(w.app.recentFiles().slot(0), path);
   EXPECT_EQ(w.Rows(), 3);
@@ -172,7 +172,7 @@ TEST(UploadDialog, CancelWhileWaitingClosesThePortAndKeepsTheDocument) {
   EXPECT_FALSE(hammer.pty().SlaveOpen());
   EXPECT_EQ(w.app.document().members().GetSize(), 1);
   EXPECT_EQ(w.app.document().currentPath(), "");
-  EXPECT_EQ(w.frame->windowTitle(), "Korvane");
+  EXPECT_EQ(w.Title(), "Korvane");
 }
 
 TEST(UploadDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {

@@ -85,7 +85,7 @@ TEST(MemberFile, RefusalsShowTheMessageAndLeaveTheDocument) {
     std::string file;
     std::string message;
   } cases[] = {
-      {"magic.KVRA", "读取文件错误。\n不是构件数据文件（文件头标记不符）"},
+      {"magic.KVRA", "读取文件错误。\n文件头标记不符，不是构件数据文件"},
       {"empty.KVRA", "读取文件错误。\n文件太短（3000 字节），没有构件记录"},
       {"odd.KVRA", "读取文件错误。\n文件长度（7045 字节）与构件记录的长度不符，文件可能不完整"},
       {"short.KVRA", "读取文件错误。\n文件太短（2 字节），不是构件数据文件"},
