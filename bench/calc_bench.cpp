@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "calc/calc_context.h"
 #include "calc/evaluate_member.h"
 #include "calc/load_evaluation.h"
@@ -24,12 +25,8 @@
 namespace korvane {
 namespace {
 
-std::string ExecutableDir() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path().string() + "/";
-}
+using bench::ExecutableDir;
+using bench::SilentUi;
 
 CalcContext MakeContext(bool cached) {
   CalcContext ctx;
@@ -71,17 +68,6 @@ void BM_EvaluateTenAreaMember(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EvaluateTenAreaMember)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-class SilentUi : public UiPort {
- public:
-  MsgAnswer ShowMessage(std::string_view, std::string_view, MsgButtons, MsgIcon,
-                        MsgAnswer answer) override {
-    return answer;
-  }
-  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return {}; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return {}; }
-  void ShowStatus(std::string_view) override {}
-};
 
 // A 5,000-member project file in a temporary folder, written once per process and removed
 // at exit.

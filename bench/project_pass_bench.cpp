@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "calc/calc_context.h"
 #include "calc/load_evaluation.h"
 #include "calc/rule_cache.h"
@@ -27,23 +28,8 @@
 namespace korvane {
 namespace {
 
-std::string ExecutableDir() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path().string() + "/";
-}
-
-class SilentUi : public UiPort {
- public:
-  MsgAnswer ShowMessage(std::string_view, std::string_view, MsgButtons, MsgIcon,
-                        MsgAnswer answer) override {
-    return answer;
-  }
-  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return {}; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return {}; }
-  void ShowStatus(std::string_view) override {}
-};
+using bench::ExecutableDir;
+using bench::SilentUi;
 
 // Members of the two national rule files the build provides, ten areas each.
 std::vector<MemberRecord> Members() {

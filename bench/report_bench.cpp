@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "cli/demo_project.h"
 #include "document/ui_port.h"
 #include "records/member_list.h"
@@ -17,20 +18,8 @@
 namespace korvane {
 namespace {
 
-std::string ExecutableDir() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  return std::filesystem::path(std::string(buf, static_cast<std::size_t>(n))).parent_path().string() + "/";
-}
-
-class SilentUi : public UiPort {
- public:
-  MsgAnswer ShowMessage(std::string_view, std::string_view, MsgButtons, MsgIcon, MsgAnswer a) override { return a; }
-  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
-  void ShowStatus(std::string_view) override {}
-};
+using bench::ExecutableDir;
+using bench::SilentUi;
 
 void BM_Report(benchmark::State& state, int format, const char* extension) {
   int count = static_cast<int>(state.range(0));
