@@ -108,10 +108,10 @@ struct WordBuild {
     inTable = true;
   }
 
-  void Row(const std::string& spec) {
+  void Row(const std::string& rowText) {
     body += "<w:tr><w:trPr><w:trHeight w:val=\"300\"/></w:trPr>";
     std::size_t col = 0;
-    for (std::string cell : Split(spec, '|')) {
+    for (std::string cell : Split(rowText, '|')) {
       int span = 1;
       if (cell.size() > 2 && cell[0] == '^') {
         span = std::stoi(cell.substr(1));

@@ -30,19 +30,19 @@ Result<std::vector<double>> Expand(const ValueSteps& s, const char* what, int li
 
 }  // namespace
 
-double CurveStrength(const CurveSpec& spec, double r, double d) {
-  const double f = r > 0.0 ? spec.a * std::pow(r, spec.b) * std::pow(10.0, spec.c * d) : 0.0;
-  return RoundHalfEven(f, spec.decimals);
+double CurveStrength(const CurveDefinition& definition, double r, double d) {
+  const double f = r > 0.0 ? definition.a * std::pow(r, definition.b) * std::pow(10.0, definition.c * d) : 0.0;
+  return RoundHalfEven(f, definition.decimals);
 }
 
-Status StoreCurveTable(const CurveSpec& spec, RuleTables& tables) {
-  if (!std::isfinite(spec.a) || !std::isfinite(spec.b) || !std::isfinite(spec.c)) {
+Status StoreCurveTable(const CurveDefinition& definition, RuleTables& tables) {
+  if (!std::isfinite(definition.a) || !std::isfinite(definition.b) || !std::isfinite(definition.c)) {
     return Error{"曲线系数必须是有限的数"};
   }
-  if (spec.decimals < 0 || spec.decimals > 4) return Error{"小数位数须在 0 到 4 之间"};
-  auto rebounds = Expand(spec.rebound, "回弹值", ConversionTable::kRowCapacity - 1);
+  if (definition.decimals < 0 || definition.decimals > 4) return Error{"小数位数须在 0 到 4 之间"};
+  auto rebounds = Expand(definition.rebound, "回弹值", ConversionTable::kRowCapacity - 1);
   if (!rebounds) return Error{rebounds.error()};
-  auto depths = Expand(spec.depths, "碳化深度", ConversionTable::kColumnCapacity - 1);
+  auto depths = Expand(definition.depths, "碳化深度", ConversionTable::kColumnCapacity - 1);
   if (!depths) return Error{depths.error()};
 
   std::vector<std::vector<double>> rows;
@@ -51,7 +51,7 @@ Status StoreCurveTable(const CurveSpec& spec, RuleTables& tables) {
   rows.push_back(header);
   for (double r : *rebounds) {
     std::vector<double> row = {r};
-    for (double d : *depths) row.push_back(CurveStrength(spec, r, d));
+    for (double d : *depths) row.push_back(CurveStrength(definition, r, d));
     rows.push_back(std::move(row));
   }
   return StoreRuleTable(rows, RuleTableKind::Conversion, tables);

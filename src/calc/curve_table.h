@@ -14,7 +14,7 @@ struct ValueSteps {
   double step = 0.0;
 };
 
-struct CurveSpec {
+struct CurveDefinition {
   double a = 0.0;
   double b = 0.0;
   double c = 0.0;
@@ -24,11 +24,11 @@ struct CurveSpec {
 };
 
 // The curve's value at (r, d), rounded as the table stores it.
-double CurveStrength(const CurveSpec& spec, double r, double d);
+double CurveStrength(const CurveDefinition& definition, double r, double d);
 
 // Fills the conversion table (T1) of tables from the curve; the other tables are untouched.
 // Fails, leaving tables unchanged, when the steps give no rows or more than the table holds,
 // or the values break the table rules.
-Status StoreCurveTable(const CurveSpec& spec, RuleTables& tables);
+Status StoreCurveTable(const CurveDefinition& definition, RuleTables& tables);
 
 }  // namespace korvane

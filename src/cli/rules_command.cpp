@@ -127,13 +127,13 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
   auto tables = std::make_unique<RuleTables>();
   std::copy(gbkName->begin(), gbkName->end(), tables->name.begin());
   if (curve) {
-    auto spec = ParseCurveOptions(*parsed->Value("--curve"), parsed->Value("--decimals"),
+    auto definition = ParseCurveOptions(*parsed->Value("--curve"), parsed->Value("--decimals"),
                                   *parsed->Value("--rebound"), *parsed->Value("--depths"));
-    if (!spec) {
-      err << "korvane-cli rules build: " << spec.error() << "\n";
+    if (!definition) {
+      err << "korvane-cli rules build: " << definition.error() << "\n";
       return kExitUsage;
     }
-    Status stored = StoreCurveTable(*spec, *tables);
+    Status stored = StoreCurveTable(*definition, *tables);
     if (!stored) {
       err << "korvane-cli rules build: --curve: " << stored.error() << "\n";
       return kExitBadInput;

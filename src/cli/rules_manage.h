@@ -15,7 +15,7 @@ int RunRulesList(const std::vector<std::string>& args, std::ostream& out, std::o
 int RunRulesImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // "a,b,c", "N" and "lo:hi:step" texts of rules build --curve as a curve; errors name the option.
-Result<CurveSpec> ParseCurveOptions(const std::string& curve, const std::optional<std::string>& decimals,
+Result<CurveDefinition> ParseCurveOptions(const std::string& curve, const std::optional<std::string>& decimals,
                                     const std::string& rebound, const std::string& depths);
 
 }  // namespace korvane::cli

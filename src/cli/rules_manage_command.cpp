@@ -123,26 +123,26 @@ void PrintListJson(std::ostream& out, const std::vector<std::string>& folders,
 
 }  // namespace
 
-Result<CurveSpec> ParseCurveOptions(const std::string& curve, const std::optional<std::string>& decimals,
+Result<CurveDefinition> ParseCurveOptions(const std::string& curve, const std::optional<std::string>& decimals,
                                     const std::string& rebound, const std::string& depths) {
-  CurveSpec spec;
+  CurveDefinition definition;
   auto abc = Numbers("--curve", curve, ',', 3);
   if (!abc) return Error{abc.error()};
-  spec.a = (*abc)[0];
-  spec.b = (*abc)[1];
-  spec.c = (*abc)[2];
+  definition.a = (*abc)[0];
+  definition.b = (*abc)[1];
+  definition.c = (*abc)[2];
   if (decimals) {
     auto n = ParseIntOption("--decimals", *decimals, 0, 4);
     if (!n) return Error{n.error()};
-    spec.decimals = static_cast<int>(*n);
+    definition.decimals = static_cast<int>(*n);
   }
   auto r = Numbers("--rebound", rebound, ':', 3);
   if (!r) return Error{r.error()};
-  spec.rebound = {(*r)[0], (*r)[1], (*r)[2]};
+  definition.rebound = {(*r)[0], (*r)[1], (*r)[2]};
   auto d = Numbers("--depths", depths, ':', 3);
   if (!d) return Error{d.error()};
-  spec.depths = {(*d)[0], (*d)[1], (*d)[2]};
-  return spec;
+  definition.depths = {(*d)[0], (*d)[1], (*d)[2]};
+  return definition;
 }
 
 int RunRulesList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

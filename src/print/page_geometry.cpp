@@ -55,31 +55,31 @@ int MulDivRound(int a, int b, int c) {
 namespace {
 
 FontSpec FontFrom(const LogFont& font) {
-  FontSpec spec;
-  spec.face = GbkToUtf8Lossy(FaceName(font));
-  spec.weight = font.weight;
-  spec.italic = font.italic != 0;
-  spec.underline = font.underline != 0;
-  spec.strikeOut = font.strikeOut != 0;
-  return spec;
+  FontSpec fontSpec;
+  fontSpec.face = GbkToUtf8Lossy(FaceName(font));
+  fontSpec.weight = font.weight;
+  fontSpec.italic = font.italic != 0;
+  fontSpec.underline = font.underline != 0;
+  fontSpec.strikeOut = font.strikeOut != 0;
+  return fontSpec;
 }
 
 }  // namespace
 
 FontSpec PrinterFont(const LogFont& font, const DeviceMetrics& device) {
-  FontSpec spec = FontFrom(font);
+  FontSpec fontSpec = FontFrom(font);
   const int screenDpi = device.screenDpi > 0 ? device.screenDpi : 96;
   const int points = static_cast<int>(static_cast<long long>(font.height) * 72 / screenDpi);
-  spec.height = MulDivRound(points, device.dpiY, 72);
-  return spec;
+  fontSpec.height = MulDivRound(points, device.dpiY, 72);
+  return fontSpec;
 }
 
 FontSpec TitleFont(const LogFont& bodyFont, const DeviceMetrics& device) {
-  FontSpec spec = FontFrom(bodyFont);
+  FontSpec fontSpec = FontFrom(bodyFont);
   const int screenDpi = device.screenDpi > 0 ? device.screenDpi : 96;
-  spec.weight = 700;
-  spec.height = MulDivRound(1800 / screenDpi, device.dpiY, 72);
-  return spec;
+  fontSpec.weight = 700;
+  fontSpec.height = MulDivRound(1800 / screenDpi, device.dpiY, 72);
+  return fontSpec;
 }
 
 }  // namespace korvane

@@ -18,24 +18,24 @@ QString ChineseFallbackFamily() {
   return families.isEmpty() ? QString() : families.first();
 }
 
-QFont PrintQFont(const FontSpec& spec, int dpiY) {
+QFont PrintQFont(const FontSpec& fontSpec, int dpiY) {
   static const QString fallback = ChineseFallbackFamily();
   QFont font;
   QStringList families;
-  if (!spec.face.empty()) families << QString::fromStdString(spec.face);
+  if (!fontSpec.face.empty()) families << QString::fromStdString(fontSpec.face);
   if (!fallback.isEmpty()) families << fallback;
   font.setFamilies(families);
-  font.setWeight(static_cast<QFont::Weight>(spec.weight <= 0 ? 400 : std::clamp(spec.weight, 1, 1000)));
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
-  if (spec.height < 0) {
-    font.setPixelSize(-spec.height);  // character height
-  } else if (spec.height > 0) {
+  font.setWeight(static_cast<QFont::Weight>(fontSpec.weight <= 0 ? 400 : std::clamp(fontSpec.weight, 1, 1000)));
+  font.setItalic(fontSpec.italic);
+  font.setUnderline(fontSpec.underline);
+  font.setStrikeOut(fontSpec.strikeOut);
+  if (fontSpec.height < 0) {
+    font.setPixelSize(-fontSpec.height);  // character height
+  } else if (fontSpec.height > 0) {
     // A cell height: scale so that ascent plus descent fill it.
-    font.setPixelSize(spec.height);
+    font.setPixelSize(fontSpec.height);
     const double cell = QFontMetricsF(font).height();
-    if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.height * spec.height / cell))));
+    if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSpec.height * fontSpec.height / cell))));
   } else {
     font.setPixelSize(std::max(1, dpiY * 12 / 72));  // the face's ordinary size: 12 points
   }
@@ -49,11 +49,11 @@ PainterCanvas::PainterCanvas(QPainter& painter, int dpiY, int lineWidth) : paint
   painter_.setPen(pen);
 }
 
-void PainterCanvas::SetFont(const FontSpec& spec) {
-  if (hasFont_ && spec == current_) return;
-  current_ = spec;
+void PainterCanvas::SetFont(const FontSpec& fontSpec) {
+  if (hasFont_ && fontSpec == current_) return;
+  current_ = fontSpec;
   hasFont_ = true;
-  QFont font = PrintQFont(spec, dpiY_);
+  QFont font = PrintQFont(fontSpec, dpiY_);
   painter_.setFont(font);
   ascent_ = QFontMetricsF(painter_.font(), painter_.device()).ascent();
 }

@@ -30,7 +30,7 @@ class PainterCanvas : public Canvas {
 
 // A family that can show Chinese: the configured face first, then an installed CJK face, so
 // that no Chinese text prints as boxes whatever face the configuration names.
-QFont PrintQFont(const FontSpec& spec, int dpiY);
+QFont PrintQFont(const FontSpec& fontSpec, int dpiY);
 // The installed face used when the configured one lacks Chinese ("" when none is installed).
 QString ChineseFallbackFamily();
 

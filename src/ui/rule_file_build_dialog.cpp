@@ -148,20 +148,20 @@ bool RuleFileBuildDialog::Build() {
     Status read = ReadCsvTable(conversionCsv_->text().trimmed(), RuleTableKind::Conversion, *tables);
     if (!read) return fail(read.error());
   } else {
-    CurveSpec spec;
+    CurveDefinition definition;
     bool ok[3] = {false, false, false};
-    spec.a = curve_[0]->text().trimmed().toDouble(&ok[0]);
-    spec.b = curve_[1]->text().trimmed().toDouble(&ok[1]);
-    spec.c = curve_[2]->text().trimmed().toDouble(&ok[2]);
+    definition.a = curve_[0]->text().trimmed().toDouble(&ok[0]);
+    definition.b = curve_[1]->text().trimmed().toDouble(&ok[1]);
+    definition.c = curve_[2]->text().trimmed().toDouble(&ok[2]);
     if (!ok[0] || !ok[1] || !ok[2]) return fail("曲线系数 a、b、c 须是数");
-    spec.decimals = decimals_->value();
+    definition.decimals = decimals_->value();
     auto rebound = ParseSteps(rebound_->text(), QStringLiteral("回弹值"));
     if (!rebound) return fail(rebound.error());
     auto depths = ParseSteps(depths_->text(), QStringLiteral("碳化深度"));
     if (!depths) return fail(depths.error());
-    spec.rebound = *rebound;
-    spec.depths = *depths;
-    Status stored = StoreCurveTable(spec, *tables);
+    definition.rebound = *rebound;
+    definition.depths = *depths;
+    Status stored = StoreCurveTable(definition, *tables);
     if (!stored) return fail(stored.error());
   }
   const bool ownAngle = !angleCsv_->text().trimmed().isEmpty();

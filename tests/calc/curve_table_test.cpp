@@ -16,21 +16,21 @@ namespace {
 
 using test::TempDir;
 
-CurveSpec NationalPumpedCurve() {
-  CurveSpec spec;
-  spec.a = 0.034488;
-  spec.b = 1.94;
-  spec.c = -0.0173;
-  spec.decimals = 1;
-  spec.rebound = {20.0, 60.0, 0.2};
-  spec.depths = {0.0, 6.0, 0.5};
-  return spec;
+CurveDefinition NationalPumpedCurve() {
+  CurveDefinition definition;
+  definition.a = 0.034488;
+  definition.b = 1.94;
+  definition.c = -0.0173;
+  definition.decimals = 1;
+  definition.rebound = {20.0, 60.0, 0.2};
+  definition.depths = {0.0, 6.0, 0.5};
+  return definition;
 }
 
 TEST(CurveTable, EvaluationThroughTheBuiltFileReproducesTheCurve) {
-  const CurveSpec spec = NationalPumpedCurve();
+  const CurveDefinition definition = NationalPumpedCurve();
   auto tables = test::EmptyRuleTables();
-  ASSERT_TRUE(StoreCurveTable(spec, *tables).ok());
+  ASSERT_TRUE(StoreCurveTable(definition, *tables).ok());
   EXPECT_EQ(tables->conversion.lastRow, 201);
   EXPECT_EQ(tables->conversion.columns, 14);
 
@@ -48,7 +48,7 @@ TEST(CurveTable, EvaluationThroughTheBuiltFileReproducesTheCurve) {
       MemberRecord m = test::MemberWithRebounds(9, rm, quarters);
       EvaluateMember(m, kUseStoredCorrection, rc.ctx);
       for (std::size_t i = 0; i < rm.size(); ++i) {
-        const double expected = CurveStrength(spec, rm[i] / 10.0, quarters * 0.25);
+        const double expected = CurveStrength(definition, rm[i] / 10.0, quarters * 0.25);
         if (expected > 60.0) continue;  // shown as above range, not as a number
         ++compared;
         EXPECT_FLOAT_EQ(m.areaStrength[i], static_cast<float>(expected))
@@ -61,12 +61,12 @@ TEST(CurveTable, EvaluationThroughTheBuiltFileReproducesTheCurve) {
 }
 
 TEST(CurveTable, RoundsHalfToEvenAtTheChosenDecimals) {
-  CurveSpec spec = NationalPumpedCurve();
-  spec.decimals = 2;
+  CurveDefinition definition = NationalPumpedCurve();
+  definition.decimals = 2;
   const double raw = 0.034488 * std::pow(30.0, 1.94) * std::pow(10.0, -0.0173 * 2.0);
-  EXPECT_DOUBLE_EQ(CurveStrength(spec, 30.0, 2.0), RoundHalfEven(raw, 2));
-  spec.decimals = 0;
-  EXPECT_DOUBLE_EQ(CurveStrength(spec, 30.0, 2.0), RoundHalfEven(raw, 0));
+  EXPECT_DOUBLE_EQ(CurveStrength(definition, 30.0, 2.0), RoundHalfEven(raw, 2));
+  definition.decimals = 0;
+  EXPECT_DOUBLE_EQ(CurveStrength(definition, 30.0, 2.0), RoundHalfEven(raw, 0));
 }
 
 TEST(CurveTable, RangesTheTableCannotHoldAreRefused) {
@@ -82,11 +82,11 @@ TEST(CurveTable, RangesTheTableCannotHoldAreRefused) {
       {{20.0, 60.0, NAN}, {0.0, 6.0, 0.5}},
   };
   for (const Case& c : cases) {
-    CurveSpec spec = NationalPumpedCurve();
-    spec.rebound = c.rebound;
-    spec.depths = c.depths;
+    CurveDefinition definition = NationalPumpedCurve();
+    definition.rebound = c.rebound;
+    definition.depths = c.depths;
     auto tables = test::EmptyRuleTables();
-    EXPECT_FALSE(StoreCurveTable(spec, *tables).ok()) << c.rebound.high << " " << c.depths.high;
+    EXPECT_FALSE(StoreCurveTable(definition, *tables).ok()) << c.rebound.high << " " << c.depths.high;
     EXPECT_EQ(tables->conversion.lastRow, 0);
   }
 }

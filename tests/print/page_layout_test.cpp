@@ -61,10 +61,10 @@ TEST(PageGeometry, PrinterFontKeepsThePointSizeChosenOnScreen) {
   font.height = -16;  // 12 points on a 96-dpi screen
   font.weight = 700;
   std::memcpy(font.faceName, "SimSun", 6);
-  FontSpec spec = PrinterFont(font, d);
-  EXPECT_EQ(spec.height, -42);  // 12 * 254 / 72 = 42.33
-  EXPECT_EQ(spec.weight, 700);
-  EXPECT_EQ(spec.face, "SimSun");
+  FontSpec fontSpec = PrinterFont(font, d);
+  EXPECT_EQ(fontSpec.height, -42);  // 12 * 254 / 72 = 42.33
+  EXPECT_EQ(fontSpec.weight, 700);
+  EXPECT_EQ(fontSpec.face, "SimSun");
   font.height = 20;  // a cell height stays positive
   EXPECT_EQ(PrinterFont(font, d).height, 53);  // 15 * 254 / 72 = 52.9
   EXPECT_EQ(TitleFont(font, d).height, 64);    // 18 points, bold
