@@ -83,6 +83,17 @@ std::string Paragraph(const std::string& text, bool bold, bool center, int halfP
   return "<w:p>" + ppr + (text.empty() ? std::string() : Run(text, bold, halfPoints)) + "</w:p>";
 }
 
+// A table cell's paragraph: centred, no spacing, 8 pt, all from the "TableCell" style, so
+// that a long report repeats only the cell's own text and a lab restyles every cell at once.
+std::string CellParagraph(const std::string& text, bool bold) {
+  std::string p = "<w:p><w:pPr><w:pStyle w:val=\"TableCell\"/></w:pPr>";
+  if (!text.empty()) {
+    p += "<w:r>" + std::string(bold ? "<w:rPr><w:b/></w:rPr>" : "") + "<w:t xml:space=\"preserve\">" +
+         Escape(text) + "</w:t></w:r>";
+  }
+  return p + "</w:p>";
+}
+
 struct WordBuild {
   bool landscape = false;
   std::string header, footer, body;
@@ -124,7 +135,7 @@ struct WordBuild {
       col += span;
       body += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(w) + "\" w:type=\"dxa\"/>";
       if (span > 1) body += "<w:gridSpan w:val=\"" + std::to_string(span) + "\"/>";
-      body += "<w:vAlign w:val=\"center\"/></w:tcPr>" + Paragraph(cell, bold, true, 16, 0) + "</w:tc>";
+      body += "<w:vAlign w:val=\"center\"/></w:tcPr>" + CellParagraph(cell, bold) + "</w:tc>";
     }
     body += "</w:tr>";
   }
@@ -149,7 +160,10 @@ const char* kStyles =
     "<w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\" w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>"
     "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
     "</w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
-    "</w:style></w:styles>";
+    "</w:style><w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"TableCell\">"
+    "<w:name w:val=\"Table Cell\"/><w:basedOn w:val=\"Normal\"/><w:qFormat/>"
+    "<w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/><w:jc w:val=\"center\"/></w:pPr>"
+    "<w:rPr><w:sz w:val=\"16\"/><w:szCs w:val=\"16\"/></w:rPr></w:style></w:styles>";
 
 korvane::ZipPackage WordPackage(const WordBuild& b) {
   korvane::ZipPackage p;

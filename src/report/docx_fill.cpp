@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "report/xml_text.h"
+
 namespace korvane {
 namespace {
 
@@ -370,9 +372,7 @@ Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler)
   if (!r) return Error{"模版的 " + part + " 不是有效的 XML：" + r.description()};
   filler.FillPart(doc);
   if (filler.failed()) return Error{filler.error()};
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  package.Put(part, out.str());
+  package.Put(part, XmlText(doc));
   return Status::Ok();
 }
 

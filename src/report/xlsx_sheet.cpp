@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "report/xml_text.h"
+
 namespace korvane {
 namespace {
 
@@ -57,12 +59,6 @@ std::string ResolvePart(const std::string& base, const std::string& target) {
   std::string out;
   for (auto& s : segs) out += (out.empty() ? "" : "/") + s;
   return out;
-}
-
-std::string XmlText(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  return out.str();
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ Result<std::string> ZipPackage::Serialize() const {
     return Error{"zip: " + reason};
   }
   std::string out;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) out.reserve(static_cast<std::size_t>(st.size));
   if (zip_source_open(buffer) == 0) {
     char chunk[65536];
     zip_int64_t n;

@@ -119,6 +119,9 @@ struct MisfitCase {
   std::string expected;  // part of the error
 };
 
+// Names the case by the part of the message it expects, so that ctest lists readable names.
+void PrintTo(const MisfitCase& c, std::ostream* os) { *os << c.expected; }
+
 class DocxMisfit : public ::testing::TestWithParam<MisfitCase> {};
 
 TEST_P(DocxMisfit, IsReportedByName) {
