@@ -11,13 +11,7 @@
 using namespace korvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CalcContext ctx = [] {
-    CalcContext c;
-    c.appDir = std::string(KORVANE_BIN_DIR) + "/";
-    c.cache = std::make_shared<RuleCache>();
-    c.wait = [](int) {};
-    return c;
-  }();
+  static CalcContext ctx = fuzz::BuiltRulesContext();
   const std::string path = fuzz::WriteInput("p.KVRA", data, size);
   auto content = ReadMemberFileContent(path);
   if (!content) return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the fuzz harnesses: inputs become real files in a private folder
-// (the readers under test take paths), written in place so that a run stays fast.
+// (the readers under test take paths), written in place so that a run stays fast; and the
+// evaluation context of the harnesses that evaluate what they read.
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -8,7 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "calc/calc_context.h"
+#include "calc/rule_cache.h"
 
 namespace korvane::fuzz {
 
@@ -39,6 +44,16 @@ inline std::string WriteInput(const std::string& name, const uint8_t* data, std:
   }
   ::close(fd);
   return path;
+}
+
+// Evaluation with the national rule files of the build, each file read once per RulePass,
+// without the pauses the application makes between retries.
+inline CalcContext BuiltRulesContext() {
+  CalcContext c;
+  c.appDir = std::string(KORVANE_BIN_DIR) + "/";
+  c.cache = std::make_shared<RuleCache>();
+  c.wait = [](int) {};
+  return c;
 }
 
 }  // namespace korvane::fuzz

@@ -7,6 +7,7 @@
 #include "calc/calc_context.h"
 #include "calc/evaluate_member.h"
 #include "calc/rule_cache.h"
+#include "fuzz_support.h"
 #include "upload/transmission_encoder.h"
 #include "upload/upload_protocol.h"
 
@@ -27,13 +28,7 @@ void Check(const DecodedStream& stream, CalcContext& ctx) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CalcContext ctx = [] {
-    CalcContext c;
-    c.appDir = std::string(KORVANE_BIN_DIR) + "/";
-    c.cache = std::make_shared<RuleCache>();
-    c.wait = [](int) {};
-    return c;
-  }();
+  static CalcContext ctx = fuzz::BuiltRulesContext();
   RulePass pass(ctx.cache);
   Check(DecodeUploadStream({data, size}), ctx);
 

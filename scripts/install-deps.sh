@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Korvane needs, only when some are missing.
+#   scripts/install-deps.sh            what building and running the program takes
+#   scripts/install-deps.sh --tests    and what the tests use (test frameworks, the fuzzers'
+#                                      compiler, an office suite and PDF tools to open outputs)
+#   scripts/install-deps.sh --package  and what building the Debian package takes
 set -euo pipefail
-packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
-          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libzip-dev libpugixml-dev fonts-wqy-microhei
-          nlohmann-json3-dev qt6-translations-l10n clang libclang-rt-14-dev
-          dpkg-dev fakeroot desktop-file-utils shared-mime-info poppler-utils
-          libreoffice-writer-nogui libreoffice-calc-nogui)
+packages=(build-essential cmake pkg-config
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
+          libzip-dev libpugixml-dev fonts-wqy-microhei)
+for option in "$@"; do
+  case "$option" in
+    --tests)
+      packages+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev
+                 poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui
+                 desktop-file-utils shared-mime-info) ;;
+    --package)
+      packages+=(dpkg-dev fakeroot) ;;
+    *)
+      echo "usage: $0 [--tests] [--package]" >&2
+      exit 2 ;;
+  esac
+done
 if [ -n "${KORVANE_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$KORVANE_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

@@ -32,6 +32,7 @@
 #include "document/area_completion.h"
 #include "ui/member_clipboard.h"
 #include "ui/member_list_pane.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 namespace {
@@ -43,10 +44,6 @@ constexpr int kMemberPanelHeight = 130;
 constexpr int kMemberListWidth = 365;
 constexpr int kGridHeight = 650;
 constexpr int kBatchHeight = 200;
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Commands that get an action: the command table, the recent-file slots.
 std::vector<int> ActionIds() {

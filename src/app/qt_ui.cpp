@@ -1,5 +1,7 @@
 #include "app/qt_ui.h"
 
+#include "ui/dialog_controls.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -9,10 +11,6 @@
 
 namespace korvane {
 namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMessageBox::StandardButton ToButton(MsgAnswer answer) {
   switch (answer) {
@@ -83,9 +81,15 @@ std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options,
   QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
   QFileDialog dialog(parent);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(Utf8(options.defaultExtension));
-  dialog.setNameFilter(Utf8(options.filterName) + " (" + Utf8(options.pattern) + ")");
+  if (!options.title.empty()) dialog.setWindowTitle(Utf8(options.title));
+  if (options.folder && !save) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  } else {
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(Utf8(options.defaultExtension));
+    dialog.setNameFilter(Utf8(options.filterName) + " (" + Utf8(options.pattern) + ")");
+  }
   // Saving to a chosen existing file replaces it without a question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -94,7 +98,7 @@ std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options,
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
-  lastFolder_ = QFileInfo(files.front()).absolutePath();
+  lastFolder_ = options.folder ? files.front() : QFileInfo(files.front()).absolutePath();
   return files.front().toStdString();
 }
 

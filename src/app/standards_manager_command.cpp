@@ -14,7 +14,7 @@ void InstallStandardsManagerCommand(MainWindow& window, Application& app) {
   action->setObjectName(QStringLiteral("cmd%1").arg(kStandardsManagerCommand));
   action->setStatusTip(QStringLiteral("查看各规程的换算和规程文件，导入或生成规程文件"));
   QObject::connect(action, &QAction::triggered, &window, [&window, &app] {
-    StandardsManagerDialog dialog(app.calc(), &window);
+    StandardsManagerDialog dialog(app.calc(), app.ui(), &window);
     dialog.exec();
   });
   if (auto* tools = window.findChild<QMenu*>(QStringLiteral("menuTools"))) {

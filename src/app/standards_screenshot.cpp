@@ -9,7 +9,7 @@
 namespace korvane {
 
 bool RenderStandardsScreenshot(Application& app, const std::string& path) {
-  StandardsManagerDialog dialog(app.calc());
+  StandardsManagerDialog dialog(app.calc(), app.ui());
   dialog.resize(1280, 900);
   dialog.SelectFile(5, QStringLiteral("Info/全国旧版.CALC"));
   dialog.ShowChartTab();

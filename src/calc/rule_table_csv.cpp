@@ -152,6 +152,9 @@ Status StoreRuleTable(const std::vector<std::vector<double>>& rows, RuleTableKin
 }
 
 Status ReadRuleTableCsv(std::string_view csvText, RuleTableKind kind, RuleTables& tables) {
+  if (csvText.size() > kMaxRuleCsvBytes) {
+    return Error{"more than " + std::to_string(kMaxRuleCsvBytes) + " bytes, larger than any table can be"};
+  }
   const std::vector<CsvRow> csv = SplitCsv(csvText);
   auto where = [&csv](int row, int column) {
     std::string text = "row " + std::to_string(row);

@@ -5,6 +5,7 @@
 // the key first. The angle table has one value column per entry of the nine-entry angle list,
 // the surface table one per surface (side, top, bottom).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,11 @@ std::optional<TableFault> CheckRuleTable(const std::vector<std::vector<double>>&
 Status StoreRuleTable(const std::vector<std::vector<double>>& rows, RuleTableKind kind,
                       RuleTables& tables);
 
+// The largest CSV text taken: a thousand rows of fourteen long numbers is well below it.
+inline constexpr std::size_t kMaxRuleCsvBytes = 4u << 20;
+
 // Reads a table from CSV text, checks it and stores it; errors name the row and line and the
-// column at fault.
+// column at fault. Text longer than kMaxRuleCsvBytes is refused unread.
 Status ReadRuleTableCsv(std::string_view csvText, RuleTableKind kind, RuleTables& tables);
 
 }  // namespace korvane

@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <fstream>
 #include <sstream>
 
 #include "calc/rule_file_reader.h"
@@ -15,6 +14,7 @@
 #include "calc/national_corrections.h"
 #include "cli/calc_setup.h"
 #include "records/gbk_text.h"
+#include "settings/fixed_file_io.h"
 
 namespace korvane::cli {
 namespace {
@@ -50,14 +50,6 @@ constexpr TableOption kTableOptions[] = {
     {"--pumped", RuleTableKind::Pumped, "T4 pumped"},
 };
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return !in.bad();
-}
 
 
 template <class Table>
@@ -152,12 +144,13 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const auto& t : kTableOptions) {
     auto path = parsed->Value(t.option);
     if (!path) continue;
-    std::string text;
-    if (!ReadTextFile(*path, text)) {
-      err << *path << ": cannot be read\n";
+    // One byte more than a table may take, so that a larger file is refused, not cut.
+    auto text = ReadSmallFile(*path, kMaxRuleCsvBytes + 1);
+    if (!text) {
+      err << text.error() << "\n";
       return kExitBadInput;
     }
-    Status stored = ReadRuleTableCsv(text, t.kind, *tables);
+    Status stored = ReadRuleTableCsv(*text, t.kind, *tables);
     if (!stored) {
       err << *path << ": " << t.label << " table: " << stored.error() << "\n";
       return kExitBadInput;

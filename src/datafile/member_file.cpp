@@ -20,17 +20,28 @@ void ClampLoadedRecord(MemberRecord& m) {
   if (m.areaCount > kMaxAreas) m.areaCount = kMaxAreas;
 }
 
-Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
-  // Opened for reading only: a write-protected or archived project can still be shown; saving
-  // it asks for another name.
+namespace {
+
+// Opened for reading only: a write-protected or archived project can still be shown; saving
+// it asks for another name. A missing file and a folder are told apart from other failures.
+Result<UniqueFd> OpenForReading(const std::string& path, struct stat& st) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno == ENOENT || errno == ENOTDIR) return Error{std::string(kMsgFileMissing) + path};
     return Error{std::string(kMsgOpenFailed) + path};
   }
-  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Error{std::string(kMsgOpenFailed) + path};
   if (S_ISDIR(st.st_mode)) return Error{std::string(kMsgNotAFile) + path};
+  return fd;
+}
+
+}  // namespace
+
+Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
+  struct stat st {};
+  auto opened = OpenForReading(path, st);
+  if (!opened) return Error{opened.error()};
+  const UniqueFd& fd = *opened;
   // The fixed message first, then on a line of its own why the file was refused.
   auto bad = [](const std::string& reason) {
     return Error{std::string(kMsgBadFile) + "\n" + reason};
@@ -100,10 +111,11 @@ Status AppendMembersToFile(const std::string& path, std::span<const MemberRecord
 }
 
 Result<ProjectInfo> ReadProjectInfoOnly(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return Error{std::string(kMsgOpenFailed) + path};
+  struct stat st {};
+  auto fd = OpenForReading(path, st);
+  if (!fd) return Error{fd.error()};
   ProjectInfo info{};
-  ReadAt(fd.get(), &info, sizeof info, kProjectOffset);
+  ReadAt(fd->get(), &info, sizeof info, kProjectOffset);
   return info;
 }
 

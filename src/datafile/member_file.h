@@ -52,7 +52,8 @@ Status WriteMemberFile(const std::string& path, const StaffNames& staff, const P
 // previous length.
 Status AppendMembersToFile(const std::string& path, std::span<const MemberRecord> members);
 
-// The 805 bytes of project information at offset 800 of any file; bytes beyond its end are 0.
+// The 805 bytes of project information at offset 800 of any file (a project to take the
+// information from); bytes beyond its end are 0. A missing file or a folder is an error.
 Result<ProjectInfo> ReadProjectInfoOnly(const std::string& path);
 
 }  // namespace korvane

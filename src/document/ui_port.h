@@ -19,6 +19,8 @@ struct FileDialogOptions {
   std::string defaultExtension = "KVRA";
   std::string filterName = "回弹仪数据文件.KVRA";
   std::string pattern = "*.KVRA";
+  bool folder = false;  // ChooseOpenFile picks a folder; the extension and filter are not used
+  std::string title;    // the chooser's caption; empty for the system's own
 };
 
 class UiPort {

@@ -32,6 +32,13 @@ int GradeNumber(const MemberRecord& m) {
   return static_cast<int>(LeadingInt(grade.substr(first)));
 }
 
+int DesignGradeIndex(const MemberRecord& m) {
+  std::string_view grade = FieldText(m.designGrade);
+  if (grade.size() >= 2 && grade[1] == '-') return -1;
+  const int g = GradeNumber(m);
+  return g >= 15 && g <= 80 ? (g - 15) / 5 : -1;
+}
+
 std::optional<long> MemberAgeInDays(const MemberRecord& m) {
   return AgeInDays(FieldText(m.castDate), FieldText(m.testDate));
 }

@@ -18,6 +18,10 @@ Status NameNewMemberUtf8(MemberRecord& m, std::string_view utf8Name);
 // Integer after the first character of designGrade: C30 gives 30, "C--" gives 0.
 int GradeNumber(const MemberRecord& m);
 
+// The design-grade list entry (DesignGradeText) of a member's grade: none (-1) for a grade
+// without a number ("C--") or outside C15 … C80.
+int DesignGradeIndex(const MemberRecord& m);
+
 // Test date minus casting date in whole days; nothing when either date does not parse.
 std::optional<long> MemberAgeInDays(const MemberRecord& m);
 

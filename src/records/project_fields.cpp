@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "records/gbk_text.h"
 
 namespace korvane {
 namespace {
-
-constexpr std::size_t kProjectOffsetInFile = 800;
 
 #define KV_FIELD(control, label, member, limit, unit)                               \
   ProjectField {                                                                    \
@@ -63,16 +59,6 @@ void SetProjectFieldText(ProjectInfo& info, const ProjectField& field, std::stri
   std::memset(bytes, 0, field.width);
   const std::size_t room = std::min(static_cast<std::size_t>(field.limit) + 1, field.width);
   SetFieldGbkRaw(bytes, room, gbk);
-}
-
-Result<ProjectInfo> ReadProjectInfoFrom(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{"无法打开文件 " + path + "：" + std::strerror(errno)};
-  ProjectInfo info{};
-  in.seekg(static_cast<std::streamoff>(kProjectOffsetInFile));
-  if (in) in.read(reinterpret_cast<char*>(&info), sizeof info);
-  // A short file leaves the rest of the record zero.
-  return info;
 }
 
 }  // namespace korvane

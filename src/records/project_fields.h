@@ -33,8 +33,4 @@ const ProjectField* FindProjectField(int control);
 std::string_view ProjectFieldText(const ProjectInfo& info, const ProjectField& field);
 void SetProjectFieldText(ProjectInfo& info, const ProjectField& field, std::string_view gbk);
 
-// The project information of a member data file: the 805 bytes at offset 800, bytes past the
-// end of the file counting as zero. A file that cannot be read gives an error.
-Result<ProjectInfo> ReadProjectInfoFrom(const std::string& path);
-
 }  // namespace korvane

@@ -50,10 +50,7 @@ AddPersonDialog::AddPersonDialog(Application& app, QWidget* parent) : QDialog(pa
   grid->addWidget(new QLabel(QStringLiteral("数字签名"), this), 2, 0);
   grid->addWidget(import, 2, 1, Qt::AlignLeft);
   grid->addWidget(picture_, 3, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(add);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({add, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);

@@ -59,10 +59,7 @@ ApplyToAllDialog::ApplyToAllDialog(Application& app, const MemberRecord& source,
   auto* ok = NumberedButton(1, QStringLiteral("应用"), this);
   ok->setDefault(true);
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);

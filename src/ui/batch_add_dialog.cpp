@@ -100,11 +100,7 @@ BatchAddDialog::BatchAddDialog(Application& app, QWidget* parent) : QDialog(pare
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
   auto* refresh = NumberedButton(4, QStringLiteral("刷新"), this);
   refresh->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(refresh);
-  buttons->addWidget(add);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({refresh, add, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(numbers);

@@ -67,10 +67,7 @@ CalibrationDialog::CalibrationDialog(Application& app, int member, QWidget* pare
   top->addStretch(1);
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(groups);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -39,6 +40,18 @@ QPushButton* NumberedButton(int number, const QString& text, QWidget* parent) {
   button->setObjectName(QString::number(number));
   button->setAutoDefault(false);
   return button;
+}
+
+void SelectEntry(QComboBox* box, int position) {
+  box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> right, std::initializer_list<QWidget*> left) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : left) row->addWidget(w);
+  row->addStretch(1);
+  for (QWidget* w : right) row->addWidget(w);
+  return row;
 }
 
 void NameDialog(QDialog* dialog, int number, const QString& caption) {

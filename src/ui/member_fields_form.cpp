@@ -22,13 +22,6 @@
 namespace korvane {
 namespace {
 
-template <std::size_t N>
-void Fill(QComboBox* box, const std::array<std::string_view, N>& texts) {
-  for (auto text : texts) box->addItem(Utf8(text));
-}
-
-void Select(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
-
 int Chosen(QComboBox* box) { return box->currentIndex() < 0 ? 0 : box->currentIndex(); }
 
 QDateEdit* DatePicker(int number, QWidget* owner) {
@@ -39,31 +32,23 @@ QDateEdit* DatePicker(int number, QWidget* owner) {
   return picker;
 }
 
-// The grade entry of a member: none for "C--" or a grade outside C15 … C80.
-int GradeIndex(const MemberRecord& m) {
-  std::string_view grade = FieldText(m.designGrade);
-  if (grade.size() >= 2 && grade[1] == '-') return -1;
-  const int g = GradeNumber(m);
-  return g >= 15 && g <= 80 ? (g - 15) / 5 : -1;
-}
-
 }  // namespace
 
 MemberFieldsForm::MemberFieldsForm(Application& app, QWidget* owner, int castDateControl,
                                    int testDateControl)
     : QObject(owner), app_(app), owner_(owner) {
   kind_ = NumberedCombo(1364, owner);
-  Fill(kind_, kMemberKinds);
+  FillList(kind_, kMemberKinds);
   linked_ = new QCheckBox(QStringLiteral("关联"), owner);
   linked_->setObjectName(QStringLiteral("1352"));
   angle_ = NumberedCombo(1365, owner);
-  Fill(angle_, kAngles);
+  FillList(angle_, kAngles);
   moisture_ = NumberedCombo(1366, owner);
-  Fill(moisture_, kMoistures);
+  FillList(moisture_, kMoistures);
   texture_ = NumberedCombo(1367, owner);
-  Fill(texture_, kTextures);
+  FillList(texture_, kTextures);
   face_ = NumberedCombo(1368, owner);
-  Fill(face_, kSurfaces);
+  FillList(face_, kSurfaces);
   standard_ = NumberedCombo(1369, owner);
   for (int i = 0; i < kStandardCount; ++i) standard_->addItem(Utf8(StandardName(i)));
   pumped_ = new QCheckBox(QStringLiteral("泵送"), owner);
@@ -142,15 +127,15 @@ void MemberFieldsForm::Load(const MemberRecord& m, int standard) {
   model_->setText(FromGbk(FieldText(m.instrumentModel)));
   number_->setText(FromGbk(FieldText(m.instrumentNo)));
   certificate_->setText(FromGbk(FieldText(m.certificateNo)));
-  Select(moisture_, m.moisture);
-  Select(texture_, m.texture);
-  Select(angle_, m.angle);
-  Select(face_, m.surface);
-  Select(calibBefore_, m.calibBefore);
-  Select(calibAfter_, m.calibAfter);
-  Select(kind_, m.kind);
-  Select(grade_, GradeIndex(m));
-  Select(standard_, standard);
+  SelectEntry(moisture_, m.moisture);
+  SelectEntry(texture_, m.texture);
+  SelectEntry(angle_, m.angle);
+  SelectEntry(face_, m.surface);
+  SelectEntry(calibBefore_, m.calibBefore);
+  SelectEntry(calibAfter_, m.calibAfter);
+  SelectEntry(kind_, m.kind);
+  SelectEntry(grade_, DesignGradeIndex(m));
+  SelectEntry(standard_, standard);
   pumped_->setChecked(m.pumped != 0);
   MemberRecord shown = m;
   shown.standard = static_cast<int8_t>(standard);

@@ -36,6 +36,7 @@
 #include "ui/pane_bus.h"
 #include "ui/strength_correction_dialog.h"
 #include "ui/strength_texts.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 namespace {
@@ -48,37 +49,15 @@ constexpr int kFloorHigh = 127;
 constexpr int kStandardTableLookup = 5;  // the standard with the 曲线/查表 choice
 constexpr char kDateFormat[] = "yyyy年MM月dd日";
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-template <std::size_t N>
-void Fill(QComboBox* box, const std::array<std::string_view, N>& texts) {
-  for (auto text : texts) box->addItem(Utf8(text));
-}
-
 // Sets a text only when it differs, so a box being typed into keeps its cursor.
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
-}
-
-void SelectIndex(QComboBox* box, int index) {
-  box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
 std::optional<QDate> RecordDate(std::string_view gbk) {
   auto date = ParseRecordDate(gbk);
   if (!date) return std::nullopt;
   return QDate(date->year, date->month, date->day);
-}
-
-// Index in the design-grade list (C15 … C80) of the member's grade, or none for a grade
-// without a number ("C--") or outside the list.
-int GradeIndex(const MemberRecord& m) {
-  std::string_view grade = FieldText(m.designGrade);
-  if (grade.size() >= 2 && grade[1] == '-') return -1;
-  const int g = GradeNumber(m);
-  return g >= 15 && g <= 80 ? (g - 15) / 5 : -1;
 }
 
 QLineEdit* ResultBox(const char* number, QWidget* parent) {
@@ -151,7 +130,7 @@ void MemberPanel::BuildControls() {
 
   name_ = edit("1002", kNameLimit);
   kind_ = combo("1117");
-  Fill(kind_, kMemberKinds);
+  FillList(kind_, kMemberKinds);
   castDate_ = date("1003");
   testDate_ = date("1004");
   grade_ = combo("1009");
@@ -168,14 +147,14 @@ void MemberPanel::BuildControls() {
     box->setCurrentIndex(2);
   }
   moisture_ = combo("1010");
-  Fill(moisture_, kMoistures);
+  FillList(moisture_, kMoistures);
   texture_ = combo("1006");
-  Fill(texture_, kTextures);
+  FillList(texture_, kTextures);
   angle_ = combo("1007");
-  Fill(angle_, kAngles);
+  FillList(angle_, kAngles);
   angle_->setCurrentIndex(kHorizontalAngle);
   face_ = combo("1008");
-  Fill(face_, kSurfaces);
+  FillList(face_, kSurfaces);
   pumped_ = new QCheckBox(QStringLiteral("泵送"), this);
   pumped_->setObjectName(QStringLiteral("1011"));
   standard_ = combo("1071");
@@ -289,7 +268,7 @@ void MemberPanel::ConnectHandlers() {
   connect(pumped_, &QCheckBox::clicked, this, &MemberPanel::OnPumpedClicked);
   connect(standard_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnStandardSelected);
   connect(standardsManager_, &QPushButton::clicked, this, [this] {
-    StandardsManagerDialog dialog(app_.calc(), this);
+    StandardsManagerDialog dialog(app_.calc(), app_.ui(), this);
     dialog.SelectFile(standard_->currentIndex(), standardsManager_->property("ruleFile").toString());
     dialog.exec();
     RefreshMemberPanel();
@@ -386,14 +365,14 @@ void MemberPanel::RefreshMemberPanel() {
       QString::fromStdString(RangeText(m.estimatedStrength, rules.strengthLow, rules.strengthHigh)));
 
   // 5. Lists.
-  SelectIndex(kind_, m.kind);
-  SelectIndex(grade_, GradeIndex(m));
-  SelectIndex(moisture_, m.moisture);
-  SelectIndex(texture_, m.texture);
-  SelectIndex(angle_, m.angle);
-  SelectIndex(face_, m.surface);
-  SelectIndex(calibBefore_, m.calibBefore);
-  SelectIndex(calibAfter_, m.calibAfter);
+  SelectEntry(kind_, m.kind);
+  SelectEntry(grade_, DesignGradeIndex(m));
+  SelectEntry(moisture_, m.moisture);
+  SelectEntry(texture_, m.texture);
+  SelectEntry(angle_, m.angle);
+  SelectEntry(face_, m.surface);
+  SelectEntry(calibBefore_, m.calibBefore);
+  SelectEntry(calibAfter_, m.calibAfter);
 
   // 6. Angle and face per area follow the member's own switch.
   const uint8_t perArea = m.perAreaFaces ? 1 : 0;
@@ -402,12 +381,12 @@ void MemberPanel::RefreshMemberPanel() {
   perArea_->setChecked(perArea != 0);
   const int area = doc.currentArea();
   if (perArea && area >= 0 && area < kAreaSlots) {
-    SelectIndex(angle_, m.areaAngle[area]);
-    SelectIndex(face_, m.areaSurface[area]);
+    SelectEntry(angle_, m.areaAngle[area]);
+    SelectEntry(face_, m.areaSurface[area]);
   }
 
   // 7. Standard and pumped flag.
-  SelectIndex(standard_, m.standard);
+  SelectEntry(standard_, m.standard);
   ShowConversionMode(m.standard, m.tableLookup);
   pumped_->setChecked(m.pumped != 0);
 

@@ -31,10 +31,7 @@ PasswordChangeDialog::PasswordChangeDialog(Application& app, QWidget* parent)
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   ok->setDefault(true);
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   layout->addLayout(buttons, row, 0, 1, 2);
   connect(ok, &QPushButton::clicked, this, &PasswordChangeDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

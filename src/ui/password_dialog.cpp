@@ -25,11 +25,7 @@ PasswordDialog::PasswordDialog(Application& app, QWidget* parent) : QDialog(pare
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("密码:"), this), 0, 0);
   layout->addWidget(password_, 0, 1, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(change);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel}, {change});
   layout->addLayout(buttons, 1, 0, 1, 3);
   password_->setMinimumWidth(200);
 

@@ -95,10 +95,7 @@ PeopleDialog::PeopleDialog(Application& app, QWidget* parent) : QDialog(parent),
   right->addLayout(roles);
   right->addWidget(signatures);
   right->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   right->addLayout(buttons);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);

@@ -25,6 +25,7 @@
 #include "settings/print_config_file.h"
 #include "settings/print_config_view.h"
 #include "settings/print_defaults.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 namespace {
@@ -42,8 +43,7 @@ QString Stored(const char (&field)[N]) {
 int NumberOf(const QLineEdit* edit) { return static_cast<int>(LeadingInt(edit->text().toStdString())); }
 
 QLineEdit* NumberField(QWidget* parent, int id) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::number(id));
+  auto* edit = NumberedEdit(id, parent);
   edit->setMaximumWidth(70);
   return edit;
 }
@@ -74,17 +74,9 @@ QCheckBox* Check(QWidget* parent, int id, const char* text) {
 }
 
 QComboBox* List(QWidget* parent, int id, std::initializer_list<const char*> entries) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::number(id));
+  auto* combo = NumberedCombo(id, parent);
   for (const char* e : entries) combo->addItem(QString::fromUtf8(e));
   return combo;
-}
-
-QPushButton* Button(QWidget* parent, int id, const char* text) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setObjectName(QString::number(id));
-  button->setAutoDefault(false);
-  return button;
 }
 
 QLabel* FaceLabel(QWidget* parent, int id) {
@@ -95,8 +87,6 @@ QLabel* FaceLabel(QWidget* parent, int id) {
   return label;
 }
 
-// A list position as stored: the chosen entry, or nothing for a value the list lacks.
-void Select(QComboBox* combo, int position) { combo->setCurrentIndex(position < combo->count() ? position : -1); }
 
 uint8_t Position(const QComboBox* combo) { return static_cast<uint8_t>(combo->currentIndex()); }
 
@@ -137,19 +127,14 @@ PrintSetupDialog::PrintSetupDialog(PrintConfig& config, std::string savePath, QW
   tabs_->setCurrentIndex(0);
   layout->addWidget(tabs_);
 
-  auto* buttons = new QHBoxLayout;
-  QPushButton* defaults = Button(this, 3, "恢复默认设置");
+  QPushButton* defaults = NumberedButton(3, QString::fromUtf8("恢复默认设置"), this);
   connect(defaults, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
-  buttons->addWidget(defaults);
-  buttons->addStretch();
-  QPushButton* ok = Button(this, 1, "确定");
+  QPushButton* ok = NumberedButton(1, QString::fromUtf8("确定"), this);
   ok->setDefault(true);
-  QPushButton* cancel = Button(this, 2, "取消");
+  QPushButton* cancel = NumberedButton(2, QString::fromUtf8("取消"), this);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({ok, cancel}, {defaults}));
 
   FillGeneral();
   FillBands();
@@ -200,10 +185,10 @@ QWidget* PrintSetupDialog::BuildGeneralPage() {
   grid->addWidget(new QLabel(QString::fromUtf8("正文字体"), page), r, 0);
   bodyFace_ = FaceLabel(page, 1365);
   grid->addWidget(bodyFace_, r, 1);
-  QPushButton* font = Button(page, 1367, "字体");
+  QPushButton* font = NumberedButton(1367, QString::fromUtf8("字体"), page);
   connect(font, &QPushButton::clicked, this, [this] { ChooseFontInto(config_.bodyFont, bodyFace_); });
   grid->addWidget(font, r, 2);
-  QPushButton* printer = Button(page, 1346, "打印机设置");
+  QPushButton* printer = NumberedButton(1346, QString::fromUtf8("打印机设置"), page);
   connect(printer, &QPushButton::clicked, this, [this] {
     if (auto landscape = chooseLandscape(config_.landscape == 1)) config_.landscape = *landscape ? 1 : 0;
   });
@@ -268,7 +253,7 @@ QWidget* PrintSetupDialog::BuildBandsPage() {
   grid->addWidget(new QLabel(QString::fromUtf8("页眉页脚字体"), page), 6, 0);
   bandFace_ = FaceLabel(page, 1370);
   grid->addWidget(bandFace_, 6, 1, 1, 2);
-  QPushButton* font = Button(page, 1371, "字体");
+  QPushButton* font = NumberedButton(1371, QString::fromUtf8("字体"), page);
   connect(font, &QPushButton::clicked, this,
           [this] { ChooseFontInto(config_.headerFooterFont, bandFace_); });
   grid->addWidget(font, 6, 3);
@@ -303,7 +288,7 @@ void PrintSetupDialog::BuildHeaderGroup(QWidget* page, int row, const char* titl
   auto choice = [g] { return HeaderFieldChoice(g->codes, *g->count); };
   const char* names[] = {"添加", "全部添加", "移除", "清除", "上移", "下移"};
   for (int i = 0; i < 6; ++i) {
-    QPushButton* b = Button(box, firstButton + i, names[i]);
+    QPushButton* b = NumberedButton(firstButton + i, QString::fromUtf8(names[i]), box);
     grid->addWidget(b, 1 + i, 1);
     connect(b, &QPushButton::clicked, this, [this, g, i, selectedRows, choice] {
       HeaderFieldChoice c = choice();
@@ -345,7 +330,7 @@ QWidget* PrintSetupDialog::BuildHeaderPage() {
   tableHeaderFace_ = FaceLabel(page, 1374);
   tableHeaderFace_->setText(Face(config_.tableHeaderFont));
   grid->addWidget(tableHeaderFace_, 2, 1);
-  QPushButton* font = Button(page, 1375, "字体");
+  QPushButton* font = NumberedButton(1375, QString::fromUtf8("字体"), page);
   connect(font, &QPushButton::clicked, this,
           [this] { ChooseFontInto(config_.tableHeaderFont, tableHeaderFace_); });
   grid->addWidget(font, 2, 2);
@@ -361,7 +346,7 @@ void PrintSetupDialog::RefreshChosen(HeaderGroup& group) {
 }
 
 void PrintSetupDialog::FillGeneral() {
-  Select(format_, config_.printFormat >= 0 ? config_.printFormat : 99);
+  SelectEntry(format_, config_.printFormat >= 0 ? config_.printFormat : 99);
   summary_->setChecked(config_.printSummary == 1);
   record_->setChecked(config_.printRecordTable == 1);
   calc_->setChecked(config_.printCalcTable == 1);
@@ -372,7 +357,7 @@ void PrintSetupDialog::FillGeneral() {
   left_->setText(QString::number(config_.marginLeft));
   right_->setText(QString::number(config_.marginRight));
   gutter_->setText(QString::number(config_.gutter));
-  Select(gutterPosition_, config_.gutterPosition);
+  SelectEntry(gutterPosition_, config_.gutterPosition);
   bodyFace_->setText(Face(config_.bodyFont));
   ApplyFormatChoice();
 }
@@ -381,10 +366,10 @@ void PrintSetupDialog::FillBands() {
   pageNumber_->setChecked(config_.printPageNumber == 1);
   header_->setChecked(config_.printHeader == 1);
   footer_->setChecked(config_.printFooter == 1);
-  Select(numberPosition_, config_.pageNumberPosition);
-  Select(numberFormat_, config_.pageNumberFormat);
-  Select(headerPosition_, config_.headerPosition);
-  Select(footerPosition_, config_.footerPosition);
+  SelectEntry(numberPosition_, config_.pageNumberPosition);
+  SelectEntry(numberFormat_, config_.pageNumberFormat);
+  SelectEntry(headerPosition_, config_.headerPosition);
+  SelectEntry(footerPosition_, config_.footerPosition);
   totalPages_->setText(QString::number(config_.totalPages));
   startPage_->setText(QString::number(config_.startPage));
   headerHeight_->setText(QString::number(config_.headerHeight));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/application.h"
+#include "datafile/member_file.h"
 #include "records/dates.h"
 #include "records/project_fields.h"
 #include "settings/print_config_file.h"
@@ -66,11 +67,7 @@ ProjectInfoDialog::ProjectInfoDialog(Application& app, QWidget* parent) : QDialo
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   ok->setDefault(true);
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(import);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel}, {import});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addSpacing(8);
@@ -114,7 +111,7 @@ void ProjectInfoDialog::Import() {
   FileDialogOptions options;  // 回弹仪数据文件.KVRA
   auto chosen = app_.ui().ChooseOpenFile(options);
   if (!chosen) return;
-  auto info = ReadProjectInfoFrom(*chosen);
+  auto info = ReadProjectInfoOnly(*chosen);
   if (!info) {
     app_.ui().ShowMessage(info.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
     return;

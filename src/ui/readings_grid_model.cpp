@@ -1,13 +1,8 @@
 #include "ui/readings_grid_model.h"
 
+#include "ui/dialog_controls.h"
+
 namespace korvane {
-namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 ReadingsGridModel::ReadingsGridModel(QObject* parent)
     : QAbstractTableModel(parent), columns_(&GridColumns(false)) {}

@@ -128,10 +128,7 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   fill->addWidget(threeAreas_);
   fill->addWidget(twoAreas_);
   fill->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(options);
   layout->addLayout(fill);

@@ -13,13 +13,10 @@
 #include "document/ui_port.h"
 #include "upload/received_file.h"
 #include "upload/upload_texts.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kCancelPollMs = 100;
 
@@ -60,10 +57,7 @@ ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
   save_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(save_);
-  buttons->addWidget(cancel_);
+  auto* buttons = ButtonRow({save_, cancel_});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   layout->addWidget(progress_);

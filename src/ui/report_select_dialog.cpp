@@ -9,33 +9,24 @@
 #include "app/application.h"
 #include "report/report_catalogue.h"
 #include "report/report_selection_file.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 
 ReportSelectDialog::ReportSelectDialog(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
-  setObjectName("dlg136");
-  setWindowTitle(QStringLiteral("生成报告"));
+  NameDialog(this, 136, QStringLiteral("生成报告"));
   auto* label = new QLabel(QStringLiteral("格式"), this);
-  combo_ = new QComboBox(this);
-  combo_->setObjectName("1070");
+  combo_ = NumberedCombo(1070, this);
   combo_->setMinimumWidth(200);
-  for (int i = 0; i < kReportFormatCount; ++i) {
-    std::string_view name = FindReportFormat(i)->displayName;
-    combo_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  }
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName("1");
+  for (int i = 0; i < kReportFormatCount; ++i) combo_->addItem(Utf8(FindReportFormat(i)->displayName));
+  auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  cancel->setObjectName("2");
+  auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
 
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(combo_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);

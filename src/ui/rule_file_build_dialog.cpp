@@ -10,9 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "calc/curve_table.h"
 #include "calc/national_corrections.h"
@@ -21,11 +19,11 @@
 #include "calc/rule_table_csv.h"
 #include "calc/standards_catalogue.h"
 #include "records/gbk_text.h"
+#include "settings/fixed_file_io.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 namespace {
-
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 QLineEdit* Field(QWidget* parent, const char* objectName, const QString& text) {
   auto* edit = new QLineEdit(text, parent);
@@ -49,20 +47,41 @@ Result<ValueSteps> ParseSteps(const QString& text, const QString& what) {
 }
 
 Status ReadCsvTable(const QString& path, RuleTableKind kind, RuleTables& tables) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  if (!in) return Error{path.toStdString() + ": 无法读取"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  Status stored = ReadRuleTableCsv(text.str(), kind, tables);
+  // One byte more than a table may take, so that a larger file is refused, not cut.
+  auto text = ReadSmallFile(path.toStdString(), kMaxRuleCsvBytes + 1);
+  if (!text) return Error{text.error()};
+  Status stored = ReadRuleTableCsv(*text, kind, tables);
   if (!stored) return Error{path.toStdString() + ": " + stored.error()};
   return Status::Ok();
 }
 
+// A CSV path box with a button that chooses the file.
+QHBoxLayout* CsvRow(QLineEdit* path, int buttonNumber, UiPort& ui, QWidget* parent) {
+  auto* choose = NumberedButton(buttonNumber, QStringLiteral("选择..."), parent);
+  QObject::connect(choose, &QPushButton::clicked, path, [path, &ui] {
+    FileDialogOptions options;
+    options.defaultExtension = "csv";
+    options.filterName = "CSV 表格";
+    options.pattern = "*.csv *.CSV";
+    if (auto chosen = ui.ChooseOpenFile(options)) path->setText(Utf8(*chosen));
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(path, 1);
+  row->addWidget(choose);
+  return row;
+}
+
 }  // namespace
 
-RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, const QString& fileName,
+bool AskToReplaceRuleFile(UiPort& ui, const ImportItem& item) {
+  const std::string text = item.fileName + " 与正在使用的文件\n" + item.presentPath + "\n不同，是否替换？";
+  return ui.ShowMessage(text, kDefaultCaption, MsgButtons::YesNo, MsgIcon::Question, MsgAnswer::No) ==
+         MsgAnswer::Yes;
+}
+
+RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, UiPort& ui, const QString& fileName,
                                          QWidget* parent)
-    : QDialog(parent), ctx_(ctx) {
+    : QDialog(parent), ctx_(ctx), ui_(ui) {
   setObjectName("dlg161");
   setWindowTitle(QStringLiteral("生成规程文件"));
 
@@ -71,9 +90,9 @@ RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, const QString& 
   for (int index = 0; index < kStandardCount; ++index) {
     for (int pumped : {0, 1}) {
       for (int surface = 0; surface < 3; ++surface) {
-        const QString name = U(RuleFileName(index, pumped, surface));
+        const QString name = Utf8(RuleFileName(index, pumped, surface));
         if (file_->findData(name) < 0) {
-          file_->addItem(QStringLiteral("%1  %2").arg(U(std::string(StandardName(index))), name), name);
+          file_->addItem(QStringLiteral("%1  %2").arg(Utf8(std::string(StandardName(index))), name), name);
         }
       }
     }
@@ -115,9 +134,9 @@ RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, const QString& 
   form->addRow(QStringLiteral("小数位数"), decimals_);
   form->addRow(QStringLiteral("回弹值 R"), rebound_);
   form->addRow(QStringLiteral("碳化深度 d (mm)"), depths_);
-  form->addRow(QStringLiteral("换算表 CSV"), conversionCsv_);
-  form->addRow(QStringLiteral("角度修正 CSV"), angleCsv_);
-  form->addRow(QStringLiteral("浇筑面修正 CSV"), surfaceCsv_);
+  form->addRow(QStringLiteral("换算表 CSV"), CsvRow(conversionCsv_, 2175, ui_, this));
+  form->addRow(QStringLiteral("角度修正 CSV"), CsvRow(angleCsv_, 2176, ui_, this));
+  form->addRow(QStringLiteral("浇筑面修正 CSV"), CsvRow(surfaceCsv_, 2177, ui_, this));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
@@ -135,7 +154,7 @@ RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, const QString& 
 
 bool RuleFileBuildDialog::Build() {
   auto fail = [this](const std::string& why) {
-    error_->setText(U(why));
+    error_->setText(Utf8(why));
     return false;
   };
   auto tables = std::make_unique<RuleTables>();
@@ -187,12 +206,12 @@ bool RuleFileBuildDialog::Build() {
   std::error_code ec;
   if (std::filesystem::exists(present, ec)) {
     item.presentPath = present;
-    if (!confirmReplace || !confirmReplace(item)) return fail("未替换现有文件 " + present);
+    if (!AskToReplaceRuleFile(ui_, item)) return fail("未替换现有文件 " + present);
   }
   std::filesystem::create_directories(UserRuleFolder(ctx_), ec);
   Status written = WriteRuleFile(item.target, *tables);
   if (!written) return fail(item.target + "：" + written.error());
-  result_ = U(item.fileName) + QStringLiteral("：已生成 → ") + U(item.target);
+  result_ = Utf8(item.fileName) + QStringLiteral("：已生成 → ") + Utf8(item.target);
   return true;
 }
 

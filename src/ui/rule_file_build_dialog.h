@@ -4,10 +4,10 @@
 // the national rule file in use. Written to the user's Info/ folder through the safe save.
 
 #include <QDialog>
-#include <functional>
 
 #include "calc/calc_context.h"
 #include "calc/rule_file_import.h"
+#include "document/ui_port.h"
 
 class QComboBox;
 class QLabel;
@@ -16,15 +16,17 @@ class QSpinBox;
 
 namespace korvane {
 
+// Asks whether a rule file that differs from the one in use under the same name replaces it.
+bool AskToReplaceRuleFile(UiPort& ui, const ImportItem& item);
+
 class RuleFileBuildDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // fileName: the rule file to write ("Info/专用规程.CALC"), preselected.
-  RuleFileBuildDialog(const CalcContext& ctx, const QString& fileName, QWidget* parent = nullptr);
-
-  // Asked before a different file of the same name is replaced; tests answer instead.
-  std::function<bool(const ImportItem&)> confirmReplace;
+  // fileName: the rule file to write ("Info/专用规程.CALC"), preselected. ui: where the
+  // dialog asks for CSV files and whether to replace a file.
+  RuleFileBuildDialog(const CalcContext& ctx, UiPort& ui, const QString& fileName,
+                      QWidget* parent = nullptr);
 
   // Builds and writes the file; false with the reason shown in the dialog.
   bool Build();
@@ -32,6 +34,7 @@ class RuleFileBuildDialog : public QDialog {
 
  private:
   CalcContext ctx_;
+  UiPort& ui_;
   QComboBox* file_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLineEdit* curve_[3] = {};

@@ -22,10 +22,7 @@ StandardDialog::StandardDialog(int standard, QWidget* parent) : QDialog(parent) 
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("规程"), this));
   row->addWidget(list_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);

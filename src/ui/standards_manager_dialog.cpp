@@ -3,13 +3,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -23,11 +21,10 @@
 #include "calc/rule_loader.h"
 #include "calc/standards_catalogue.h"
 #include "ui/rule_file_build_dialog.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 namespace {
-
-QString U(const std::string& s) { return QString::fromStdString(s); }
 
 enum Column { kIndex, kName, kNumber, kConversion, kDepthCap, kRange, kFile, kState, kColumnCount };
 constexpr int kStandardRole = Qt::UserRole;
@@ -41,7 +38,7 @@ QString StateText(const RuleFileStatus& f) {
   QString text = QString::fromUtf8(RuleFileStateText(f.state));
   if (f.state == RuleFileState::Missing) return text;
   text += f.inDataFolder ? QStringLiteral("（用户文件夹）") : QStringLiteral("（应用程序文件夹）");
-  if (f.state == RuleFileState::Damaged) text += QStringLiteral("：") + U(f.reason);
+  if (f.state == RuleFileState::Damaged) text += QStringLiteral("：") + Utf8(f.reason);
   return text;
 }
 
@@ -75,8 +72,8 @@ std::pair<int, int> VariantOf(int standard, const std::string& name) {
 
 }  // namespace
 
-StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx) {
+StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& ui, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), ui_(ui) {
   setObjectName("dlg160");
   setWindowTitle(QStringLiteral("规程管理"));
   ctx_.status = nullptr;  // the dialog shows states itself, not on the status line
@@ -132,11 +129,7 @@ StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, QWidget* 
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(importButton);
-  buttons->addWidget(buildButton);
-  buttons->addStretch();
-  buttons->addWidget(closeButton);
+  auto* buttons = ButtonRow({closeButton}, {importButton, buildButton});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(folders_);
   layout->addWidget(splitter, 1);
@@ -144,17 +137,6 @@ StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, QWidget* 
   layout->addLayout(buttons);
   resize(1100, 820);
 
-  chooseFolder = [this]() -> std::optional<QString> {
-    QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择含规程文件的文件夹"));
-    if (dir.isEmpty()) return std::nullopt;
-    return dir;
-  };
-  confirmReplace = [this](const ImportItem& item) {
-    return QMessageBox::question(this, QStringLiteral("提示"),
-                                 QStringLiteral("%1 与正在使用的文件\n%2\n不同，是否替换？")
-                                     .arg(U(item.fileName), U(item.presentPath))) ==
-           QMessageBox::Yes;
-  };
   Refresh();
 }
 
@@ -162,7 +144,7 @@ StandardsManagerDialog::~StandardsManagerDialog() = default;
 
 void StandardsManagerDialog::Refresh() {
   QStringList folderTexts;
-  for (const std::string& f : RuleFileFolders(ctx_)) folderTexts << U(f + "Info/");
+  for (const std::string& f : RuleFileFolders(ctx_)) folderTexts << Utf8(f + "Info/");
   folders_->setText(QStringLiteral("规程文件的查找顺序：") + folderTexts.join(QStringLiteral(" → ")));
 
   list_ = ListStandardStatus(ctx_);
@@ -171,11 +153,11 @@ void StandardsManagerDialog::Refresh() {
     auto* row = new QTreeWidgetItem(tree_);
     row->setData(0, kStandardRole, s.index);
     row->setText(kIndex, QString::number(s.index));
-    row->setText(kName, U(s.shortName));
-    row->setText(kNumber, U(s.number));
+    row->setText(kName, Utf8(s.shortName));
+    row->setText(kNumber, Utf8(s.number));
     QStringList conversions;
     for (const ConversionText& c : s.conversions) {
-      conversions << (c.usedBy.empty() ? U(c.text) : U(c.usedBy) + QStringLiteral("：") + U(c.text));
+      conversions << (c.usedBy.empty() ? Utf8(c.text) : Utf8(c.usedBy) + QStringLiteral("：") + Utf8(c.text));
     }
     row->setText(kConversion, conversions.join(QLatin1Char('\n')));
     row->setText(kDepthCap, s.depthCap > 0 ? QString::asprintf("%.1f mm", s.depthCap) : QStringLiteral("—"));
@@ -186,11 +168,11 @@ void StandardsManagerDialog::Refresh() {
     for (const RuleFileStatus& f : s.files) {
       auto* child = new QTreeWidgetItem(row);
       child->setData(0, kStandardRole, s.index);
-      child->setData(0, kFileRole, U(f.name));
-      child->setText(kConversion, U(f.usedBy));
-      child->setText(kFile, U(f.name));
+      child->setData(0, kFileRole, Utf8(f.name));
+      child->setText(kConversion, Utf8(f.usedBy));
+      child->setText(kFile, Utf8(f.name));
       child->setText(kState, StateText(f));
-      child->setToolTip(kState, U(f.path));
+      child->setToolTip(kState, Utf8(f.path));
       if (f.state != RuleFileState::Present) child->setForeground(kState, QColor(Qt::red));
     }
     row->setExpanded(true);
@@ -245,7 +227,7 @@ void StandardsManagerDialog::ShowChart(int standard, const QString& fileName, co
   auto* chart = new QChart;
   const auto [pumped, surface] = VariantOf(standard, fileName.toStdString());
   const ConversionCase& conversion = FindConversionCase(standard, pumped != 0, surface, false);
-  chart->setTitle(QStringLiteral("%1 %2 测强曲线").arg(U(std::string(StandardName(standard))), fileName));
+  chart->setTitle(QStringLiteral("%1 %2 测强曲线").arg(Utf8(std::string(StandardName(standard))), fileName));
   auto* axisX = new QValueAxis;
   axisX->setTitleText(QStringLiteral("回弹值 R"));
   axisX->setRange(20, 60);
@@ -275,19 +257,24 @@ void StandardsManagerDialog::ShowChart(int standard, const QString& fileName, co
 }
 
 void StandardsManagerDialog::ImportFolder() {
-  std::optional<QString> folder = chooseFolder ? chooseFolder() : std::nullopt;
+  FileDialogOptions options;
+  options.folder = true;
+  options.title = "选择含规程文件的文件夹";
+  std::optional<std::string> folder = ui_.ChooseOpenFile(options);
   if (!folder) return;
-  auto items = ImportRuleFiles(folder->toStdString(), ctx_, confirmReplace);
+  auto items = ImportRuleFiles(*folder, ctx_, [this](const ImportItem& item) {
+    return AskToReplaceRuleFile(ui_, item);
+  });
   results_->clear();
   if (!items) {
-    results_->addItem(U(items.error()));
+    results_->addItem(Utf8(items.error()));
     return;
   }
-  if (items->empty()) results_->addItem(*folder + QStringLiteral("：没有 .CALC 文件"));
+  if (items->empty()) results_->addItem(Utf8(*folder) + QStringLiteral("：没有 .CALC 文件"));
   bool changed = false;
   for (const ImportItem& item : *items) {
-    QString line = U(item.fileName) + QStringLiteral("：") + QString::fromUtf8(ImportOutcomeText(item.outcome));
-    if (!item.reason.empty()) line += QStringLiteral("：") + U(item.reason);
+    QString line = Utf8(item.fileName) + QStringLiteral("：") + QString::fromUtf8(ImportOutcomeText(item.outcome));
+    if (!item.reason.empty()) line += QStringLiteral("：") + Utf8(item.reason);
     results_->addItem(line);
     changed = changed || item.outcome == ImportOutcome::Imported ||
               item.outcome == ImportOutcome::Replaced;
@@ -305,8 +292,7 @@ void StandardsManagerDialog::OpenBuildDialog() {
     }
     if (!selected.isEmpty()) name = selected;
   }
-  RuleFileBuildDialog dialog(ctx_, name, this);
-  dialog.confirmReplace = confirmReplace;
+  RuleFileBuildDialog dialog(ctx_, ui_, name, this);
   if (dialog.exec() != QDialog::Accepted) return;
   results_->clear();
   results_->addItem(dialog.resultText());

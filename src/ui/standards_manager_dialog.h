@@ -4,13 +4,12 @@
 // 0 … 6 mm; importing a folder of rule files and generating one from a curve.
 
 #include <QDialog>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "calc/calc_context.h"
 #include "calc/rule_file_import.h"
 #include "calc/rule_file_status.h"
+#include "document/ui_port.h"
 
 class QChartView;
 class QLabel;
@@ -26,12 +25,9 @@ class StandardsManagerDialog : public QDialog {
   Q_OBJECT
 
  public:
-  StandardsManagerDialog(const CalcContext& ctx, QWidget* parent = nullptr);
+  // ui: where the dialog asks for a folder and whether to replace a file.
+  StandardsManagerDialog(const CalcContext& ctx, UiPort& ui, QWidget* parent = nullptr);
   ~StandardsManagerDialog() override;
-
-  // Where the dialog asks the user; tests answer instead.
-  std::function<std::optional<QString>()> chooseFolder;
-  std::function<bool(const ImportItem&)> confirmReplace;
 
   // Re-reads the state of every file.
   void Refresh();
@@ -57,6 +53,7 @@ class StandardsManagerDialog : public QDialog {
   void ShowChart(int standard, const QString& fileName, const RuleTables& tables);
 
   CalcContext ctx_;
+  UiPort& ui_;
   std::vector<StandardStatus> list_;
   QLabel* folders_ = nullptr;
   QTreeWidget* tree_ = nullptr;

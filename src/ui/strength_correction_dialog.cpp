@@ -33,10 +33,7 @@ StrengthCorrectionDialog::StrengthCorrectionDialog(Application& app, int member,
   grid->addWidget(amount_, 0, 0);
   grid->addWidget(factor_, 1, 0);
   grid->addWidget(valueBox_, 0, 1, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* buttons = ButtonRow({ok, cancel});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);

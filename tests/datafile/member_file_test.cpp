@@ -250,5 +250,35 @@ TEST(MemberFile, ProjectInfoOnlyReadsPastTheEndAsZero) {
   EXPECT_EQ(info->floorArea[10], 0);
 }
 
+TEST(MemberFile, ProjectImportReadsOffset800AndAShortFileGivesEmptyFields) {
+  TempDir dir;
+  std::vector<char> bytes(1605, 0);
+  ProjectInfo info{};
+  (void)SetFieldUtf8(info.projectName, "教学楼");
+  (void)SetFieldUtf8(info.humidity, "60");
+  std::memcpy(bytes.data() + 800, &info, sizeof info);
+  WriteBytes(dir.file("full.KVRA"), bytes);
+  auto full = ReadProjectInfoOnly(dir.file("full.KVRA"));
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(FieldUtf8(full->projectName), "教学楼");
+  EXPECT_EQ(FieldUtf8(full->humidity), "60");
+
+  // Cut inside the project address: the name is there, the fields after it are empty.
+  bytes.resize(800 + 120);
+  WriteBytes(dir.file("short.KVRA"), bytes);
+  auto part = ReadProjectInfoOnly(dir.file("short.KVRA"));
+  ASSERT_TRUE(part.ok());
+  EXPECT_EQ(FieldUtf8(part->projectName), "教学楼");
+  EXPECT_EQ(FieldUtf8(part->humidity), "");
+
+  // Neither a missing file nor a folder is taken for an empty project.
+  auto none = ReadProjectInfoOnly(dir.file("none.KVRA"));
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error(), std::string(kMsgFileMissing) + dir.file("none.KVRA"));
+  auto folder = ReadProjectInfoOnly(dir.path());
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error().rfind(std::string(kMsgNotAFile), 0), 0u) << folder.error();
+}
+
 }  // namespace
 }  // namespace korvane

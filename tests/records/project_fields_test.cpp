@@ -42,29 +42,5 @@ TEST(ProjectFields, TextIsCutAtTheLimit) {
   EXPECT_EQ(ProjectFieldText(info, report), "R-1");
 }
 
-TEST(ProjectFields, ImportReadsOffset800AndAShortFileGivesEmptyFields) {
-  test::TempDir dir;
-  std::vector<char> bytes(1605, 0);
-  ProjectInfo info{};
-  (void)SetFieldUtf8(info.projectName, "教学楼");
-  (void)SetFieldUtf8(info.humidity, "60");
-  std::memcpy(bytes.data() + 800, &info, sizeof info);
-  test::WriteBytes(dir.file("full.KVRA"), bytes);
-  auto full = ReadProjectInfoFrom(dir.file("full.KVRA"));
-  ASSERT_TRUE(full.ok());
-  EXPECT_EQ(FieldUtf8(full->projectName), "教学楼");
-  EXPECT_EQ(FieldUtf8(full->humidity), "60");
-
-  // Cut inside the project address: the name is there, the fields after it are empty.
-  bytes.resize(800 + 120);
-  test::WriteBytes(dir.file("short.KVRA"), bytes);
-  auto part = ReadProjectInfoFrom(dir.file("short.KVRA"));
-  ASSERT_TRUE(part.ok());
-  EXPECT_EQ(FieldUtf8(part->projectName), "教学楼");
-  EXPECT_EQ(FieldUtf8(part->humidity), "");
-
-  EXPECT_FALSE(ReadProjectInfoFrom(dir.file("none.KVRA")).ok());
-}
-
 }  // namespace
 }  // namespace korvane

@@ -104,10 +104,13 @@ TEST(Records, GradeNumberAndLists) {
   struct Case {
     const char* grade;
     int number;
-  } cases[] = {{"C30", 30}, {"C--", 0}, {"", 0}, {"C8", 8}, {"C", 0}};
+    int listEntry;  // in the C15 … C80 list
+  } cases[] = {{"C30", 30, 3}, {"C--", 0, -1}, {"", 0, -1}, {"C8", 8, -1}, {"C", 0, -1},
+               {"C15", 15, 0}, {"C80", 80, 13}, {"C85", 85, -1}};
   for (const auto& c : cases) {
     ASSERT_TRUE(SetFieldUtf8(m.designGrade, c.grade).ok());
     EXPECT_EQ(GradeNumber(m), c.number) << c.grade;
+    EXPECT_EQ(DesignGradeIndex(m), c.listEntry) << c.grade;
   }
   EXPECT_EQ(CalibrationValue(2), 80);
   EXPECT_EQ(DesignGradeText(13), "C80");

@@ -23,7 +23,7 @@ TEST(ChineseNumerals, FloorsAndNumbers) {
   EXPECT_EQ(FloorText(0), "层");
 }
 
-class BuildingSummary : public ::testing::Test {
+class BuildingSummary : public test::ReportTest {
  protected:
   void Add(const char* name, int floor, const char* grade, float estimated) {
     MemberRecord m = test::ResultMember(name, 10);
@@ -32,16 +32,6 @@ class BuildingSummary : public ::testing::Test {
     m.estimatedStrength = estimated;
     fx.members.Add(m);
   }
-  void Make(int format, ReportInput in, test::Docx& d) {
-    ReportJob job{format, test::BuiltAppDir(), dir.file("summary.docx")};
-    ASSERT_TRUE(CheckReport(format, in).ok());
-    Status s = MakeReport(job, in, ui);
-    ASSERT_TRUE(s.ok()) << s.error();
-    test::OpenDocx(job.outputPath, d);
-  }
-  test::TempDir dir;
-  test::RecordingUi ui;
-  test::ReportFixture fx;
 };
 
 TEST_F(BuildingSummary, ColumnsOfTwoGradesGiveRangesGradeTextsAndAMergedGradeCell) {

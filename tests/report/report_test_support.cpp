@@ -6,11 +6,21 @@
 #include <sstream>
 
 #include "records/gbk_text.h"
+#include "report/make_report.h"
 #include "report/zip_package.h"
 
 namespace korvane::test {
 
 std::string BuiltAppDir() { return std::string(KORVANE_BIN_DIR) + "/"; }
+
+bool ReportTest::Produce(int format, ReportInput& in, const std::string& name) {
+  Status checked = CheckReport(format, in);
+  EXPECT_TRUE(checked.ok()) << checked.error();
+  if (!checked) return false;
+  Status made = MakeReport(ReportJob{format, BuiltAppDir(), dir.file(name)}, in, ui);
+  EXPECT_TRUE(made.ok()) << made.error();
+  return made.ok();
+}
 
 void SetUtf8(char* field, std::size_t width, const std::string& utf8) {
   auto gbk = Utf8ToGbk(utf8);

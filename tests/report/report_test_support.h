@@ -2,6 +2,7 @@
 // Helpers of the report tests: members with stored results, the input of a report, and the
 // produced documents opened again (unzip + XML) for their texts.
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "records/member_list.h"
 #include "records/project_info.h"
 #include "report/report_input.h"
+#include "support/test_support.h"
 
 namespace korvane::test {
 
@@ -51,5 +53,23 @@ struct Xlsx {
   std::vector<std::string> numbers;  // addresses holding numbers
 };
 void OpenXlsx(const std::string& path, Xlsx& out);
+
+// A report test: the members and project in fx, the report checked and written as the
+// commands do (into a temporary folder), then opened again; a refusal fails the test.
+class ReportTest : public ::testing::Test {
+ protected:
+  void Make(int format, ReportInput in, Docx& d) {
+    if (Produce(format, in, "report.docx")) OpenDocx(dir.file("report.docx"), d);
+  }
+  void Make(int format, ReportInput in, Xlsx& x) {
+    if (Produce(format, in, "sheet.xlsx")) OpenXlsx(dir.file("sheet.xlsx"), x);
+  }
+  TempDir dir;
+  RecordingUi ui;
+  ReportFixture fx;
+
+ private:
+  bool Produce(int format, ReportInput& in, const std::string& name);
+};
 
 }  // namespace korvane::test

@@ -9,19 +9,7 @@
 namespace korvane {
 namespace {
 
-class SpreadsheetFormats : public ::testing::Test {
- protected:
-  void Make(int format, ReportInput in, test::Xlsx& x) {
-    ReportJob job{format, test::BuiltAppDir(), dir.file("sheet.xlsx")};
-    ASSERT_TRUE(CheckReport(format, in).ok());
-    Status s = MakeReport(job, in, ui);
-    ASSERT_TRUE(s.ok()) << s.error();
-    test::OpenXlsx(job.outputPath, x);
-  }
-  test::TempDir dir;
-  test::RecordingUi ui;
-  test::ReportFixture fx;
-};
+using SpreadsheetFormats = test::ReportTest;
 
 TEST_F(SpreadsheetFormats, Format25CopiesTheBlockForEachFurtherMember) {
   fx.members.Add(test::ResultMember("KL1", 10));

@@ -11,19 +11,7 @@ namespace {
 
 using test::Docx;
 
-class StandardFormats : public ::testing::Test {
- protected:
-  void Make(int format, ReportInput in, Docx& d) {
-    ReportJob job{format, test::BuiltAppDir(), dir.file("report.docx")};
-    ASSERT_TRUE(CheckReport(format, in).ok());
-    Status s = MakeReport(job, in, ui);
-    ASSERT_TRUE(s.ok()) << s.error();
-    test::OpenDocx(job.outputPath, d);
-  }
-  test::TempDir dir;
-  test::RecordingUi ui;
-  test::ReportFixture fx;
-};
+using StandardFormats = test::ReportTest;
 
 TEST_F(StandardFormats, WeakestAreaOfEachMemberFirstOfEqualAreasWins) {
   MemberRecord flat = test::ResultMember("KL1", 10);

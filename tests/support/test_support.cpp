@@ -53,8 +53,9 @@ MsgAnswer RecordingUi::ShowMessageWithDetail(std::string_view text, std::string_
   return answer;
 }
 
-std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogOptions&) {
+std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogOptions& options) {
   ++openDialogs;
+  lastOpenOptions = options;
   if (openFiles.empty()) return std::nullopt;
   auto f = openFiles.front();
   openFiles.pop_front();

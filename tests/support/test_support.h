@@ -53,6 +53,7 @@ class RecordingUi : public UiPort {
   std::deque<MsgAnswer> answers;                      // for questions; default answer when empty
   std::deque<std::optional<std::string>> openFiles;   // nullopt = cancel
   std::deque<std::optional<std::string>> saveFiles;
+  FileDialogOptions lastOpenOptions;  // what the latest open chooser was asked for
   int openDialogs = 0;
   int saveDialogs = 0;
 };

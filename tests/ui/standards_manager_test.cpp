@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "calc/rule_file_reader.h"
+#include "calc/rule_table_csv.h"
 #include "support/test_support.h"
 #include "ui/rule_file_build_dialog.h"
 #include "ui/standards_manager_dialog.h"
@@ -45,10 +46,11 @@ class StandardsManagerTest : public ::testing::Test {
   }
   TempDir app, data;
   CalcContext ctx;
+  test::RecordingUi ui;
 };
 
 TEST_F(StandardsManagerTest, ShowsEveryStandardAndTheTablesAndCurvesOfAFile) {
-  StandardsManagerDialog dialog(ctx);
+  StandardsManagerDialog dialog(ctx, ui);
   dialog.show();
   auto* tree = dialog.findChild<QTreeWidget*>("2151");
   ASSERT_NE(tree, nullptr);
@@ -95,10 +97,9 @@ TEST_F(StandardsManagerTest, ImportListsEachFileAndRefreshesTheTable) {
   std::filesystem::copy_file(kBuiltInfo + "全国新版.CALC", src.file("全国新版.CALC"));
   std::filesystem::copy_file(kBuiltInfo + "全国新版.CALC", src.file("全国旧版.CALC"));  // differs
   test::WriteBytes(src.file("陕西规程.CALC"), std::vector<char>(8, 'x'));
-  StandardsManagerDialog dialog(ctx);
-  int asked = 0;
-  dialog.chooseFolder = [&] { return std::optional<QString>(QString::fromStdString(src.path().string())); };
-  dialog.confirmReplace = [&](const ImportItem&) { ++asked; return false; };
+  StandardsManagerDialog dialog(ctx, ui);
+  ui.openFiles.push_back(src.path().string());
+  ui.answers.push_back(MsgAnswer::No);  // keep the different 全国旧版
   int changes = 0;
   QObject::connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, [&] { ++changes; });
   dialog.findChild<QPushButton*>("2159")->click();
@@ -110,7 +111,10 @@ TEST_F(StandardsManagerTest, ImportListsEachFileAndRefreshesTheTable) {
   EXPECT_TRUE(lines.contains(QStringLiteral("全国新版.CALC：已导入"))) << lines.join("|").toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("全国旧版.CALC：与现有文件不同，未替换")));
   EXPECT_TRUE(lines.filter(QStringLiteral("陕西规程.CALC：损坏：")).size() == 1);
-  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(ui.lastOpenOptions.folder);
+  ASSERT_EQ(ui.messages.size(), 1u);  // asked once, about 全国旧版 only
+  EXPECT_NE(ui.messages[0].text.find("全国旧版.CALC 与正在使用的文件"), std::string::npos);
+  EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(changes, 1);
   auto* tree = dialog.findChild<QTreeWidget*>("2151");
   EXPECT_EQ(StateOf(tree, 5, "Info/全国新版.CALC"), QStringLiteral("存在（用户文件夹）"));
@@ -118,7 +122,7 @@ TEST_F(StandardsManagerTest, ImportListsEachFileAndRefreshesTheTable) {
 }
 
 TEST_F(StandardsManagerTest, BuildWritesACurveFileToTheUserFolder) {
-  RuleFileBuildDialog dialog(ctx, "Info/专用规程.CALC");
+  RuleFileBuildDialog dialog(ctx, ui, "Info/专用规程.CALC");
   dialog.findChild<QLineEdit*>("2167")->setText("20:60");
   dialog.findChild<QPushButton*>("1")->click();
   EXPECT_FALSE(dialog.findChild<QLabel*>("2172")->text().isEmpty());
@@ -136,10 +140,36 @@ TEST_F(StandardsManagerTest, BuildWritesACurveFileToTheUserFolder) {
   EXPECT_EQ(tables->angle.columns, 10);  // the national angle table came along
 
   // A second build of the same file asks before replacing it.
-  RuleFileBuildDialog again(ctx, "Info/专用规程.CALC");
-  again.confirmReplace = [](const ImportItem&) { return false; };
+  RuleFileBuildDialog again(ctx, ui, "Info/专用规程.CALC");
+  ui.answers.push_back(MsgAnswer::No);
   EXPECT_FALSE(again.Build());
+  EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(again.findChild<QLabel*>("2172")->text().contains(QStringLiteral("未替换")));
+}
+
+TEST_F(StandardsManagerTest, BuildTakesAChosenCsvAndRefusesAnOversizedOne) {
+  // The conversion table chosen through the button beside its box.
+  TempDir csv;
+  const std::string table = "R,0\n20,10.0\n21,11.0\n";  // header: depth 0, then R → strength
+  test::WriteBytes(csv.file("t1.csv"), table.data(), table.size());
+  RuleFileBuildDialog dialog(ctx, ui, "Info/专用规程.CALC");
+  ui.openFiles.push_back(csv.file("t1.csv"));
+  dialog.findChild<QPushButton*>("2175")->click();
+  EXPECT_EQ(dialog.findChild<QLineEdit*>("2169")->text().toStdString(), csv.file("t1.csv"));
+  EXPECT_EQ(ui.lastOpenOptions.pattern, "*.csv *.CSV");
+  ASSERT_TRUE(dialog.Build()) << dialog.findChild<QLabel*>("2172")->text().toStdString();
+  auto tables = std::make_unique<RuleTables>();
+  ASSERT_TRUE(ReadRuleFile(data.file("Info/专用规程.CALC"), *tables).ok());
+  EXPECT_EQ(tables->conversion.lastRow, 2);
+
+  // A file larger than any table is refused whole, not read in part.
+  std::vector<char> huge(kMaxRuleCsvBytes + 10, ' ');
+  test::WriteBytes(csv.file("huge.csv"), huge);
+  RuleFileBuildDialog second(ctx, ui, "Info/专用规程.CALC");
+  second.findChild<QLineEdit*>("2169")->setText(QString::fromStdString(csv.file("huge.csv")));
+  EXPECT_FALSE(second.Build());
+  EXPECT_TRUE(second.findChild<QLabel*>("2172")->text().contains(QStringLiteral("bytes"))) <<
+      second.findChild<QLabel*>("2172")->text().toStdString();
 }
 
 }  // namespace
