@@ -4,6 +4,7 @@
 
 #include "app/edit_history.h"
 #include "app/qt_ui.h"
+#include "calc/rule_cache.h"
 #include "document/member_edit.h"
 
 namespace korvane {
@@ -94,6 +95,17 @@ void Application::EditMember(int index, const std::function<void(MemberRecord&)>
 
 void Application::EditCurrentMember(const std::function<void(MemberRecord&)>& change) {
   EditMember(state_.document.currentMember(), change);
+}
+
+void Application::ReevaluateMembers() {
+  Document& doc = state_.document;
+  const bool wasModified = doc.dataModified();
+  {
+    EditHistory::Unrecorded notAnEdit(*history_);
+    RulePass pass(state_.calc.cache);
+    for (int i = 0; i < doc.members().GetSize(); ++i) EditMember(i, [](MemberRecord&) {});
+  }
+  doc.SetModified(wasModified);
 }
 
 void Application::SetCurrentMember(int index) {

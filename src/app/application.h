@@ -51,6 +51,10 @@ class Application : public QObject {
   void EditMember(int index, const std::function<void(MemberRecord&)>& change,
                   int request = kUseStoredCorrection);
   void EditCurrentMember(const std::function<void(MemberRecord&)>& change);
+  // Evaluates every member again with the rule files as they are now (after rule files were
+  // imported or written), as opening the file would: results only, so neither an edit step
+  // nor a change that asks to be saved.
+  void ReevaluateMembers();
   // Makes member index current (views follow through currentMemberChanged).
   void SetCurrentMember(int index);
 

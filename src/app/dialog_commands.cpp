@@ -23,20 +23,16 @@
 namespace korvane {
 namespace {
 
-bool HasCurrentMember(const Application& app) {
-  const Document& doc = app.document();
-  return doc.currentMember() >= 0 && doc.currentMember() < doc.members().GetSize();
-}
+bool HasCurrentMember(const Application& app) { return app.document().hasCurrentMember(); }
 
 // 32774: the standard of the current member from dialog 132.
 void ChooseStandard(MainWindow& frame, Application& app) {
   if (!HasCurrentMember(app)) return;
   Document& doc = app.document();
   const int current = doc.currentMember();
-  MemberRecord& stored = doc.members().ElementAt(current);
-  // A standard outside the catalogue is taken as the default, as the member panel shows it.
-  stored.standard = static_cast<int8_t>(SelectableStandard(stored.standard));
-  StandardDialog dialog(stored.standard, &frame);
+  // A standard outside the catalogue is shown as the default, as the member panel shows it;
+  // the record changes only when the choice is confirmed.
+  StandardDialog dialog(SelectableStandard(doc.members().ElementAt(current).standard), &frame);
   if (dialog.exec() != QDialog::Accepted) return;
   SetMemberStandard(app.state(), current, dialog.standard());
 }

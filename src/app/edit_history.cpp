@@ -204,6 +204,16 @@ void EditHistory::Observe(DocumentChange change, int index) {
       const MemberList& list = doc.members();
       std::vector<MemberRecord> now(list.data(), list.data() + list.GetSize());
       if (recording && !SameList(members_, now)) {
+        // Within one step, list changes in a row are one change: keep the first list
+        // before and the latest after, not a full copy of the list per notification.
+        if (!pending_.empty() && pending_.back()->kind == Change::Kind::List) {
+          pending_.back()->listAfter = now;
+          pending_.back()->currentAfter = doc.currentMember();
+          members_ = std::move(now);
+          current_ = doc.currentMember();
+          emit changed();
+          break;
+        }
         auto c = std::make_unique<Change>();
         c->kind = Change::Kind::List;
         c->listBefore = members_;

@@ -287,10 +287,7 @@ void MainWindow::RegisterHandlers() {
   auto always = [] { return true; };
   // Document.
   documentHandlers_[kNew] = {[&doc] { doc.NewDocument(); }, always, {}};
-  auto hasCurrent = [this] {
-    const Document& d = app_.document();
-    return d.currentMember() >= 0 && d.currentMember() < d.members().GetSize();
-  };
+  auto hasCurrent = [this] { return app_.document().hasCurrentMember(); };
   documentHandlers_[kCopy] = {[this] { CopyCurrentMember(app_); }, hasCurrent, {}};
   documentHandlers_[kPaste] = {[this] { PasteMembers(app_); }, [] { return ClipboardHoldsMembers(); }, {}};
   documentHandlers_[kUndo] = {[this] { app_.history().Undo(); },

@@ -45,7 +45,6 @@ class RuleCache {
 
   void BeginPass();
   void EndPass();
-  bool inPass() const { return passDepth_ > 0; }
   // The look already taken in this pass at the rule file of this name ("Info/..."), if any.
   const Look* LookInPass(const std::string& name) const;
   void RecordLook(const std::string& name, Look look);

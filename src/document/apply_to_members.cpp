@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calc/rule_cache.h"
 #include "document/member_edit.h"
 
 namespace korvane {
@@ -41,6 +42,7 @@ void ApplyToMembers(AppState& state, std::span<const int> targets, const MemberR
                     unsigned fields) {
   // The source may be one of the targets: work from a copy taken before the first store.
   const MemberRecord from = source;
+  RulePass pass(state.calc.cache);  // one look at each rule file for all the targets
   for (int index : targets) {
     EditMember(state, index, [&](MemberRecord& m) { CopyChosenFields(m, from, fields); });
   }

@@ -3,6 +3,7 @@
 #include "calc/rule_cache.h"
 
 #include "datafile/member_file.h"
+#include "document/load_message_ui.h"
 #include "records/gbk_text.h"
 
 namespace korvane {
@@ -45,6 +46,14 @@ void Document::AppendMember(const MemberRecord& record) {
   Notify(DocumentChange::MembersAdded, members_.GetSize() - 1);
 }
 
+void Document::AppendMembers(std::span<const MemberRecord> records) {
+  if (records.empty()) return;
+  const int first = members_.GetSize();
+  for (const MemberRecord& record : records) members_.Add(record);
+  SetModified(true);
+  Notify(DocumentChange::MembersAdded, first);
+}
+
 void Document::RemoveMember(int i) {
   members_.RemoveAt(i);
   SetModified(true);
@@ -74,7 +83,9 @@ bool Document::ReadMemberFile(const std::string& path, bool append, UiPort& ui,
     // for the next save.
     Status appended = AppendMembersToFile(currentPath_, content->members);
     if (!appended) {
-      ui.ShowMessage(appended.error());
+      // The file that failed is the open project, not the one being imported: say which.
+      const std::string detail = currentPath_.empty() ? std::string() : LoadFailureDetail(appended.error(), currentPath_);
+      ui.ShowMessageWithDetail(LoadFailureMessage(appended.error()), detail);
       return false;
     }
   }

@@ -55,6 +55,8 @@ class Document {
   const std::string& currentPath() const { return currentPath_; }
   void SetCurrentPath(const std::string& path);
   int currentMember() const { return currentMember_; }
+  // There is a member at the current index (false for an empty document).
+  bool hasCurrentMember() const { return currentMember() >= 0 && currentMember() < members_.GetSize(); }
   int currentArea() const { return currentArea_; }
   void SetCurrent(int member, int area = 0);
   void SetCurrentArea(int area);
@@ -64,6 +66,8 @@ class Document {
   // Replaces member i and marks the document modified (the caller has evaluated it).
   void StoreMember(int i, const MemberRecord& record);
   void AppendMember(const MemberRecord& record);
+  // Appends all at once: one notification, so watchers copy the list once, not per member.
+  void AppendMembers(std::span<const MemberRecord> records);
   void RemoveMember(int i);
   void ResetMembers(std::vector<MemberRecord> records);
   void NotifyProjectChanged();

@@ -8,26 +8,14 @@
 #include "calc/evaluate_member.h"
 #include "records/member_helpers.h"
 #include "records/number_text.h"
+#include "records/result_text.h"
 
 namespace korvane {
 namespace {
 
-std::string Format(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
 // A strength against the valid range, "---" when undefined.
 std::string RangedStrength(double value, double low, double high) {
-  if (value < 0) return "---";
-  if (value < low) return Format("<%.1f", low);
-  if (value > high) return Format(">%.1f", high);
-  return Format("%.1f", value);
-}
-
-int TruncatedQuarters(double mm) {
-  return static_cast<int>(std::trunc(mm * 4.0 + (mm < 0 ? -1e-6 : 1e-6)));
+  return value < 0 ? std::string("---") : RangeText(value, low, high);
 }
 
 }  // namespace
@@ -41,8 +29,8 @@ std::string StrengthConclusion(const MemberRecord& m, double strengthLow, double
   if (CarbonationClass(m) > 2) {
     e = RangedStrength(m.estimatedStrength, strengthLow, strengthHigh);
     n = RangedStrength(m.minStrength, strengthLow, strengthHigh);
-    if (m.stdDev >= 0) s = Format("%.2f", m.stdDev);
-    if (m.meanStrength >= 0) mean = Format("%.1f", m.meanStrength);
+    if (m.stdDev >= 0) s = FixedText(m.stdDev, 2);
+    if (m.meanStrength >= 0) mean = FixedText(m.meanStrength, 1);
   }
   return "推定值=" + e + " (MPa), 标准差=" + s + ", 平均值=" + mean + " (MPa), 最小值=" + n +
          " (MPa)";
@@ -58,9 +46,7 @@ std::vector<GeneratedMember> GenerateBatch(const MemberRecord& base, const Batch
   std::vector<GeneratedMember> out;
   const int count = std::clamp(p.count, 0, kMaxBatchCount);
   const int n = std::clamp(p.areaCount, 1, kMaxAreas);
-  const QuarterSpread spread{TruncatedQuarters(p.carbonationMidMm),
-                             std::abs(TruncatedQuarters(p.carbonationLowMm)),
-                             std::abs(TruncatedQuarters(p.carbonationHighMm))};
+  const QuarterSpread spread = SpreadFromMm(p.carbonationMidMm, p.carbonationLowMm, p.carbonationHighMm);
   const bool three = p.randomCarbonation == 1;
   const bool two = p.randomCarbonation == 2;
   out.reserve(static_cast<std::size_t>(count));
@@ -97,9 +83,9 @@ void RememberBatchParams(PrintConfig& config, const BatchAddParams& p, bool link
   config.batchStartNumber = p.startNumber;
   config.batchReboundMid = p.reboundMid;
   config.batchReboundDev = p.reboundDev;
-  config.batchCarbonationMid = TruncatedQuarters(p.carbonationMidMm);
-  config.batchCarbonationLow = static_cast<float>(TruncatedQuarters(p.carbonationLowMm));
-  config.batchCarbonationHigh = static_cast<float>(TruncatedQuarters(p.carbonationHighMm));
+  config.batchCarbonationMid = QuartersFromMm(p.carbonationMidMm);
+  config.batchCarbonationLow = static_cast<float>(QuartersFromMm(p.carbonationLowMm));
+  config.batchCarbonationHigh = static_cast<float>(QuartersFromMm(p.carbonationHighMm));
   config.batchLinked = linked ? 1 : 0;
   config.batchRandomCarbonation = static_cast<uint8_t>(p.randomCarbonation);
 }

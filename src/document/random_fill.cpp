@@ -7,23 +7,23 @@
 #include "calc/carbonation.h"
 
 namespace korvane {
-namespace {
-
-int Quarters(double mm) {
+int QuartersFromMm(double mm) {
+  if (!std::isfinite(mm)) return 0;
+  mm = std::clamp(mm, -1000.0, 1000.0);
   // The guard keeps 0.3 mm from becoming one quarter less through the binary fraction.
   return static_cast<int>(std::trunc(std::fabs(mm) * 4.0 + 1e-6)) * (mm < 0 ? -1 : 1);
 }
 
-}  // namespace
-
 uint8_t RandomReading(RandomSource& random, int centre, int deviation) {
-  const int d = std::abs(deviation);
+  // Bounds far outside what a reading can be, only so that no sum below can overflow.
+  centre = std::clamp(centre, -1000, 1000);
+  const int d = static_cast<int>(std::min<long>(std::labs(static_cast<long>(deviation)), 1000));
   const int value = centre + random.Next() % (2 * d + 1) - d;
   return static_cast<uint8_t>(std::clamp(value, 0, kMaxRandomReading));
 }
 
 QuarterSpread SpreadFromMm(double centreMm, double belowMm, double aboveMm) {
-  return {Quarters(centreMm), std::abs(Quarters(belowMm)), std::abs(Quarters(aboveMm))};
+  return {QuartersFromMm(centreMm), std::abs(QuartersFromMm(belowMm)), std::abs(QuartersFromMm(aboveMm))};
 }
 
 void GenerateAreaCarbonation(MemberRecord& m, int area, const QuarterSpread& spread,

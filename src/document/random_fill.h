@@ -23,6 +23,9 @@ struct QuarterSpread {
   int below = 0;
   int above = 0;
 };
+// Millimetres / 0.25, truncated towards zero; values that are not finite numbers count as 0
+// and lengths beyond ±1000 mm as ±1000 mm (the boxes can be filled from a settings file).
+int QuartersFromMm(double mm);
 // From millimetres: each value / 0.25, truncated; negative deviations count as their size.
 QuarterSpread SpreadFromMm(double centreMm, double belowMm, double aboveMm);
 

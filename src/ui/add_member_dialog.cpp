@@ -12,16 +12,16 @@
 #include "app/application.h"
 #include "document/member_adding.h"
 #include "document/member_choices.h"
+#include "document/member_list_commands.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "ui/dialog_controls.h"
 #include "ui/member_fields_form.h"
 #include "ui/member_rules_info.h"
+#include "ui/strength_texts.h"
 
 namespace korvane {
 namespace {
-
-constexpr int kNameBytes = 46;
 
 QLineEdit* ReadOnlyBox(int number, QWidget* parent) {
   QLineEdit* box = NumberedEdit(number, parent);
@@ -53,7 +53,7 @@ AddMemberDialog::AddMemberDialog(Application& app, QWidget* parent) : QDialog(pa
   }
   position_ = new QLabel(this);
   position_->setObjectName(QStringLiteral("1348"));
-  name_ = NumberedEdit(1355, this, kNameBytes);
+  name_ = NumberedEdit(1355, this, static_cast<int>(kMaxMemberNameBytes));
   areas_ = ReadOnlyBox(1356, this);
   carbonation_ = ReadOnlyBox(1357, this);
   conclusion_ = ReadOnlyBox(1358, this);
@@ -122,8 +122,7 @@ void AddMemberDialog::ShowSource(int k) {
   // the fields are copied from.
   form_->Load(m, standard_);
   areas_->setText(QString::number(m.areaCount));
-  carbonation_->setText(m.meanCarbonation < 0 ? QStringLiteral("---")
-                                              : QString::number(static_cast<double>(m.meanCarbonation), 'f', 1));
+  carbonation_->setText(Utf8(ResultOrDashes(m.meanCarbonation, 1)));
   MemberRulesInfo rules = LoadMemberRulesInfo(m, app_.calc());
   conclusion_->setText(Utf8(StrengthConclusion(m, rules.strengthLow, rules.strengthHigh)));
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "document/document_commands.h"
 #include "settings/fixed_file_io.h"
 #include "settings/people_edit.h"
 #include "settings/settings_file_names.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kPictureWidth = 150;
 constexpr int kPictureHeight = 50;
 constexpr std::string_view kMsgNameEmpty = "姓名不能为空";
-constexpr std::string_view kShortTitle = "Tarn";
 
 }  // namespace
 
@@ -63,12 +63,12 @@ AddPersonDialog::AddPersonDialog(Application& app, QWidget* parent) : QDialog(pa
 void AddPersonDialog::ImportPicture() {
   const QString name = name_->text();
   if (name.isEmpty()) {
-    app_.ui().ShowMessage(kMsgNameEmpty, kShortTitle);
+    app_.ui().ShowMessage(kMsgNameEmpty, kAppTitle);
     return;
   }
   auto target = SignaturePicturePath(app_.dataDir(), name.toStdString());
   if (!target) {
-    app_.ui().ShowMessage(target.error(), kShortTitle, MsgButtons::Ok, MsgIcon::Warning);
+    app_.ui().ShowMessage(target.error(), kAppTitle, MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   FileDialogOptions options;
@@ -82,19 +82,22 @@ void AddPersonDialog::ImportPicture() {
   reader.setDecideFormatFromContent(true);
   const QImage image = reader.read();
   if (image.isNull()) {
-    app_.ui().ShowMessage("无法读取图片：" + reader.errorString().toStdString(), kShortTitle,
+    app_.ui().ShowMessage("无法读取图片：" + reader.errorString().toStdString(), kAppTitle,
                           MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
+  if (!image.save(&buffer, "BMP") || bytes.isEmpty()) {
+    app_.ui().ShowMessage("无法转换图片：" + *chosen, kAppTitle, MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(*target).parent_path(), ec);
   Status saved = ReplaceFileContents(*target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   if (!saved) {
-    app_.ui().ShowMessage(saved.error(), kShortTitle, MsgButtons::Ok, MsgIcon::Warning);
+    app_.ui().ShowMessage(saved.error(), kAppTitle, MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   picture_->setPixmap(QPixmap::fromImage(image).scaled(kPictureWidth, kPictureHeight,

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "calc/rule_cache.h"
 #include "document/member_choices.h"
 #include "records/gbk_text.h"
 #include "records/number_text.h"
@@ -83,7 +84,7 @@ BatchAddDialog::BatchAddDialog(Application& app, QWidget* parent) : QDialog(pare
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("构件名称"), this), 0, 0);
   grid->addWidget(prefix_, 0, 1);
-  int row = form_->AddToGrid(grid, 1);
+  form_->AddToGrid(grid, 1);
   auto* numbers = new QGridLayout;
   const std::pair<const char*, QLineEdit*> fields[] = {
       {"构件数", count_},           {"测区数", areas_},          {"起始编号", start_},
@@ -106,7 +107,6 @@ BatchAddDialog::BatchAddDialog(Application& app, QWidget* parent) : QDialog(pare
   layout->addLayout(numbers);
   layout->addWidget(preview_, 1);
   layout->addLayout(buttons);
-  (void)row;
 
   connect(threeAreas_, &QCheckBox::toggled, this, [this](bool on) { if (on) twoAreas_->setChecked(false); });
   connect(twoAreas_, &QCheckBox::toggled, this, [this](bool on) { if (on) threeAreas_->setChecked(false); });
@@ -152,7 +152,11 @@ void BatchAddDialog::Generate() {
   MemberRecord base = app_.printConfig().memberTemplate;
   form_->StoreInto(base);
   const BatchAddParams p = Params();
+  RulePass pass(app_.calc().cache);  // every generated member shares the template's rule file
   generated_ = GenerateBatch(base, p, app_.state().random, app_.calc());
+  // The range of the conclusions: all members have the template's standard, pumped flag and
+  // surface.
+  const MemberRulesInfo rules = LoadMemberRulesInfo(base, app_.calc());
   preview_->setRowCount(0);
   preview_->setRowCount(static_cast<int>(generated_.size()));
   for (int j = 0; j < static_cast<int>(generated_.size()); ++j) {
@@ -167,7 +171,6 @@ void BatchAddDialog::Generate() {
       const int8_t q = g.record.carbonationReadings[g.shownArea][k];
       preview_->setItem(j, 3 + k, new QTableWidgetItem(q < 0 ? QStringLiteral("--") : QString::asprintf("%0.2f", q * 0.25)));
     }
-    MemberRulesInfo rules = LoadMemberRulesInfo(g.record, app_.calc());
     preview_->setItem(j, 6, new QTableWidgetItem(Utf8(StrengthConclusion(g.record, rules.strengthLow, rules.strengthHigh))));
   }
   RememberBatchParams(app_.printConfig(), p, form_->linked()->isChecked(),
@@ -182,7 +185,10 @@ void BatchAddDialog::Add() {
     app_.ui().ShowMessage(saved.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
-  for (const GeneratedMember& g : generated_) app_.document().AppendMember(g.record);
+  std::vector<MemberRecord> records;
+  records.reserve(generated_.size());
+  for (const GeneratedMember& g : generated_) records.push_back(g.record);
+  app_.document().AppendMembers(records);
   accept();
 }
 

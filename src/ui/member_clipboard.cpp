@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "calc/evaluate_member.h"
+#include "calc/rule_cache.h"
 #include "datafile/member_file.h"
 #include "ui/grid_columns.h"
 #include "ui/grid_rows.h"
@@ -88,7 +89,10 @@ bool CopyCurrentMember(Application& app) {
 bool PasteMembers(Application& app) {
   std::vector<MemberRecord> pasted = MembersFromMimeData(QApplication::clipboard()->mimeData());
   if (pasted.empty()) return false;
-  for (MemberRecord& m : pasted) EvaluateMember(m, kUseStoredCorrection, app.calc());
+  {
+    RulePass pass(app.calc().cache);
+    for (MemberRecord& m : pasted) EvaluateMember(m, kUseStoredCorrection, app.calc());
+  }
 
   Document& doc = app.document();
   const MemberList& list = doc.members();

@@ -143,9 +143,7 @@ void MemberFieldsForm::Load(const MemberRecord& m, int standard) {
 }
 
 void MemberFieldsForm::UpdatePumpedEnabled(const MemberRecord& m) {
-  const int s = ShownStandard(m);
-  const bool applies = s == 1 || s == 5 || s == 12 || LoadMemberRulesInfo(m, app_.calc()).hasPumpedCorrection;
-  pumped_->setEnabled(applies);
+  pumped_->setEnabled(PumpedApplies(ShownStandard(m), LoadMemberRulesInfo(m, app_.calc())));
 }
 
 void MemberFieldsForm::OnKindSelected(int index) {

@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "calc/weakest_three.h"
+#include "ui/dialog_controls.h"
 #include "ui/member_rules_info.h"
 
 namespace korvane {
@@ -64,10 +65,8 @@ QString MemberListModel::RuleFault(int row) const {
       app_.calc(), MemberRuleFileName(ShownStandard(m), m.pumped, m.surface));
   switch (file.state) {
     case RuleFileState::Present: return {};
-    case RuleFileState::Missing: return QStringLiteral("缺少规程文件 ") + QString::fromStdString(file.name);
-    case RuleFileState::Damaged:
-      return QStringLiteral("规程文件 %1 损坏：%2")
-          .arg(QString::fromStdString(file.name), QString::fromStdString(file.reason));
+    case RuleFileState::Missing: return Utf8(RuleFaultText(file.name, {}));
+    case RuleFileState::Damaged: return Utf8(RuleFaultText(file.name, file.reason));
   }
   return {};
 }

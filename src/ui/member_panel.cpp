@@ -20,6 +20,8 @@
 #include "app/application.h"
 #include "app/command_ids.h"
 #include "calc/standards_catalogue.h"
+#include "document/member_adding.h"
+#include "document/member_list_commands.h"
 #include "records/dates.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
@@ -41,11 +43,9 @@
 namespace korvane {
 namespace {
 
-constexpr int kNameLimit = 46;
+constexpr int kNameLimit = static_cast<int>(kMaxMemberNameBytes);
 constexpr int kModelLimit = 9;
 constexpr int kNumberLimit = 19;
-constexpr int kFloorLow = -100;
-constexpr int kFloorHigh = 127;
 constexpr int kStandardTableLookup = 5;  // the standard with the 曲线/查表 choice
 constexpr char kDateFormat[] = "yyyy年MM月dd日";
 
@@ -269,6 +269,7 @@ void MemberPanel::ConnectHandlers() {
   connect(standard_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnStandardSelected);
   connect(standardsManager_, &QPushButton::clicked, this, [this] {
     StandardsManagerDialog dialog(app_.calc(), app_.ui(), this);
+    connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app_, &Application::ReevaluateMembers);
     dialog.SelectFile(standard_->currentIndex(), standardsManager_->property("ruleFile").toString());
     dialog.exec();
     RefreshMemberPanel();
@@ -391,9 +392,7 @@ void MemberPanel::RefreshMemberPanel() {
   pumped_->setChecked(m.pumped != 0);
 
   // 8. 泵送 is offered where pumped concrete makes a difference.
-  const bool pumpedApplies = m.standard == 1 || m.standard == 5 || m.standard == 12 ||
-                             rules.hasPumpedCorrection;
-  pumped_->setEnabled(pumpedApplies);
+  pumped_->setEnabled(PumpedApplies(m.standard, rules));
 
   // 9. The switches kept in the settings files.
   markWeakest_->setChecked(app_.printConfig().markThreeWeakest != 0);
@@ -526,10 +525,9 @@ void MemberPanel::CommitFloor() {
   if (refreshing_) return;
   const MemberRecord* current = CurrentRecord();
   if (!current) return;
-  long value = LeadingInt(floor_->text().toStdString());
-  value = std::clamp<long>(value, kFloorLow, kFloorHigh);
+  const int8_t value = FloorFromText(floor_->text().toStdString());
   if (current->floor != value) {
-    Edit([&](MemberRecord& r) { r.floor = static_cast<int8_t>(value); });
+    Edit([&](MemberRecord& r) { r.floor = value; });
   }
   refreshing_ = true;
   floor_->setText(QString::number(value));
@@ -664,7 +662,7 @@ MemberRecord MemberPanel::PanelValues() const {
   SetFieldGbk(m.castDate, FormatDateGbk({cast.year(), cast.month(), cast.day()}));
   SetFieldGbk(m.testDate, FormatDateGbk({test.year(), test.month(), test.day()}));
   if (grade_->currentIndex() >= 0) SetFieldGbk(m.designGrade, DesignGradeText(grade_->currentIndex()));
-  m.floor = static_cast<int8_t>(std::clamp<long>(LeadingInt(floor_->text().toStdString()), kFloorLow, kFloorHigh));
+  m.floor = FloorFromText(floor_->text().toStdString());
   for (auto [edit, field, width] : {std::tuple{instrumentModel_, m.instrumentModel, sizeof m.instrumentModel},
                                     std::tuple{instrumentNo_, m.instrumentNo, sizeof m.instrumentNo},
                                     std::tuple{certificateNo_, m.certificateNo, sizeof m.certificateNo}}) {

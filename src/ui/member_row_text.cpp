@@ -6,6 +6,7 @@
 #include "calc/round_half_even.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
+#include "records/result_text.h"
 
 namespace korvane {
 namespace {
@@ -62,15 +63,7 @@ MemberRowTexts AddedMemberRowText(const MemberRecord& m, int index, double low, 
   bool rated = carbonationClass > 2;
   t[1] = FieldUtf8(m.name);
   t[2] = Format("%d", m.areaCount);
-  if (!rated) {
-    t[3] = "---";
-  } else if (s < low) {
-    t[3] = Format("<%.1f", low);
-  } else if (s > high) {
-    t[3] = Format(">%.1f", high);
-  } else {
-    t[3] = Format("%.1f", s);
-  }
+  t[3] = rated ? RangeText(s, low, high) : std::string("---");
   if (GradeOutOfRange(g)) {
     t[4] = "C--";
     t[5] = "---%";

@@ -5,12 +5,11 @@
 #include "calc/rule_file_status.h"
 #include "calc/rule_loader.h"
 #include "calc/standards_catalogue.h"
+#include "document/member_choices.h"
 
 namespace korvane {
 
-int ShownStandard(const MemberRecord& m) {
-  return m.standard >= 0 && m.standard < kStandardCount ? m.standard : kDefaultStandard;
-}
+int ShownStandard(const MemberRecord& m) { return SelectableStandard(m.standard); }
 
 MemberRulesInfo LoadMemberRulesInfo(const MemberRecord& m, CalcContext& ctx) {
   uint8_t pumped = m.pumped;
@@ -43,8 +42,16 @@ MemberRulesInfo LoadMemberRulesInfo(const MemberRecord& m, CalcContext& ctx) {
 
 std::string RuleFaultText(const MemberRulesInfo& info) {
   if (info.faultyFile.empty()) return {};
-  if (info.fault.empty()) return "缺少规程文件 " + info.faultyFile;
-  return "规程文件 " + info.faultyFile + " 损坏：" + info.fault;
+  return RuleFaultText(info.faultyFile, info.fault);
+}
+
+std::string RuleFaultText(const std::string& file, const std::string& fault) {
+  if (fault.empty()) return "缺少规程文件 " + file;
+  return "规程文件 " + file + " 损坏：" + fault;
+}
+
+bool PumpedApplies(int standard, const MemberRulesInfo& rules) {
+  return standard == 1 || standard == 5 || standard == 12 || rules.hasPumpedCorrection;
 }
 
 }  // namespace korvane

@@ -20,6 +20,12 @@ struct MemberRulesInfo {
 
 // "缺少规程文件 Info/辽宁规程.CALC" or "规程文件 Info/... 损坏：reason"; empty when the file loaded.
 std::string RuleFaultText(const MemberRulesInfo& info);
+// The same for a rule file ("Info/...") and what is wrong with it (empty: it is missing).
+std::string RuleFaultText(const std::string& file, const std::string& fault);
+
+// 泵送 is offered for the standards with a pumped conversion of their own and where the
+// rule file holds pumped corrections.
+bool PumpedApplies(int standard, const MemberRulesInfo& rules);
 
 // Loads the rules of the member's standard for its pumped flag and tested surface (the
 // member itself is not changed, though the loader may clear a pumped flag on its copy).

@@ -34,7 +34,6 @@ struct RoleBox {
 constexpr RoleBox kRoles[] = {{1364, "检测人1", kTester1}, {1365, "检测人2", kTester2},
                               {1366, "计算人", kCalculator}, {1367, "审核人", kReviewer},
                               {1368, "批准人", kApprover},  {1369, "负责人", kPersonInCharge}};
-constexpr const char* kRoleNames[] = {"检测人1", "检测人2", "计算人", "审核人", "批准人", "负责人"};
 constexpr int kRoleNameBytes = 9;
 
 }  // namespace
@@ -84,10 +83,7 @@ PeopleDialog::PeopleDialog(Application& app, QWidget* parent) : QDialog(parent),
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   ok->setDefault(true);
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
-  auto* listButtons = new QHBoxLayout;
-  listButtons->addWidget(add);
-  listButtons->addWidget(remove);
-  listButtons->addStretch(1);
+  auto* listButtons = ButtonRow({}, {add, remove});
   auto* left = new QVBoxLayout;
   left->addWidget(list_, 1);
   left->addLayout(listButtons);
@@ -116,7 +112,7 @@ PeopleDialog::PeopleDialog(Application& app, QWidget* parent) : QDialog(parent),
   for (int k = 0; k < 3; ++k) {
     signatureOn_[k]->setChecked(config.signatureOn[k] != 0);
     const int role = static_cast<int8_t>(config.signatureRole[k]);
-    signatureRole_[k]->setCurrentIndex(role >= 0 && role < 6 ? role : -1);
+    SelectEntry(signatureRole_[k], role);
   }
 }
 
@@ -148,7 +144,7 @@ void PeopleDialog::FillBoxes() {
   }
   for (QComboBox* box : signatureRole_) {
     box->clear();
-    for (const char* name : kRoleNames) box->addItem(QString::fromUtf8(name));
+    for (const RoleBox& role : kRoles) box->addItem(QString::fromUtf8(role.label));
     box->setCurrentIndex(-1);
   }
 }

@@ -39,7 +39,7 @@ const QColor kMeanColour(210, 210, 210);
 ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
   NameDialog(this, 106, QStringLiteral("回弹值与碳化值输入"));
   const Document& doc = app_.document();
-  if (doc.currentMember() >= 0 && doc.currentMember() < doc.members().GetSize()) {
+  if (doc.hasCurrentMember()) {
     buffer_ = BufferOf(doc.members().ElementAt(doc.currentMember()));
   }
 

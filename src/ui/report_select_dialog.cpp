@@ -35,7 +35,7 @@ ReportSelectDialog::ReportSelectDialog(Application& app, QWidget* parent) : QDia
   int remembered = ReadReportSelection(app_.dataDir());
   app_.settings().reportFormat = static_cast<uint8_t>(remembered);
   selected_ = remembered;
-  combo_->setCurrentIndex(remembered >= 0 && remembered < kReportFormatCount ? remembered : -1);
+  SelectEntry(combo_, remembered);
 
   connect(combo_, &QComboBox::currentIndexChanged, this, &ReportSelectDialog::OnSelectionChanged);
   connect(ok, &QPushButton::clicked, this, &ReportSelectDialog::Confirm);
@@ -59,7 +59,7 @@ void ReportSelectDialog::Confirm() {
   std::string extension(ReportExtension(*format));
   FileDialogOptions options;
   options.defaultExtension = extension;
-  options.filterName = "报告文件 (*." + extension + ")";
+  options.filterName = "报告文件";
   options.pattern = "*." + extension;
   auto path = app_.ui().ChooseSaveFile(options);
   if (!path) {

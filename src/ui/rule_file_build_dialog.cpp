@@ -25,9 +25,9 @@
 namespace korvane {
 namespace {
 
-QLineEdit* Field(QWidget* parent, const char* objectName, const QString& text) {
-  auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(objectName);
+QLineEdit* Field(QWidget* parent, int number, const QString& text) {
+  QLineEdit* edit = NumberedEdit(number, parent);
+  edit->setText(text);
   return edit;
 }
 
@@ -82,11 +82,9 @@ bool AskToReplaceRuleFile(UiPort& ui, const ImportItem& item) {
 RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, UiPort& ui, const QString& fileName,
                                          QWidget* parent)
     : QDialog(parent), ctx_(ctx), ui_(ui) {
-  setObjectName("dlg161");
-  setWindowTitle(QStringLiteral("生成规程文件"));
+  NameDialog(this, 161, QStringLiteral("生成规程文件"));
 
-  file_ = new QComboBox(this);
-  file_->setObjectName("2161");
+  file_ = NumberedCombo(2161, this);
   for (int index = 0; index < kStandardCount; ++index) {
     for (int pumped : {0, 1}) {
       for (int surface = 0; surface < 3; ++surface) {
@@ -98,21 +96,21 @@ RuleFileBuildDialog::RuleFileBuildDialog(const CalcContext& ctx, UiPort& ui, con
     }
   }
   file_->setCurrentIndex(std::max(0, file_->findData(fileName)));
-  name_ = Field(this, "2162", QStringLiteral("专用规程"));
-  curve_[0] = Field(this, "2163", QStringLiteral("0.034488"));
-  curve_[1] = Field(this, "2164", QStringLiteral("1.94"));
-  curve_[2] = Field(this, "2165", QStringLiteral("-0.0173"));
+  name_ = Field(this, 2162, QStringLiteral("专用规程"));
+  curve_[0] = Field(this, 2163, QStringLiteral("0.034488"));
+  curve_[1] = Field(this, 2164, QStringLiteral("1.94"));
+  curve_[2] = Field(this, 2165, QStringLiteral("-0.0173"));
   decimals_ = new QSpinBox(this);
   decimals_->setObjectName("2166");
   decimals_->setRange(0, 4);
   decimals_->setValue(1);
-  rebound_ = Field(this, "2167", QStringLiteral("20:60:0.2"));
-  depths_ = Field(this, "2168", QStringLiteral("0:6:0.5"));
-  conversionCsv_ = Field(this, "2169", QString());
+  rebound_ = Field(this, 2167, QStringLiteral("20:60:0.2"));
+  depths_ = Field(this, 2168, QStringLiteral("0:6:0.5"));
+  conversionCsv_ = Field(this, 2169, QString());
   conversionCsv_->setPlaceholderText(QStringLiteral("留空：由曲线生成换算表"));
-  angleCsv_ = Field(this, "2170", QString());
+  angleCsv_ = Field(this, 2170, QString());
   angleCsv_->setPlaceholderText(QStringLiteral("留空：全国规程的角度修正表"));
-  surfaceCsv_ = Field(this, "2171", QString());
+  surfaceCsv_ = Field(this, 2171, QString());
   surfaceCsv_->setPlaceholderText(QStringLiteral("留空：全国规程的浇筑面修正表"));
   error_ = new QLabel(this);
   error_->setObjectName("2172");

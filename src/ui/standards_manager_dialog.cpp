@@ -74,8 +74,7 @@ std::pair<int, int> VariantOf(int standard, const std::string& name) {
 
 StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& ui, QWidget* parent)
     : QDialog(parent), ctx_(ctx), ui_(ui) {
-  setObjectName("dlg160");
-  setWindowTitle(QStringLiteral("规程管理"));
+  NameDialog(this, 160, QStringLiteral("规程管理"));
   ctx_.status = nullptr;  // the dialog shows states itself, not on the status line
   ctx_.cache = nullptr;
 

@@ -480,6 +480,15 @@ TEST(StandardCommands, ChooseAndNational) {
   ASSERT_TRUE(w.frame->RunCommand(kDefaultStandardCmd));
   EXPECT_EQ(w.app.document().members().ElementAt(1).standard, 5);
   EXPECT_TRUE(w.app.document().dataModified());
+
+  // A standard outside the catalogue is shown as the default; cancelling changes nothing.
+  w.app.document().members().ElementAt(1).standard = 40;
+  test::OnNextModal([](QWidget* d) {
+    EXPECT_EQ(Child<QComboBox>(d, "1071")->currentIndex(), 5);
+    Click(d, "2");
+  });
+  ASSERT_TRUE(w.frame->RunCommand(kChooseStandard));
+  EXPECT_EQ(w.app.document().members().ElementAt(1).standard, 40);
 }
 
 }  // namespace

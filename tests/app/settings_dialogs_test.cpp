@@ -242,7 +242,7 @@ TEST(AddPersonDialog, ImportNeedsAPlainName) {
   Click(d.get(), "1367");
   ASSERT_FALSE(w.ui.messages.empty());
   EXPECT_EQ(w.ui.messages.back().text, "姓名不能为空");
-  EXPECT_EQ(w.ui.messages.back().caption, "Tarn");
+  EXPECT_EQ(w.ui.messages.back().caption, "Korvane");  // the application's short title
   EXPECT_EQ(w.ui.openDialogs, 0);
   Type(d.get(), "1354", "a..b");
   Click(d.get(), "1367");

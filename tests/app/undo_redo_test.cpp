@@ -99,6 +99,12 @@ std::vector<EditKind> EditKinds() {
          ASSERT_TRUE(w.frame->RunCommand(kPaste));
          ASSERT_EQ(w.doc().members().GetSize(), 5);
        }},
+      {"members appended one by one", [](Opened& w) {
+         // List changes in a row are kept as one: undo must still reach the list before them.
+         Document& doc = w.app.document();
+         for (int i = 0; i < 3; ++i) doc.AppendMember(doc.members().ElementAt(i));
+         ASSERT_EQ(doc.members().GetSize(), 7);
+       }},
       {"project information", [](Opened& w) {
          Document& doc = w.app.document();
          (void)SetFieldUtf8(doc.project().projectName, "工程乙");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "calc/strength_correction.h"
 #include "document/apply_to_members.h"
@@ -78,6 +79,36 @@ TEST(BatchAdd, RandomAreaBoxesNeedEnoughAreas) {
     for (int t = 0; t < c.areas; ++t) measured += made[0].record.areaCarbonation[t] >= 0;
     EXPECT_EQ(measured, c.measured) << c.areas << " areas, box " << c.box;
   }
+}
+
+TEST(BatchAdd, ValuesNoBoxCouldHoldStayWithinTheRecord) {
+  // The boxes are filled from the print settings file, which may hold anything.
+  AppState state;
+  RandomSource random(3);
+  BatchAddParams p;
+  p.count = 2;
+  p.areaCount = 4;
+  p.reboundMid = std::numeric_limits<int>::max();
+  p.reboundDev = std::numeric_limits<int>::min();
+  p.carbonationMidMm = std::numeric_limits<double>::quiet_NaN();
+  p.carbonationLowMm = std::numeric_limits<double>::infinity();
+  p.carbonationHighMm = -1e300;
+  auto made = GenerateBatch(NamedMember("x", 1), p, random, state.calc);
+  ASSERT_EQ(made.size(), 2u);
+  for (const GeneratedMember& g : made) {
+    for (int t = 0; t < 4; ++t) {
+      for (uint8_t r : g.record.readings[t]) EXPECT_LE(r, kMaxRandomReading);
+      for (int8_t q : g.record.carbonationReadings[t]) {
+        EXPECT_GE(q, 0);
+        EXPECT_LE(q, kMaxRandomDepthQuarters);
+      }
+    }
+  }
+  PrintConfig config{};
+  RememberBatchParams(config, p, false, nullptr);
+  EXPECT_EQ(config.batchCarbonationMid, 0);
+  EXPECT_EQ(config.batchCarbonationLow, 0.0f);
+  EXPECT_EQ(config.batchCarbonationHigh, -4000.0f);
 }
 
 TEST(BatchAdd, RemembersTheValuesForTheNextOpening) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "document/area_completion.h"
 #include "document/document_commands.h"
 #include "document/member_edit.h"
@@ -62,6 +64,20 @@ TEST(ImportMemberFile, CancelledOrBrokenFileChangesNothing) {
   EXPECT_EQ(d.ui.messages.back().text, "读取文件错误。");
   EXPECT_EQ(d.Names(), std::vector<std::string>({"a"}));
   EXPECT_EQ(ReadBytes(d.path).size(), 3000u + 4044u);
+}
+
+TEST(ImportMemberFile, AProjectFileThatCannotBeWrittenIsNamedNotTheImportedOne) {
+  Opened d({"a"});
+  std::string other = d.dir.file("other.KVRA");
+  WriteDataFile(other, {"x"});
+  std::filesystem::remove(d.path);  // the open project's file is gone
+  d.ui.openFiles.push_back(other);
+  EXPECT_FALSE(ImportMemberFile(d.state, d.ui, d.commands.loadHooks()));
+  ASSERT_FALSE(d.ui.messages.empty());
+  EXPECT_EQ(d.ui.messages.back().text, std::string(kMsgOpenFailed));
+  const std::string projectName = std::filesystem::path(d.path).filename().string();
+  EXPECT_EQ(d.ui.messages.back().detail, "文件：" + projectName);
+  EXPECT_EQ(d.Names(), std::vector<std::string>({"a"}));
 }
 
 TEST(SaveTickedMembers, Cases) {
