@@ -64,16 +64,6 @@ void UploadReceiver::ClosePort(OpenPort& p) {
   if (config_.onPortClosed) config_.onPortClosed(p.number);
 }
 
-void UploadReceiver::Pause(milliseconds duration) {
-  pollfd fd{interrupt_.fd(), POLLIN, 0};
-  auto until = Clock::now() + duration;
-  while (!interrupt_.triggered()) {
-    auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
-    if (left <= 0) break;
-    if (::poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
-  }
-}
-
 void UploadReceiver::Body() {
   ReceiveResult& r = result_;
   r = ReceiveResult{};
@@ -140,7 +130,7 @@ void UploadReceiver::Body() {
         ClosePort(*polled[i]);
       }
     }
-    Pause(kSettle);
+    interrupt_.WaitFor(kSettle);
     for (OpenPort& p : table) {
       if (!p.port.isOpen() || interrupt_.triggered()) continue;
       std::uint8_t buf[kScanRead];

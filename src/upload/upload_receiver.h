@@ -88,8 +88,6 @@ class UploadReceiver {
   void Body();
   void Emit(ReceivePhase phase, std::string text = {}, int percent = -1, bool warning = false);
   void ClosePort(OpenPort& p);
-  // Sleeps, waking early on Cancel/Stop.
-  void Pause(std::chrono::milliseconds duration);
 
   ReceiverConfig config_;
   ReadInterrupt interrupt_;
