@@ -85,7 +85,6 @@ void UploadReceiver::Body() {
       if (r.permissionGroup.empty()) r.permissionGroup = DeviceGroup(entry.device);
     }
   }
-  r.portsOpened = static_cast<int>(table.size());
   auto closeAll = [&] {
     for (OpenPort& p : table) ClosePort(p);
   };
@@ -147,7 +146,6 @@ void UploadReceiver::Body() {
   }
   if (!instrument) {
     r.cancelled = cancelled_;
-    closeAll();
     return;
   }
   r.port = instrument->number;

@@ -35,7 +35,6 @@ struct ReceiveResult {
   int announced = 0;
   int port = 0;              // number of the port the instrument answered on; 0: none
   std::string device;
-  int portsOpened = 0;
   int portsRefused = 0;      // ports that could not be opened for lack of permission
   std::string permissionGroup;
   bool cancelled = false;
