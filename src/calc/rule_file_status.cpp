@@ -104,6 +104,14 @@ const char* RuleFileStateText(RuleFileState state) {
   return "";
 }
 
+std::string RuleFileStatusText(const RuleFileStatus& status) {
+  std::string text = RuleFileStateText(status.state);
+  if (status.state == RuleFileState::Missing) return text;
+  text += status.inDataFolder ? "（用户文件夹）" : "（应用程序文件夹）";
+  if (status.state == RuleFileState::Damaged) text += "：" + status.reason;
+  return text;
+}
+
 RuleFileStatus CheckRuleFile(const CalcContext& ctx, const std::string& name) {
   RuleFileStatus status;
   status.name = name;

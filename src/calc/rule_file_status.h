@@ -72,5 +72,8 @@ std::string MemberRuleFileName(int standard, int pumped, int surface);
 
 // The text of a state as the status table shows it ("存在", "缺少", "损坏").
 const char* RuleFileStateText(RuleFileState state);
+// The state with where the file was found and why a damaged one cannot be used, e.g.
+// "损坏（用户文件夹）：文件头标记不符"; a missing file is just "缺少".
+std::string RuleFileStatusText(const RuleFileStatus& status);
 
 }  // namespace korvane

@@ -1,28 +1,36 @@
 #include "cli/cli.h"
 
-#include <functional>
 #include <map>
 
 namespace korvane::cli {
 namespace {
 
+using Runner = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&,
+                       const Services&);
+
 struct Command {
   const char* summary;
-  std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)> run;
+  Runner run;
 };
+
+// Most commands need none of the program's services.
+template <int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&)>
+int WithoutServices(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const Services&) {
+  return command(args, out, err);
+}
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"info", {"info FILE.KVRA            header, project, personnel and members of a file", RunInfo}},
-      {"evaluate", {"evaluate FILE.KVRA [--json|--csv] [--write OUT.KVRA]   evaluate every member", RunEvaluate}},
-      {"batch", {"batch FILE.KVRA (--members 0,2,5 | --all) [--basis B] [--json]   batch evaluation", RunBatch}},
-      {"rules", {"rules build|dump|list|import ...   make, print, list or import rule files", RunRules}},
-      {"report", {"report FILE.KVRA --format N -o OUT [--members 0,2,5] | --list   a report document", RunReport}},
-      {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", RunDemo}},
-      {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", RunReceive}},
-      {"simulate-hammer", {"simulate-hammer FILE.KVRA [--link PATH] [--delay S]   play a hammer on a pseudo-terminal", RunSimulateHammer}},
-      // Run() passes the program's services to it.
-      {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", nullptr}},
+      {"info", {"info FILE.KVRA            header, project, personnel and members of a file", WithoutServices<RunInfo>}},
+      {"evaluate", {"evaluate FILE.KVRA [--json|--csv] [--write OUT.KVRA]   evaluate every member", WithoutServices<RunEvaluate>}},
+      {"batch", {"batch FILE.KVRA (--members 0,2,5 | --all) [--basis B] [--json]   batch evaluation", WithoutServices<RunBatch>}},
+      {"rules", {"rules build|dump|list|import ...   make, print, list or import rule files", WithoutServices<RunRules>}},
+      {"report", {"report FILE.KVRA --format N -o OUT [--members 0,2,5] | --list   a report document", WithoutServices<RunReport>}},
+      {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", WithoutServices<RunDemo>}},
+      {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", WithoutServices<RunReceive>}},
+      {"simulate-hammer", {"simulate-hammer FILE.KVRA [--link PATH] [--delay S]   play a hammer on a pseudo-terminal", WithoutServices<RunSimulateHammer>}},
+      {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", RunPrint}},
   };
   return commands;
 }
@@ -55,8 +63,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (it->first == "print") return RunPrint(rest, out, err, services);
-  return it->second.run(rest, out, err);
+  return it->second.run(rest, out, err, services);
 }
 
 }  // namespace korvane::cli

@@ -8,30 +8,10 @@
 #include "calc/standards_catalogue.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
+#include "records/project_fields.h"
 
 namespace korvane::cli {
 namespace {
-
-struct ProjectField {
-  const char* label;
-  std::string (*get)(const ProjectInfo&);
-};
-
-#define KV_FIELD(label, member) \
-  {label, [](const ProjectInfo& p) { return FieldUtf8(p.member); }}
-const ProjectField kProjectFields[] = {
-    KV_FIELD("工程名称", projectName),       KV_FIELD("工程地址", projectAddress),
-    KV_FIELD("设计单位", designer),          KV_FIELD("施工单位", contractor),
-    KV_FIELD("监督单位", supervisingAuthority), KV_FIELD("监理单位", siteSupervisor),
-    KV_FIELD("报告编号", reportNo),          KV_FIELD("碳化编号", carbonationRecordNo),
-    KV_FIELD("建设单位", client),            KV_FIELD("生产单位", producer),
-    KV_FIELD("检测单位", testingBody),       KV_FIELD("委托单位", commissioningParty),
-    KV_FIELD("结构类型", structureType),     KV_FIELD("委托日期", commissionDate),
-    KV_FIELD("委托编号", commissionNo),      KV_FIELD("检测原因", testReason),
-    KV_FIELD("试验编号", testNo),            KV_FIELD("环境温度", temperature),
-    KV_FIELD("湿度", humidity),              KV_FIELD("建筑面积", floorArea),
-};
-#undef KV_FIELD
 
 const char* const kStaffLabels[] = {"检测人1", "检测人2", "人员3", "审核人", "批准人",
                                     "负责人", "计算人"};
@@ -59,7 +39,9 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   out << "文件: " << path << "\n";
   out << "格式: MOLB V1.44, " << doc.members().GetSize() << " 个构件\n\n";
   out << "[工程信息]\n";
-  for (const auto& f : kProjectFields) out << f.label << ": " << f.get(doc.project()) << "\n";
+  for (const ProjectField& f : ProjectFields()) {
+    out << f.label << ": " << GbkToUtf8Lossy(ProjectFieldText(doc.project(), f)) << "\n";
+  }
   out << "\n[人员]\n";
   for (int k = 0; k < 7; ++k) {
     out << kStaffLabels[k] << ": " << GbkToUtf8Lossy(FieldText(doc.staff().slot[k])) << "\n";

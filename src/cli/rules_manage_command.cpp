@@ -60,16 +60,6 @@ const char* StateKey(RuleFileState s) {
   return "";
 }
 
-std::string FileStateText(const RuleFileStatus& f) {
-  std::string text = RuleFileStateText(f.state);
-  if (f.state == RuleFileState::Present) {
-    text += f.inDataFolder ? "（用户文件夹）" : "（应用程序文件夹）";
-  } else if (f.state == RuleFileState::Damaged) {
-    text += std::string(f.inDataFolder ? "（用户文件夹）" : "（应用程序文件夹）") + "：" + f.reason;
-  }
-  return text;
-}
-
 void PrintListText(std::ostream& out, const std::vector<std::string>& folders,
                    const std::vector<StandardStatus>& list) {
   out << "规程文件夹（按查找顺序）:";
@@ -86,7 +76,7 @@ void PrintListText(std::ostream& out, const std::vector<std::string>& folders,
     out << "   规程文件不可用时强度范围: " << range << "\n";
     for (const RuleFileStatus& f : s.files) {
       out << "   " << f.name << (f.usedBy.empty() ? "" : "（" + f.usedBy + "）") << ": "
-          << FileStateText(f) << "\n";
+          << RuleFileStatusText(f) << "\n";
     }
   }
 }

@@ -58,6 +58,10 @@ Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
     return bad("文件长度（" + bytes + "）与构件记录的长度不符，文件可能不完整");
   }
   const std::uint64_t count = (length - kMemberFileHeaderSize) / sizeof(MemberRecord);
+  if (count > kMaxMembersInFile) {
+    return bad("文件太大（" + bytes + "），超过 " + std::to_string(kMaxMembersInFile) +
+               " 个构件，不是构件数据文件");
+  }
 
   MemberFileContent content;
   ReadAt(fd.get(), &content.staff, sizeof content.staff, kStaffOffset);

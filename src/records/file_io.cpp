@@ -127,12 +127,14 @@ Status ReplaceFile(const std::string& path, std::initializer_list<std::span<cons
 
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces,
                    const ReplaceOptions& options) {
-  RemoveStaleTempFiles(path);
   std::random_device random;
   std::string tmpPath;  // empty while the file has no name
   UniqueFd fd;
   if (options.allowUnnamed) fd = OpenUnnamed(path);
   if (!fd.valid()) {
+    // Only saves on this path leave named leftovers, so only they look for them: a normal
+    // save neither scans the folder nor touches another process's file in flight.
+    RemoveStaleTempFiles(path);
     // A fresh name opened exclusively with mode 0666, so the usual umask applies.
     int err = EEXIST;
     for (int attempt = 0; attempt < 64 && !fd.valid() && err == EEXIST; ++attempt) {

@@ -44,7 +44,7 @@ std::string DirectoryOf(const std::string& path);
 // and a failure leaves path as it was. A replaced file keeps its permissions.
 // The temporary file has no name until it is complete (where the file system allows), so a
 // crash leaves nothing behind; otherwise it is NAME.tmpXXXXXXXX, and the next save of the
-// same file removes such leftovers.
+// same file that also writes under such a name removes such leftovers first.
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces);
 
 struct ReplaceOptions {

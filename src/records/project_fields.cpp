@@ -11,7 +11,8 @@ namespace {
 
 #define KV_FIELD(control, label, member, limit, unit)                               \
   ProjectField {                                                                    \
-    control, label, offsetof(ProjectInfo, member), sizeof(ProjectInfo::member), limit, unit \
+    control, label, offsetof(ProjectInfo, member), sizeof(ProjectInfo::member), limit, unit, \
+        #member                                                                     \
   }
 
 const std::array<ProjectField, 20> kFields = {{
@@ -46,6 +47,12 @@ std::span<const ProjectField> ProjectFields() { return kFields; }
 const ProjectField* FindProjectField(int control) {
   auto it = std::find_if(kFields.begin(), kFields.end(),
                          [control](const ProjectField& f) { return f.control == control; });
+  return it == kFields.end() ? nullptr : &*it;
+}
+
+const ProjectField* FindProjectField(std::string_view name) {
+  auto it = std::find_if(kFields.begin(), kFields.end(),
+                         [name](const ProjectField& f) { return f.name == name; });
   return it == kFields.end() ? nullptr : &*it;
 }
 

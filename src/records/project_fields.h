@@ -19,6 +19,7 @@ struct ProjectField {
   std::size_t width;
   int limit;               // GBK bytes a typed text may have
   std::string_view unit;   // shown after the box ("㎡", "℃", "%"), or empty
+  std::string_view name;   // the field's name in report templates ("projectName")
 };
 
 inline constexpr int kCommissionDateControl = 1063;
@@ -27,6 +28,7 @@ inline constexpr int kStructureTypeControl = 1065;
 // Left column 工程名称 … 建筑面积, middle 结构类型 … 委托日期, right 建设单位 … 湿度.
 std::span<const ProjectField> ProjectFields();
 const ProjectField* FindProjectField(int control);
+const ProjectField* FindProjectField(std::string_view name);
 
 // The bytes of a field before its first NUL, and storing GBK bytes into it (cut to the limit
 // at a whole character, NUL-padded).

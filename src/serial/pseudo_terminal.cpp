@@ -77,8 +77,7 @@ bool PseudoTerminal::WaitFor(bool open, std::chrono::milliseconds timeout,
     if (stop && stop->triggered()) return false;
     if (timeout.count() > 0 && std::chrono::steady_clock::now() >= until) return false;
     if (stop) {
-      pollfd fd{stop->fd(), POLLIN, 0};
-      ::poll(&fd, 1, 5);
+      stop->WaitFor(std::chrono::milliseconds(5));
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

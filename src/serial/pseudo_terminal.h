@@ -24,7 +24,6 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  int master() const { return master_; }
   const std::string& slavePath() const { return slavePath_; }
 
   // True while some program holds the slave side open.

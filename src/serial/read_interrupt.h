@@ -3,6 +3,7 @@
 // read at once instead of after its timeout. Once triggered it stays triggered.
 
 #include <atomic>
+#include <chrono>
 
 namespace korvane {
 
@@ -16,6 +17,8 @@ class ReadInterrupt {
   // Safe from any thread, any number of times.
   void Trigger();
   bool triggered() const { return triggered_.load(); }
+  // Sleeps for duration, waking at once when triggered; true when it was triggered.
+  bool WaitFor(std::chrono::milliseconds duration) const;
   // Readable once triggered; reads poll it beside the port.
   int fd() const { return fd_; }
 

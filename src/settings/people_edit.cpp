@@ -1,5 +1,7 @@
 #include "settings/people_edit.h"
 
+#include <vector>
+
 #include "records/gbk_text.h"
 #include "settings/people_file.h"
 
@@ -14,9 +16,7 @@ PersonRecord MakePerson(std::string_view gbkName, std::string_view gbkNumber, bo
 }
 
 void RemovePeopleWithNumber(PeopleList& people, std::string_view gbkNumber) {
-  for (std::size_t i = 0; i < people.size(); ++i) {
-    if (FieldText(people[i].personNo) == gbkNumber) people.erase(people.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  std::erase_if(people, [&](const PersonRecord& p) { return FieldText(p.personNo) == gbkNumber; });
 }
 
 Status AddPerson(PeopleList& people, const PersonRecord& person, const std::string& path) {

@@ -15,9 +15,7 @@ namespace korvane {
 // character, and the signature flag.
 PersonRecord MakePerson(std::string_view gbkName, std::string_view gbkNumber, bool hasSignature);
 
-// Removes the people whose number is exactly gbkNumber, walking from the first; after a
-// removal the walk goes on with the next index, so the person that moved into the removed
-// place is not compared in that walk.
+// Removes every person whose number is exactly gbkNumber.
 void RemovePeopleWithNumber(PeopleList& people, std::string_view gbkNumber);
 
 // Appends the person and rewrites the file.

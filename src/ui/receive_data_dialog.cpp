@@ -101,19 +101,27 @@ void ReceiveDataDialog::OnEvent(const ReceiveEvent& event) {
 
 void ReceiveDataDialog::OnSave() {
   if (cancelling_) return;
-  // Before any data came there is nothing to keep: the reception goes on.
-  bool stillWaiting = !receiver_->finished() && receiver_->phase() < ReceivePhase::ReceivingHeader;
-  if (stillWaiting || (receiver_->finished() && receiver_->result().members.empty())) {
+  auto nothingToSave = [this] {
     ui_.ShowMessage(kUploadTextNothingToSave, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+  };
+  // Until a member has arrived whole there is nothing to keep: the reception goes on.
+  const bool running = !receiver_->finished();
+  if ((running && receiver_->completeMembers() == 0) ||
+      (!running && receiver_->result().members.empty())) {
+    nothingToSave();
     return;
   }
   auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
   if (!chosen) return;
-  // The list is read only once the receiver has stopped and finished: what arrived so far
-  // is decoded and kept.
+  // The list is read only once the receiver has stopped and finished: the members that
+  // arrived whole are decoded and kept, one cut short by the stop is left out.
   receiver_->Stop();
   receiver_->Join();
   const ReceiveResult& r = receiver_->result();
+  if (r.members.empty()) {
+    nothingToSave();
+    return;
+  }
   Status written = WriteReceivedMembers(*chosen, project_, r.members);
   if (!written) {
     std::string text(kMsgSaveFailed);
@@ -124,6 +132,12 @@ void ReceiveDataDialog::OnSave() {
   }
   savedPath_ = *chosen;
   ui_.ShowStatus(kUploadStatusSaved);
+  // Fewer than announced (saved early, an end mark, a full buffer): said before the file opens.
+  const int saved = static_cast<int>(r.members.size());
+  if (saved < r.announced) {
+    ui_.ShowMessage(UploadSavedShortText(saved, r.announced), kDefaultCaption, MsgButtons::Ok,
+                    MsgIcon::Information);
+  }
   accept();
 }
 

@@ -36,7 +36,6 @@ class ReceiveDataDialog : public QDialog {
   const std::string& savedPath() const { return savedPath_; }
   // Number of the port the instrument answered on, 0 when none did (or still running).
   int instrumentPort() const { return receiver_->finished() ? receiver_->result().port : 0; }
-  const UploadReceiver& receiver() const { return *receiver_; }
 
   // 取消 and Escape: end the reception, then close once the receiver has finished.
   void reject() override;

@@ -1,7 +1,5 @@
 #include "upload/hammer_simulator.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <thread>
 
@@ -13,15 +11,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void SleepUntil(Clock::time_point when, const ReadInterrupt* stop) {
-  for (;;) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
-    if (left <= 0 || (stop && stop->triggered())) return;
-    if (stop) {
-      pollfd fd{stop->fd(), POLLIN, 0};
-      ::poll(&fd, 1, static_cast<int>(left));
-    } else {
-      std::this_thread::sleep_until(when);
-    }
+  if (stop) {
+    stop->WaitFor(std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()));
+  } else {
+    std::this_thread::sleep_until(when);
   }
 }
 

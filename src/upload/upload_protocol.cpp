@@ -130,6 +130,21 @@ DecodedMembers DecodeMembers(std::span<const std::uint8_t> data, int announced,
   return out;
 }
 
+int CompleteRecordCounter::Update(std::span<const std::uint8_t> data) {
+  while (!ended_ && count_ < announced_ && next_ < data.size()) {
+    if (data[next_] == kEndMark) {
+      ended_ = true;
+      break;
+    }
+    if (data.size() - next_ <= 4) break;
+    const std::size_t length = RecordLength(data[next_ + 4]);
+    if (data.size() - next_ < length) break;
+    next_ += length;
+    ++count_;
+  }
+  return count_;
+}
+
 bool IdentificationScanner::Feed(std::span<const std::uint8_t> bytes) {
   if (found_) {
     rest_.insert(rest_.end(), bytes.begin(), bytes.end());

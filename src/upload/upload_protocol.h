@@ -60,6 +60,21 @@ struct DecodedMembers {
 DecodedMembers DecodeMembers(std::span<const std::uint8_t> data, int announced,
                              const std::function<bool(int done)>& progress = {});
 
+// Counts the records that have arrived whole while the data still come in, split the way
+// DecodeMembers splits them: at most announced, none after an end mark.
+class CompleteRecordCounter {
+ public:
+  explicit CompleteRecordCounter(int announced) : announced_(announced) {}
+  // data: everything received so far (it only grows). Returns the records complete in it.
+  int Update(std::span<const std::uint8_t> data);
+
+ private:
+  int announced_;
+  int count_ = 0;
+  std::size_t next_ = 0;  // where the first incomplete record starts
+  bool ended_ = false;
+};
+
 // Finds the identification in the bytes arriving on one port while the receiver waits:
 // noise before it is skipped, and the bytes after it (the start of the header) are kept.
 class IdentificationScanner {

@@ -64,16 +64,6 @@ void UploadReceiver::ClosePort(OpenPort& p) {
   if (config_.onPortClosed) config_.onPortClosed(p.number);
 }
 
-void UploadReceiver::Pause(milliseconds duration) {
-  pollfd fd{interrupt_.fd(), POLLIN, 0};
-  auto until = Clock::now() + duration;
-  while (!interrupt_.triggered()) {
-    auto left = std::chrono::ceil<milliseconds>(until - Clock::now()).count();
-    if (left <= 0) break;
-    if (::poll(&fd, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
-  }
-}
-
 void UploadReceiver::Body() {
   ReceiveResult& r = result_;
   r = ReceiveResult{};
@@ -95,7 +85,6 @@ void UploadReceiver::Body() {
       if (r.permissionGroup.empty()) r.permissionGroup = DeviceGroup(entry.device);
     }
   }
-  r.portsOpened = static_cast<int>(table.size());
   auto closeAll = [&] {
     for (OpenPort& p : table) ClosePort(p);
   };
@@ -140,7 +129,7 @@ void UploadReceiver::Body() {
         ClosePort(*polled[i]);
       }
     }
-    Pause(kSettle);
+    interrupt_.WaitFor(kSettle);
     for (OpenPort& p : table) {
       if (!p.port.isOpen() || interrupt_.triggered()) continue;
       std::uint8_t buf[kScanRead];
@@ -157,7 +146,6 @@ void UploadReceiver::Body() {
   }
   if (!instrument) {
     r.cancelled = cancelled_;
-    closeAll();
     return;
   }
   r.port = instrument->number;
@@ -191,6 +179,8 @@ void UploadReceiver::Body() {
   data.insert(data.end(), pending.begin(), pending.begin() + static_cast<long>(take));
   if (take < pending.size()) r.bufferFull = true;
   if (!pending.empty()) r.lastByteAt = Clock::now();
+  CompleteRecordCounter complete(r.announced);
+  completeMembers_ = complete.Update(data);
   while (!r.bufferFull && !interrupt_.triggered()) {
     std::size_t room = config_.bufferSize - data.size();
     if (room == 0) {
@@ -204,7 +194,9 @@ void UploadReceiver::Body() {
     if (n == 0) break;
     r.lastByteAt = Clock::now();
     data.insert(data.end(), block, block + n);
+    completeMembers_ = complete.Update(data);
   }
+  r.stopped = interrupt_.triggered() && !cancelled_;
   closeAll();
   r.bytesReceived = data.size();
   if (cancelled_) {
@@ -226,9 +218,15 @@ void UploadReceiver::Body() {
   r.endMark = decoded.endMark;
   r.lastRecordCut = decoded.lastRecordCut;
   r.areasDropped = decoded.areasDropped;
+  // A record cut short by Stop is only what had arrived when the user saved; the instrument
+  // still holds the member, so it is not kept with zeros for the missing readings.
+  const bool leaveCutOut = r.stopped && r.lastRecordCut && !r.members.empty();
+  if (leaveCutOut) r.members.pop_back();
   Emit(ReceivePhase::Parsing, std::string(kUploadTextDone));
   if (r.bufferFull) Emit(ReceivePhase::Parsing, std::string(kUploadTextBufferFull), -1, true);
-  if (r.lastRecordCut) Emit(ReceivePhase::Parsing, std::string(kUploadTextRecordCut), -1, true);
+  if (r.lastRecordCut && !leaveCutOut) {
+    Emit(ReceivePhase::Parsing, std::string(kUploadTextRecordCut), -1, true);
+  }
 }
 
 }  // namespace korvane

@@ -35,7 +35,6 @@ struct ReceiveResult {
   int announced = 0;
   int port = 0;              // number of the port the instrument answered on; 0: none
   std::string device;
-  int portsOpened = 0;
   int portsRefused = 0;      // ports that could not be opened for lack of permission
   std::string permissionGroup;
   bool cancelled = false;
@@ -43,7 +42,10 @@ struct ReceiveResult {
   bool noPort = false;       // no port could be opened (only reported with stopWithoutPorts)
   bool endMark = false;
   bool bufferFull = false;   // more data came than the receive buffer holds
+  // The data ended inside the last record: it reads zeros for what is missing, or it is
+  // left out when Stop ended the data while they were still arriving.
   bool lastRecordCut = false;
+  bool stopped = false;      // Stop ended the data before the line fell silent
   int areasDropped = 0;
   std::size_t bytesReceived = 0;
   std::chrono::steady_clock::time_point lastByteAt{};
@@ -79,6 +81,8 @@ class UploadReceiver {
   void Stop();
   bool finished() const { return finished_.load(); }
   ReceivePhase phase() const { return phase_.load(); }
+  // Members whose record has arrived whole so far; what Stop would keep.
+  int completeMembers() const { return completeMembers_.load(); }
   void Join();
   // Valid once finished.
   const ReceiveResult& result() const { return result_; }
@@ -88,14 +92,13 @@ class UploadReceiver {
   void Body();
   void Emit(ReceivePhase phase, std::string text = {}, int percent = -1, bool warning = false);
   void ClosePort(OpenPort& p);
-  // Sleeps, waking early on Cancel/Stop.
-  void Pause(std::chrono::milliseconds duration);
 
   ReceiverConfig config_;
   ReadInterrupt interrupt_;
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> finished_{false};
   std::atomic<ReceivePhase> phase_{ReceivePhase::Scanning};
+  std::atomic<int> completeMembers_{0};
   std::thread worker_;
   ReceiveResult result_;
 };

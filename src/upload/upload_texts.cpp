@@ -10,6 +10,11 @@ std::string UploadHeaderText(int count) {
   return text;
 }
 
+std::string UploadSavedShortText(int saved, int announced) {
+  return std::string(kUploadStatusSaved) + "已保存构件个数(" + std::to_string(saved) +
+         ")，少于仪器发送的构件个数(" + std::to_string(announced) + ")，其余构件没有保存。";
+}
+
 std::string UploadProgressText(int done, int count) {
   char text[64];
   double share = count > 0 ? static_cast<double>(done) / count * 100.0 : 0.0;

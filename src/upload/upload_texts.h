@@ -26,6 +26,8 @@ inline constexpr std::string_view kUploadTextRecordCut =
 inline constexpr std::string_view kUploadTextNothingToSave = "没有接收到构件数据，无法保存。";
 
 std::string UploadHeaderText(int count);
+// After a save that kept fewer members than the instrument announced.
+std::string UploadSavedShortText(int saved, int announced);
 std::string UploadProgressText(int done, int count);
 // No port could be opened for lack of permission: names the group that grants access.
 std::string UploadPermissionText(const std::string& group);

@@ -31,9 +31,9 @@ using test::Window;
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::vector<MemberRecord> HammerMembers() {
-  std::vector<MemberRecord> members(3, MakeEmptyMember());
-  for (int i = 0; i < 3; ++i) {
+std::vector<MemberRecord> HammerMembers(int count = 3) {
+  std::vector<MemberRecord> members(static_cast<std::size_t>(count), MakeEmptyMember());
+  for (int i = 0; i < count; ++i) {
     MemberRecord& m = members[static_cast<std::size_t>(i)];
     std::string name = "QL00" + std::to_string(i + 1);
     SetFieldGbk(m.name, name);
@@ -57,10 +57,11 @@ class SimulatedHammer {
     pty_ = std::move(*pty);
     ::setenv("KORVANE_SERIAL_PORTS", pty_.slavePath().c_str(), 1);
   }
-  void Play(std::vector<std::uint8_t> bytes) {
-    thread_ = std::thread([this, bytes = std::move(bytes)] {
+  void Play(std::vector<std::uint8_t> bytes, std::chrono::microseconds byteTime = 1042us) {
+    thread_ = std::thread([this, bytes = std::move(bytes), byteTime] {
       HammerSimulation sim;
       sim.bytes = bytes;
+      sim.byteTime = byteTime;
       sim.delay = 100ms;
       sim.openTimeout = 20000ms;
       result_ = RunHammerSimulation(pty_, sim, &stop_);
@@ -173,6 +174,58 @@ TEST(UploadDialog, CancelWhileWaitingClosesThePortAndKeepsTheDocument) {
   EXPECT_EQ(w.app.document().members().GetSize(), 1);
   EXPECT_EQ(w.app.document().currentPath(), "");
   EXPECT_EQ(w.Title(), "Korvane");
+}
+
+// 保存 while the members still arrive: before the first is whole it is refused and the
+// reception goes on; then the members that arrived whole are saved, the one cut short is
+// left out, and the message says how many of the announced members the file holds.
+TEST(UploadDialog, SavingWhileMembersArriveKeepsTheWholeOnesAndSaysHowMany) {
+  SimulatedHammer hammer;
+  Window w;
+  const std::string path = w.dir.file("early.KVRA");
+  w.ui.saveFiles.push_back(path);
+  const std::vector<MemberRecord> sent = HammerMembers(6);
+  hammer.Play(EncodeTransmission(sent), 3ms);  // a record of 186 bytes takes about 0.56 s
+
+  int refused = 0;
+  OnNextModal([&](QWidget* dialog) {
+    auto* save = Child<QPushButton>(dialog, "1343");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hammer.pty().SlaveOpen(); }, 5000));
+    // Pressed every 40 ms from the scan on, until the file name is asked for.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (w.ui.saveDialogs == 0 && std::chrono::steady_clock::now() < until) {
+      QTest::mouseClick(save, Qt::LeftButton);
+      if (w.ui.saveDialogs == 0) {
+        ASSERT_EQ(w.ui.messages.size(), static_cast<std::size_t>(++refused));
+        EXPECT_EQ(w.ui.messages.back().text, kUploadTextNothingToSave);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::qWait(40);
+      }
+    }
+  });
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kUpload));
+  hammer.Join();
+  ASSERT_EQ(w.ui.saveDialogs, 1);
+  EXPECT_GT(refused, 0);  // the first presses came before a whole member
+
+  auto file = ReadMemberFileContent(path);
+  ASSERT_TRUE(file.ok()) << file.error();
+  const std::size_t saved = file->members.size();
+  ASSERT_GE(saved, 1u);
+  ASSERT_LT(saved, sent.size()) << "the transmission ended before 保存";
+  for (std::size_t i = 0; i < saved; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(FieldText(file->members[i].name), FieldText(sent[i].name));
+    EXPECT_EQ(file->members[i].areaCount, 10);
+    // Whole: the last reading of the last area arrived (a cut record reads 0 there).
+    EXPECT_EQ(file->members[i].readings[9][15], sent[i].readings[9][15]);
+  }
+  ASSERT_EQ(w.ui.messages.size(), static_cast<std::size_t>(refused) + 1);
+  EXPECT_EQ(w.ui.messages.back().text,
+            "数据保存成功！已保存构件个数(" + std::to_string(saved) + ")，少于仪器发送的构件个数(6)，其余构件没有保存。");
+  EXPECT_EQ(w.app.document().members().GetSize(), static_cast<int>(saved));
+  EXPECT_EQ(w.app.document().currentPath(), path);
+  EXPECT_FALSE(hammer.pty().SlaveOpen());
 }
 
 TEST(UploadDialog, AFileThatCannotBeWrittenIsReportedAndTheDialogStays) {

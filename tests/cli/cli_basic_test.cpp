@@ -6,6 +6,7 @@
 #include "cli/cli_process.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
+#include "records/project_fields.h"
 #include "support/test_support.h"
 
 namespace korvane {
@@ -26,7 +27,16 @@ TEST(CliInfo, PrintsProjectPersonnelAndOneLinePerMember) {
 
   auto info = RunCli({"info", dir.file("d.KVRA")});
   ASSERT_EQ(info.exitCode, 0) << info.err;
-  EXPECT_NE(info.out.find("工程名称: " + FieldUtf8(content->project.projectName)), std::string::npos);
+  // Every project field, in the project dialog's order.
+  std::size_t at = info.out.find("[工程信息]\n");
+  ASSERT_NE(at, std::string::npos);
+  for (const ProjectField& f : ProjectFields()) {
+    const std::string line = std::string(f.label) + ": " +
+                             GbkToUtf8Lossy(ProjectFieldText(content->project, f)) + "\n";
+    const std::size_t found = info.out.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line;
+    if (found != std::string::npos) at = found + line.size();
+  }
   EXPECT_NE(info.out.find("检测人1: " + GbkToUtf8Lossy(FieldText(content->staff.slot[0]))),
             std::string::npos);
   for (const auto& m : content->members) {

@@ -46,6 +46,12 @@ TEST_F(CliRulesManage, ListShowsEachFilesState) {
   auto text = RunCli({"rules", "list", "--app-dir", app.path().string()});
   ASSERT_EQ(text.exitCode, 0);
   EXPECT_NE(text.out.find("Info/全国新版.CALC（泵送）: 缺少"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Info/全国旧版.CALC（非泵送）: 存在（应用程序文件夹）\n"), std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("Info/辽宁规程.CALC: 损坏（应用程序文件夹）：" +
+                          liaoning["reason"].get<std::string>() + "\n"),
+            std::string::npos)
+      << text.out;
   EXPECT_NE(text.out.find("f = 0.034488·R^1.94·10^(-0.0173·d)"), std::string::npos);
 }
 

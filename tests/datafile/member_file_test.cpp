@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -104,6 +105,37 @@ TEST(MemberFile, RefusalsShowTheMessageAndLeaveTheDocument) {
     EXPECT_EQ(doc.members().GetSize(), 1);
     EXPECT_EQ(doc.currentPath(), dir.file("good.KVRA"));
     EXPECT_TRUE(doc.dataModified());
+  }
+}
+
+// A file whose length fits whole records but would hold more members than any project is
+// refused before memory is taken for it (sparse files: no disk space needed).
+TEST(MemberFile, OverlongFilesAreRefusedBeforeReading) {
+  TempDir dir;
+  struct Case {
+    std::uint64_t members;
+    bool loads;
+  } cases[] = {
+      {3, true},
+      {kMaxMembersInFile + 1, false},
+      {std::uint64_t{1} << 30, false},  // about 4 TB
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("sparse.KVRA");
+    WriteBytes(path, FileImage({SampleMember(1)}));
+    const std::uint64_t length = kMemberFileHeaderSize + c.members * sizeof(MemberRecord);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(length)), 0) << c.members;
+    Document doc;
+    RecordingUi ui;
+    EXPECT_EQ(doc.ReadMemberFile(path, false, ui, {}), c.loads) << c.members;
+    if (c.loads) {
+      EXPECT_EQ(doc.members().GetSize(), static_cast<int>(c.members));
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text, "读取文件错误。\n文件太大（" + std::to_string(length) +
+                                         " 字节），超过 100000 个构件，不是构件数据文件");
+    }
   }
 }
 

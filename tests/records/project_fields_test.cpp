@@ -31,6 +31,30 @@ TEST(ProjectFields, TwentyDistinctFieldsInsideTheRecord) {
   EXPECT_EQ(FindProjectField(1066)->unit, "%");
 }
 
+// Report templates name the fields after the record's members.
+TEST(ProjectFields, FoundByTemplateName) {
+  struct Case {
+    const char* name;
+    std::size_t offset;
+    int control;
+  } cases[] = {
+      {"projectName", offsetof(ProjectInfo, projectName), 1052},
+      {"supervisingAuthority", offsetof(ProjectInfo, supervisingAuthority), 1058},
+      {"commissionDate", offsetof(ProjectInfo, commissionDate), 1063},
+      {"humidity", offsetof(ProjectInfo, humidity), 1066},
+  };
+  for (const Case& c : cases) {
+    const ProjectField* f = FindProjectField(std::string_view(c.name));
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(f->offset, c.offset);
+    EXPECT_EQ(f->control, c.control);
+  }
+  EXPECT_EQ(FindProjectField(std::string_view("工程名称")), nullptr);
+  std::set<std::string_view> names;
+  for (const auto& f : ProjectFields()) names.insert(f.name);
+  EXPECT_EQ(names.size(), 20u);
+}
+
 TEST(ProjectFields, TextIsCutAtTheLimit) {
   ProjectInfo info{};
   const ProjectField& report = *FindProjectField(1050);  // 30 bytes wide, 19 accepted

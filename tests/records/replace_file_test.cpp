@@ -1,5 +1,6 @@
 // A save killed between writing and renaming leaves the old file whole and, after the next
 // save of the same file, no temporary file behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -60,11 +61,31 @@ TEST(ReplaceFile, AKilledSaveLeavesNothingBehindAfterTheNextSave) {
     EXPECT_EQ(FolderEntries(dir).size(), unnamed ? 2u : 3u)
         << ::testing::PrintToString(FolderEntries(dir));
 
+    // The next save on the same file system takes the same way as the killed ones.
     const std::string fresh(300, 'f');
-    ASSERT_TRUE(ReplaceFile(path, {std::span<const char>(fresh)}).ok());
+    ReplaceOptions same;
+    same.allowUnnamed = unnamed;
+    ASSERT_TRUE(ReplaceFile(path, {std::span<const char>(fresh)}, same).ok());
     EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"p.KVRA", "q.KVRA.tmp0badf00d"}));
     EXPECT_EQ(test::ReadBytes(path), std::vector<char>(fresh.begin(), fresh.end()));
   }
+}
+
+// A save with an unnamed temporary file leaves alone what looks like another save's
+// temporary file in flight.
+TEST(ReplaceFile, AnUnnamedSaveLeavesOtherTemporaryFilesAlone) {
+  TempDir dir;
+  if (UniqueFd probe(::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600)); !probe.valid()) {
+    GTEST_SKIP() << "no unnamed files on this file system";
+  }
+  const std::string path = dir.file("p.KVRA");
+  test::WriteBytes(dir.file("p.KVRA.tmp0badf00d"), "x", 1);
+  ASSERT_TRUE(ReplaceFile(path, {std::span<const char>("a", 1)}).ok());
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"p.KVRA", "p.KVRA.tmp0badf00d"}));
+  ReplaceOptions named;
+  named.allowUnnamed = false;
+  ASSERT_TRUE(ReplaceFile(path, {std::span<const char>("b", 1)}, named).ok());
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"p.KVRA"}));
 }
 
 TEST(ReplaceFile, KeepsThePermissionsOfTheReplacedFile) {

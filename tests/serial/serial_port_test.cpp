@@ -155,6 +155,38 @@ TEST(SerialPort, InterruptEndsAPendingReadAtOnce) {
   EXPECT_LT(MsSince(t), 100);
 }
 
+TEST(ReadInterrupt, WaitSleepsItsTimeUnlessTriggered) {
+  ReadInterrupt interrupt;
+  auto t = Clock::now();
+  EXPECT_FALSE(interrupt.WaitFor(60ms));
+  EXPECT_GE(MsSince(t), 60);
+  std::thread trigger([&] {
+    std::this_thread::sleep_for(50ms);
+    interrupt.Trigger();
+  });
+  t = Clock::now();
+  EXPECT_TRUE(interrupt.WaitFor(5000ms));
+  EXPECT_LT(MsSince(t), 1000);
+  trigger.join();
+  t = Clock::now();
+  EXPECT_TRUE(interrupt.WaitFor(5000ms));  // stays triggered
+  EXPECT_LT(MsSince(t), 100);
+}
+
+// The simulator's slave wait wakes on the interrupt instead of running out its timeout.
+TEST(PseudoTerminal, WaitingForTheSlaveEndsOnTheInterrupt) {
+  PseudoTerminal pty = MakePty();
+  ReadInterrupt interrupt;
+  std::thread trigger([&] {
+    std::this_thread::sleep_for(50ms);
+    interrupt.Trigger();
+  });
+  auto t = Clock::now();
+  EXPECT_FALSE(pty.WaitForSlaveOpen(5000ms, &interrupt));
+  EXPECT_LT(MsSince(t), 1000);
+  trigger.join();
+}
+
 TEST(SerialPort, HangUpIsNoDataAndReturnsAtOnce) {
   PseudoTerminal pty = MakePty();
   auto port = SerialPort::Open(pty.slavePath());

@@ -34,14 +34,14 @@ TEST(PeopleEdit, MakePersonCutsAtTheFieldLimits) {
   EXPECT_EQ(p.hasSignature, 1);
 }
 
-TEST(PeopleEdit, RemovesByNumberSkippingThePersonThatMovedUp) {
+TEST(PeopleEdit, RemovesEveryPersonWithTheNumber) {
   struct Case {
     std::vector<std::string> numbers;
     std::string left;
   } cases[] = {
       {{"2"}, "acd"},          // 1 2 3 3: b removed
-      {{"3"}, "abd"},          // c removed, d moved into its place and is not compared
-      {{"3", "3"}, "ab"},      // a second ticked row of the same number takes the other
+      {{"3"}, "ab"},           // adjacent people with the same number both go
+      {{"3", "3"}, "ab"},      // a second ticked row of the same number finds nobody left
       {{}, "abcd"},            // nobody ticked: nobody removed
       {{"9"}, "abcd"},
   };

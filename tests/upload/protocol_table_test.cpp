@@ -205,6 +205,18 @@ TEST(UploadRecord, TransmissionEdgeCases) {
     EXPECT_EQ(d.members.size(), c.members);
     EXPECT_EQ(d.endMark, c.endMark);
     EXPECT_EQ(d.lastRecordCut, c.cut);
+    // Counted while arriving: the same records, less one cut short.
+    EXPECT_EQ(CompleteRecordCounter(c.announced).Update(c.data),
+              static_cast<int>(c.members) - (c.cut ? 1 : 0));
+  }
+  // Fed one byte at a time, the count goes up exactly when a record's last byte arrives.
+  {
+    CompleteRecordCounter counter(3);
+    const std::vector<std::uint8_t>& data = endAfterOne;
+    for (std::size_t n = 0; n <= data.size(); ++n) {
+      std::span<const std::uint8_t> arrived(data.data(), n);
+      EXPECT_EQ(counter.Update(arrived), n >= 186 ? 1 : 0) << n;
+    }
   }
 
   // A cut record keeps what arrived and reads zeros for the rest.

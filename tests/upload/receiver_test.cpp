@@ -322,21 +322,36 @@ TEST(UploadReceiver, CancelFromAnotherThreadWakesAWaitingOrReadingReceiver) {
   }
 }
 
+// Stop keeps the members that arrived whole; a record it cuts short is left out, not kept
+// with zeros (the instrument still holds that member).
 TEST(UploadReceiver, StopKeepsWhatHasArrived) {
-  PseudoTerminal hammer = NewInstrument();
-  Receiving rx({&hammer});
-  rx.Start();
-  ASSERT_TRUE(rx.WaitPhase(ReceivePhase::WaitingForInstrument));
-  auto bytes = Transmission(5);
-  bytes.resize(16 + 2 * 186);  // two of five so far, and the line stays busy
-  Send(hammer, bytes);
-  ASSERT_TRUE(rx.WaitPhase(ReceivePhase::ReceivingData));
-  std::this_thread::sleep_for(100ms);
-  rx.receiver->Stop();
-  ASSERT_TRUE(rx.WaitFinished(2000ms));
-  EXPECT_FALSE(rx.result().cancelled);
-  EXPECT_EQ(rx.result().members.size(), 2u);
-  EXPECT_EQ(rx.Closes(), (std::map<int, int>{{1, 1}}));
+  for (std::size_t partial : {std::size_t{0}, std::size_t{100}}) {
+    SCOPED_TRACE(partial);
+    PseudoTerminal hammer = NewInstrument();
+    Receiving rx({&hammer});
+    rx.Start();
+    ASSERT_TRUE(rx.WaitPhase(ReceivePhase::WaitingForInstrument));
+    EXPECT_EQ(rx.receiver->completeMembers(), 0);
+    auto bytes = Transmission(5);
+    bytes.resize(16 + 2 * 186 + partial);  // two of five so far, and the line stays busy
+    Send(hammer, bytes);
+    ASSERT_TRUE(rx.WaitPhase(ReceivePhase::ReceivingData));
+    const auto until = Clock::now() + 2s;
+    while (rx.receiver->completeMembers() < 2 && Clock::now() < until) {
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(rx.receiver->completeMembers(), 2);
+    rx.receiver->Stop();
+    ASSERT_TRUE(rx.WaitFinished(2000ms));
+    const ReceiveResult& r = rx.result();
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.lastRecordCut, partial > 0);
+    ASSERT_EQ(r.members.size(), 2u);
+    EXPECT_EQ(r.members[1].readings[9][15], 30 + (9 + 15) % 20);
+    EXPECT_FALSE(Contains(rx.Texts(), kUploadTextRecordCut));
+    EXPECT_EQ(rx.Closes(), (std::map<int, int>{{1, 1}}));
+  }
 }
 
 TEST(UploadReceiver, NoPortForLackOfPermissionNamesTheGroup) {
