@@ -132,7 +132,7 @@ RuleFileStatus CheckRuleFile(const CalcContext& ctx, const std::string& name) {
   status.state = RuleFileState::Damaged;
   // The reader's error is "<path>: damaged: <reason>" or "<path>: <system error>".
   std::string reason = read.error();
-  for (const std::string prefix : {status.path + ": ", std::string("damaged: ")}) {
+  for (const std::string& prefix : {status.path + ": ", std::string("damaged: ")}) {
     if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
   }
   status.reason = reason;

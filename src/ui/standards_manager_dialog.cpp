@@ -34,14 +34,6 @@ QString RangeText(double low, double high) {
   return QString::asprintf("%.1f~%.1f MPa", low, high);
 }
 
-QString StateText(const RuleFileStatus& f) {
-  QString text = QString::fromUtf8(RuleFileStateText(f.state));
-  if (f.state == RuleFileState::Missing) return text;
-  text += f.inDataFolder ? QStringLiteral("（用户文件夹）") : QStringLiteral("（应用程序文件夹）");
-  if (f.state == RuleFileState::Damaged) text += QStringLiteral("：") + Utf8(f.reason);
-  return text;
-}
-
 template <class Table>
 void FillTable(QTableWidget* view, const Table& t) {
   const int rows = std::min(t.lastRow + 1, Table::kRowCapacity);
@@ -170,7 +162,7 @@ void StandardsManagerDialog::Refresh() {
       child->setData(0, kFileRole, Utf8(f.name));
       child->setText(kConversion, Utf8(f.usedBy));
       child->setText(kFile, Utf8(f.name));
-      child->setText(kState, StateText(f));
+      child->setText(kState, Utf8(RuleFileStatusText(f)));
       child->setToolTip(kState, Utf8(f.path));
       if (f.state != RuleFileState::Present) child->setForeground(kState, QColor(Qt::red));
     }
