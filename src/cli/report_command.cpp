@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/data_folder_settings.h"
 #include "cli/options.h"
 #include "report/make_report.h"
 #include "report/report_catalogue.h"
@@ -15,8 +16,10 @@ constexpr const char* kReportUsage =
     "       korvane-cli report --list\n"
     "Writes the report of format N (0..40, see --list) for the chosen members (indexes from 0,\n"
     "as ticked in the member list; all members when --members is not given) from the template\n"
-    "in DIR/Report. The extension of OUT is added when missing. --basis is the evaluation basis\n"
-    "some formats print (0 JGJ/T 23-2011, 1 GB/T 50344-2004, 2 GB/T 50784-2013).\n";
+    "in DIR/Report. The extension of OUT is added when missing. Members are evaluated as the\n"
+    "application evaluates them (age correction as set in tarn.ini of the data folder).\n"
+    "--basis is the evaluation basis some formats print (0 JGJ/T 23-2011, 1 GB/T 50344-2004,\n"
+    "2 GB/T 50784-2013); without it the basis of tarn.ini.\n";
 
 // Turns the messages of the report command into one line for stderr.
 std::string OneLine(std::string text) {
@@ -86,7 +89,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "korvane-cli report: " << format.error() << "\n";
     return kExitUsage;
   }
-  int basis = 0;
+  auto folder = ReadDataFolderSettings(parsed->Value("--app-dir"));
+  if (!folder) {
+    err << folder.error() << "\n";
+    return kExitBadInput;
+  }
+  const SettingsRecord& settings = folder->settings;
+  int basis = settings.basisIndex;
   if (auto b = parsed->Value("--basis")) {
     auto n = ParseIntOption("--basis", *b, 0, 2);
     if (!n) {
@@ -97,7 +106,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   const std::string& path = parsed->positional[0];
-  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), false, err);
+  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err);
   if (!loaded) {
     err << loaded.error() << "\n";
     return kExitBadInput;
