@@ -1,8 +1,11 @@
-#include <sstream>
+#include <algorithm>
 
 #include "cli/cli.h"
 #include "cli/data_folder_settings.h"
+#include "cli/load_failure.h"
+#include "cli/member_list_option.h"
 #include "cli/options.h"
+#include "cli/stderr_ui.h"
 #include "report/make_report.h"
 #include "report/report_catalogue.h"
 #include "report/report_input.h"
@@ -20,33 +23,6 @@ constexpr const char* kReportUsage =
     "application evaluates them (age correction as set in tarn.ini of the data folder).\n"
     "--basis is the evaluation basis some formats print (0 JGJ/T 23-2011, 1 GB/T 50344-2004,\n"
     "2 GB/T 50784-2013); without it the basis of tarn.ini.\n";
-
-// Turns the messages of the report command into one line for stderr.
-std::string OneLine(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') continue;
-    if (text[i] == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-// No windows here: the missing-template box and the chooser become the error line.
-class ReportCliUi : public UiPort {
- public:
-  MsgAnswer ShowMessage(std::string_view text, std::string_view, MsgButtons, MsgIcon, MsgAnswer answer) override {
-    lastMessage = std::string(text);
-    return answer;
-  }
-  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
-  void ShowStatus(std::string_view) override {}
-  std::string lastMessage;
-};
 
 void PrintList(std::ostream& out) {
   out << "格式\t名称\t模版\n";
@@ -115,19 +91,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const MemberList& members = project.document.members();
   std::vector<char> ticked(static_cast<std::size_t>(members.GetSize()), 0);
   if (auto list = parsed->Value("--members")) {
-    std::stringstream ss(*list);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-      auto n = ParseIntOption("--members", item, 0, 1000000);
-      if (!n || *n >= members.GetSize()) {
-        err << path << ": " << (n ? "member index " + item + " does not exist (the file has " +
-                                        std::to_string(members.GetSize()) + " members)"
-                                  : n.error())
-            << "\n";
-        return kExitBadInput;
-      }
-      ticked[static_cast<std::size_t>(*n)] = 1;
+    auto indices = ParseMemberList(*list, members.GetSize());
+    if (!indices) {
+      err << path << ": " << indices.error() << "\n";
+      return kExitBadInput;
     }
+    for (int i : *indices) ticked[static_cast<std::size_t>(i)] = 1;
   } else {
     std::fill(ticked.begin(), ticked.end(), 1);
   }
@@ -153,11 +122,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   job.format = f->index;
   job.appDir = project.calc.appDir;
   job.outputPath = WithReportExtension(*output, ReportExtension(*f));
-  ReportCliUi ui;
+  // No windows here: the missing-template box and the chooser become the error line.
+  StderrUi ui(/*quiet=*/true, /*statusLines=*/false);
   if (Status s = MakeReport(job, input, ui); !s) {
     std::string line = s.error();
-    if (!ui.lastMessage.empty()) {
-      line = ReportTemplatePath(job.appDir, job.format, input.commonAreaCount) + ": " + ui.lastMessage;
+    if (ui.messageCount() > 0) {
+      line = ReportTemplatePath(job.appDir, job.format, input.commonAreaCount) + ": " + ui.lastMessage();
     }
     err << OneLine(line) << "\n";
     return kExitBadInput;

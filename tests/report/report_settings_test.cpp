@@ -1,5 +1,5 @@
 // korvane-cli report reads a project as print does: age correction and the evaluation basis
-// from tarn.ini of the data folder.
+// from tarn.ini of the data folder, the member list by the same rules.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,24 @@ TEST(ReportSettings, AgeCorrectionAndBasisComeFromTheDataFolder) {
   bool basis = false;
   for (const auto& p : d.paragraphs) basis = basis || p.find(BasisText(2)) != std::string::npos;
   EXPECT_TRUE(basis);
+}
+
+TEST(ReportSettings, MemberListsAreReadAsPrintReadsThem) {
+  test::TempDir work;
+  std::string project = work.file("p.KVRA");
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::Run({"demo", project, "--members", "3"}, out, err), 0) << err.str();
+  // An empty list names nobody: refused, not a report of member 0.
+  for (const char* list : {"", "7", "1,x"}) {
+    std::ostringstream o, e;
+    EXPECT_EQ(cli::Run({"report", project, "--format", "1", "-o", work.file("r.docx"), "--members", list,
+                        "--app-dir", test::BuiltAppDir()},
+                       o, e),
+              1)
+        << list;
+    EXPECT_EQ(e.str().find(project + ": "), 0u) << e.str();
+    EXPECT_FALSE(std::filesystem::exists(work.file("r.docx"))) << list;
+  }
 }
 
 }  // namespace
