@@ -2,6 +2,9 @@
 // blocks, merged cells, and templates whose fields do not fit.
 
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
 
 #include "report/docx_fill.h"
 #include "report/report_test_support.h"
@@ -177,6 +180,33 @@ TEST(XlsxSheet, CopiedRowsKeepStylesAndMergesAndWritesLandInPlace) {
   EXPECT_FALSE(saved->Has("xl/calcChain.xml"));
   // The copied cell keeps its border style.
   EXPECT_NE(saved->Find("xl/worksheets/sheet1.xml")->find("<c r=\"B31\" s=\"1\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(ZipPackage, PartsThatTogetherUnpackTooLargeAreRefusedBeforeReading) {
+  test::TempDir dir;
+  std::string path = dir.file("crafted.docx");
+  // Three parts of zeros, each below the limit of one part, together far above a template's
+  // size; the archive itself stays small.
+  const std::string zeros(200u << 20, '\0');
+  const std::string types = "<Types/>";
+  int code = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  ASSERT_GE(zip_file_add(z, "[Content_Types].xml", zip_source_buffer(z, types.data(), types.size(), 0), 0), 0);
+  for (const char* name : {"word/a.bin", "word/b.bin", "word/c.bin"}) {
+    ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, zeros.data(), zeros.size(), 0), 0), 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+  ASSERT_LT(std::filesystem::file_size(path), 8u << 20);
+  auto read = ZipPackage::Read(path);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("过大"), std::string::npos) << read.error();
 }
 
 }  // namespace
