@@ -188,6 +188,36 @@ TEST(XlsxSheet, CopiedRowsKeepStylesAndMergesAndWritesLandInPlace) {
 namespace korvane {
 namespace {
 
+TEST(XlsxSheet, EveryCopyOfABlockGetsItsMergesOnce) {
+  ZipPackage p;
+  p.Put("[Content_Types].xml", "<Types/>");
+  p.Put("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  p.Put("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+  p.Put("xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"/></row><row r=\"2\"><c r=\"A2\"/></row>"
+        "<row r=\"9\"><c r=\"A9\"/></row></sheetData><mergeCells count=\"3\"><mergeCell ref=\"A1:C1\"/>"
+        "<mergeCell ref=\"A2:B2\"/><mergeCell ref=\"A9:D9\"/></mergeCells></worksheet>");
+  auto sheet = XlsxSheet::Open(p);
+  ASSERT_TRUE(sheet.ok()) << sheet.error();
+  for (int dest : {3, 5, 7}) sheet->CopyRows(1, 2, dest);
+  // Row 9 copied, then a block copied over it: the next copy of row 9 takes its new merge too.
+  sheet->CopyRows(9, 9, 11);
+  sheet->CopyRows(1, 2, 9);
+  sheet->CopyRows(9, 9, 13);
+  test::TempDir dir;
+  ASSERT_TRUE(sheet->Save(dir.file("o.xlsx")).ok());
+  test::Xlsx x;
+  test::OpenXlsx(dir.file("o.xlsx"), x);
+  EXPECT_EQ(x.merges, (std::vector<std::string>{"A1:C1", "A2:B2", "A9:D9", "A3:C3", "A4:B4", "A5:C5", "A6:B6",
+                                                "A7:C7", "A8:B8", "A11:D11", "A9:C9", "A10:B10", "A13:D13",
+                                                "A13:C13"}));
+  auto saved = ZipPackage::Read(dir.file("o.xlsx"));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_NE(saved->Find("xl/worksheets/sheet1.xml")->find("count=\"14\""), std::string::npos);
+}
+
 TEST(ZipPackage, PartsThatTogetherUnpackTooLargeAreRefusedBeforeReading) {
   test::TempDir dir;
   std::string path = dir.file("crafted.docx");
