@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "print/printed_members.h"
 #include "qtprint/page_render.h"
 #include "settings/settings_file_names.h"
 #include "ui/print_setup_dialog.h"
@@ -21,6 +22,9 @@ DeviceMetrics PrinterMetrics(const QPrinter& printer) {
 void ShowRefusal(Application& app, const std::string& message) {
   app.ui().ShowMessage(message, kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning, MsgAnswer::Ok);
 }
+
+// The printer (or the file of a PDF printer) could not be opened: nothing was printed.
+constexpr const char* kPrinterFailedMessage = "无法开始打印：打印机或输出文件无法打开。";
 
 }  // namespace
 
@@ -62,7 +66,11 @@ bool PrintTo(Application& app, QPrinter& printer) {
     from = printer.fromPage();
     to = printer.toPage();
   }
-  return RenderPages(*composer, printer, from, to);
+  if (!RenderPages(*composer, printer, from, to)) {
+    ShowRefusal(app, kPrinterFailedMessage);
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
@@ -79,7 +87,12 @@ std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                    [&app](QPrinter* target) {
                      auto pages = ComposeForPrinter(app, *target);
-                     if (pages) RenderPages(*pages, *target);
+                     if (!pages) {
+                       // The pages stay blank; say why (an orientation without room, say).
+                       ShowRefusal(app, pages.error());
+                     } else if (!RenderPages(*pages, *target)) {
+                       ShowRefusal(app, kPrinterFailedMessage);
+                     }
                    });
   return dialog;
 }
@@ -103,7 +116,7 @@ void RegisterPrintCommands(MainWindow& window) {
     dialog.setMinMax(1, composer->PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(app, printer);
+    PrintTo(app, printer);  // a failure has shown its message
   });
   window.SetDocumentCommand(cmd::kPrintPreview, [&window, &app] {
     QPrinter printer(QPrinter::HighResolution);

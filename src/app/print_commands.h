@@ -31,11 +31,13 @@ void PreparePrinter(QPrinter& printer, const PrintConfig& config);
 Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer);
 
 // Composes and prints the job's pages (the printer's page range when one was chosen). A
-// refused job shows its message and prints nothing. False when nothing was printed.
+// refused job, or a printer that cannot be opened, shows its message and prints nothing.
+// False when nothing was printed.
 bool PrintTo(Application& app, QPrinter& printer);
 
 // The preview window over the prepared printer, or nullptr (message shown) when the
-// configuration refuses the job.
+// configuration refuses the job. A job refused when the preview composes it again (after a
+// change of orientation) shows its message too.
 std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
                                                       QWidget* parent);
 

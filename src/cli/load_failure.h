@@ -2,8 +2,23 @@
 // One stderr line for a member data file that did not load: "PATH: message".
 
 #include <string>
+#include <string_view>
 
 namespace korvane::cli {
+
+// A message box text on one line: line breaks become single blanks, carriage returns go.
+inline std::string OneLine(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
 
 inline std::string LoadFailureLine(const std::string& path, std::string message) {
   // The open-failure message carries the path at its end already.
@@ -12,10 +27,7 @@ inline std::string LoadFailureLine(const std::string& path, std::string message)
     if (message.ends_with("：")) message.erase(message.size() - std::string("：").size());
   }
   // One line: the reason the loader gives on its own line follows after a blank.
-  for (char& c : message) {
-    if (c == '\n') c = ' ';
-  }
-  return path + ": " + message;
+  return path + ": " + OneLine(message);
 }
 
 }  // namespace korvane::cli

@@ -1,13 +1,9 @@
-#include <filesystem>
-#include <system_error>
-
 #include "cli/cli.h"
+#include "cli/data_folder_settings.h"
 #include "cli/member_list_option.h"
 #include "cli/options.h"
-#include "settings/app_paths.h"
 #include "settings/people_file.h"
 #include "settings/print_config_file.h"
-#include "settings/settings_file.h"
 #include "settings/settings_file_names.h"
 #include "settings/staff_copy.h"
 
@@ -19,17 +15,6 @@ constexpr const char* kPrintUsage =
     "Writes the pages the print command prints (A4, the print configuration prtcfg.cfg and\n"
     "people.info of the data folder) as a PDF file: the listed members (indexes from 0), or\n"
     "all members when none are listed.\n";
-
-// tarn.ini as it is, without the start-up's rewriting of a missing or odd-sized file.
-SettingsRecord ReadSettingsQuietly(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) == sizeof(SettingsRecord) && !ec) {
-    return LoadSettings(path).record;
-  }
-  SettingsRecord settings{};
-  ApplySettingsDefaults(settings);
-  return settings;
-}
 
 }  // namespace
 
@@ -54,14 +39,13 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kExitBadInput;
   }
 
-  auto exeDir = ExecutableDirectory();
-  auto paths = ResolveAppPaths(exeDir ? *exeDir : std::string("./"), parsed->Value("--app-dir"),
-                               ReadPathEnvironment());
-  if (!paths) {
-    err << paths.error() << "\n";
+  auto folder = ReadDataFolderSettings(parsed->Value("--app-dir"));
+  if (!folder) {
+    err << folder.error() << "\n";
     return kExitBadInput;
   }
-  const SettingsRecord settings = ReadSettingsQuietly(paths->DataFile(kSettingsFileName));
+  const AppPaths& paths = folder->paths;
+  const SettingsRecord& settings = folder->settings;
 
   const std::string& path = parsed->positional[0];
   auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err);
@@ -85,14 +69,14 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
 
   PrintJob job;
-  job.config = LoadPrintConfig(paths->DataFile(kPrintConfigFileName));
+  job.config = LoadPrintConfig(paths.DataFile(kPrintConfigFileName));
   CopyStaffToPrintConfig(doc.staff(), job.config);  // as opening the file does
   for (int i : chosen) job.members.push_back(members.ElementAt(i));
   job.project = doc.project();
   job.staff = doc.staff();
-  job.people = LoadPeople(paths->DataFile(kPeopleFileName));
+  job.people = LoadPeople(paths.DataFile(kPeopleFileName));
   job.basisIndex = settings.basisIndex;
-  job.dataDir = paths->dataDir;
+  job.dataDir = paths.dataDir;
 
   Status written = services.writePdf(std::move(job), *pdfPath);
   if (!written) {

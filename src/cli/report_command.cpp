@@ -1,7 +1,11 @@
-#include <sstream>
+#include <algorithm>
 
 #include "cli/cli.h"
+#include "cli/data_folder_settings.h"
+#include "cli/load_failure.h"
+#include "cli/member_list_option.h"
 #include "cli/options.h"
+#include "cli/stderr_ui.h"
 #include "report/make_report.h"
 #include "report/report_catalogue.h"
 #include "report/report_input.h"
@@ -15,35 +19,10 @@ constexpr const char* kReportUsage =
     "       korvane-cli report --list\n"
     "Writes the report of format N (0..40, see --list) for the chosen members (indexes from 0,\n"
     "as ticked in the member list; all members when --members is not given) from the template\n"
-    "in DIR/Report. The extension of OUT is added when missing. --basis is the evaluation basis\n"
-    "some formats print (0 JGJ/T 23-2011, 1 GB/T 50344-2004, 2 GB/T 50784-2013).\n";
-
-// Turns the messages of the report command into one line for stderr.
-std::string OneLine(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') continue;
-    if (text[i] == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-// No windows here: the missing-template box and the chooser become the error line.
-class ReportCliUi : public UiPort {
- public:
-  MsgAnswer ShowMessage(std::string_view text, std::string_view, MsgButtons, MsgIcon, MsgAnswer answer) override {
-    lastMessage = std::string(text);
-    return answer;
-  }
-  std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(const FileDialogOptions&) override { return std::nullopt; }
-  void ShowStatus(std::string_view) override {}
-  std::string lastMessage;
-};
+    "in DIR/Report. The extension of OUT is added when missing. Members are evaluated as the\n"
+    "application evaluates them (age correction as set in tarn.ini of the data folder).\n"
+    "--basis is the evaluation basis some formats print (0 JGJ/T 23-2011, 1 GB/T 50344-2004,\n"
+    "2 GB/T 50784-2013); without it the basis of tarn.ini.\n";
 
 void PrintList(std::ostream& out) {
   out << "格式\t名称\t模版\n";
@@ -86,7 +65,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "korvane-cli report: " << format.error() << "\n";
     return kExitUsage;
   }
-  int basis = 0;
+  auto folder = ReadDataFolderSettings(parsed->Value("--app-dir"));
+  if (!folder) {
+    err << folder.error() << "\n";
+    return kExitBadInput;
+  }
+  const SettingsRecord& settings = folder->settings;
+  int basis = settings.basisIndex;
   if (auto b = parsed->Value("--basis")) {
     auto n = ParseIntOption("--basis", *b, 0, 2);
     if (!n) {
@@ -97,7 +82,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   const std::string& path = parsed->positional[0];
-  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), false, err);
+  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err);
   if (!loaded) {
     err << loaded.error() << "\n";
     return kExitBadInput;
@@ -106,19 +91,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const MemberList& members = project.document.members();
   std::vector<char> ticked(static_cast<std::size_t>(members.GetSize()), 0);
   if (auto list = parsed->Value("--members")) {
-    std::stringstream ss(*list);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-      auto n = ParseIntOption("--members", item, 0, 1000000);
-      if (!n || *n >= members.GetSize()) {
-        err << path << ": " << (n ? "member index " + item + " does not exist (the file has " +
-                                        std::to_string(members.GetSize()) + " members)"
-                                  : n.error())
-            << "\n";
-        return kExitBadInput;
-      }
-      ticked[static_cast<std::size_t>(*n)] = 1;
+    auto indices = ParseMemberList(*list, members.GetSize());
+    if (!indices) {
+      err << path << ": " << indices.error() << "\n";
+      return kExitBadInput;
     }
+    for (int i : *indices) ticked[static_cast<std::size_t>(i)] = 1;
   } else {
     std::fill(ticked.begin(), ticked.end(), 1);
   }
@@ -144,11 +122,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   job.format = f->index;
   job.appDir = project.calc.appDir;
   job.outputPath = WithReportExtension(*output, ReportExtension(*f));
-  ReportCliUi ui;
+  // No windows here: the missing-template box and the chooser become the error line.
+  StderrUi ui(/*quiet=*/true, /*statusLines=*/false);
   if (Status s = MakeReport(job, input, ui); !s) {
     std::string line = s.error();
-    if (!ui.lastMessage.empty()) {
-      line = ReportTemplatePath(job.appDir, job.format, input.commonAreaCount) + ": " + ui.lastMessage;
+    if (ui.messageCount() > 0) {
+      line = ReportTemplatePath(job.appDir, job.format, input.commonAreaCount) + ": " + ui.lastMessage();
     }
     err << OneLine(line) << "\n";
     return kExitBadInput;

@@ -14,6 +14,7 @@ MsgAnswer StderrUi::ShowMessage(std::string_view text, std::string_view, MsgButt
 }
 
 void StderrUi::ShowStatus(std::string_view text) {
+  if (!statusLines_) return;
   // Status texts begin with a line break of their own; print them on one line.
   std::string line(text);
   while (!line.empty() && (line.front() == '\r' || line.front() == '\n')) line.erase(0, 1);

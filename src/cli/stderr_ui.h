@@ -9,7 +9,8 @@ namespace korvane {
 class StderrUi : public UiPort {
  public:
   // quiet: messages are only kept (the command prints them in its own words).
-  explicit StderrUi(bool quiet = false) : quiet_(quiet) {}
+  // statusLines false: status texts are dropped (a command that reports its result itself).
+  explicit StderrUi(bool quiet = false, bool statusLines = true) : quiet_(quiet), statusLines_(statusLines) {}
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions&) override { return std::nullopt; }
@@ -21,6 +22,7 @@ class StderrUi : public UiPort {
 
  private:
   bool quiet_ = false;
+  bool statusLines_ = true;
   int messageCount_ = 0;
   std::string lastMessage_;
 };

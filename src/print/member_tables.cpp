@@ -113,14 +113,14 @@ void DrawRecordAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot,
               Format("%0.1f", m.angleCorrection[k]),
               Format("%0.1f", m.surfaceCorrection[k]),
               Format("%0.1f", Sum({m.meanRebound[k], m.angleCorrection[k], m.surfaceCorrection[k]})),
-              StrengthText(m.areaStrength[k])};
+              Below10(m.areaStrength[k], "%0.1f")};
   } else {
     values = {RecordCarbonationText(m.carbonationReadings[k][0]),
               RecordCarbonationText(m.carbonationReadings[k][1]),
               RecordCarbonationText(m.carbonationReadings[k][2]),
               RecordCarbonationText(m.areaCarbonation[k]),
               Format("%0.1f", m.meanRebound[k]),
-              StrengthText(m.areaStrength[k])};
+              Below10(m.areaStrength[k], "%0.1f")};
   }
   for (int c = 0; c < 6; ++c) ctx.Centered(RecordColumnCentre(ctx, 20 + 2 * c), y, values[c], hb);
 }
@@ -181,9 +181,9 @@ void DrawCalcAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot) {
       Format("%0.1f", m.surfaceCorrection[k]),
       Format("%0.1f", surfaced),
       m.areaCarbonation[k] >= 0 ? Format("%0.1f", m.areaCarbonation[k] * 0.25) : std::string("--"),
-      StrengthText(m.convertedStrength[k]),
+      Below10(m.convertedStrength[k], "%0.1f"),
       Format("%0.1f", m.pumpedCorrection[k]),
-      StrengthText(m.areaStrength[k])};
+      Below10(m.areaStrength[k], "%0.1f")};
   const int y = ctx.RowTextY(slot, ctx.hb);
   for (int c = 1; c <= 10; ++c) ctx.Centered(TenthCentre(ctx, c), y, values[c - 1], ctx.hb);
 }

@@ -38,11 +38,6 @@ std::string PageNumberText(int format, long long number, int total) {
   return buf;
 }
 
-template <std::size_t N>
-std::string StoredText(const char (&field)[N]) {
-  return GbkToUtf8Lossy(FieldText(field));
-}
-
 }  // namespace
 
 PageContext::PageContext(Canvas& c, const PrintJob& j)
@@ -93,13 +88,13 @@ void PageContext::DrawPageFrame(int page, bool customerLabels) {
   if (config.printHeader == 1) {
     frame.top = static_cast<int>(frame.top + config.headerHeight * pxPerMm);
     Line(left(), top() - 20, right(), top() - 20);
-    std::string text = StoredText(config.headerText);
+    std::string text = FieldUtf8(config.headerText);
     if (!text.empty()) placeBand(config.headerPosition, top() - (3 * hf) / 2 - 20, text);
   }
   if (config.printFooter == 1) {
     frame.bottom = static_cast<int>(frame.bottom - config.footerHeight * pxPerMm);
     Line(left(), bottom() + 20, right(), bottom() + 20);
-    std::string text = StoredText(config.footerText);
+    std::string text = FieldUtf8(config.footerText);
     if (!text.empty()) placeBand(config.footerPosition, bottom() + hf / 2 + 20, text);
   }
 
@@ -111,7 +106,7 @@ void PageContext::DrawPageFrame(int page, bool customerLabels) {
       if (config.signatureOn[place] != 1 || config.signatureRole[place] >= kRoles.size()) continue;
       const Role& role = kRoles[config.signatureRole[place]];
       std::string label(customerLabels ? role.customerLabel : role.label);
-      std::string nameUtf8 = StoredText(config.staffCopy[role.staffSlot]);
+      std::string nameUtf8 = FieldUtf8(config.staffCopy[role.staffSlot]);
       if (kind != 2) {
         std::string text = kind == 1 ? label + nameUtf8 : label;
         if (place == 0) Text(left(), textY, text);

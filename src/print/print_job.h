@@ -32,7 +32,4 @@ struct PrintJob {
   DeviceMetrics device;
 };
 
-// Which members a job prints: the ticked ones, or the current member when none is ticked.
-std::vector<int> PrintedMembers(const std::vector<int>& ticked, int currentMember, int memberCount);
-
 }  // namespace korvane

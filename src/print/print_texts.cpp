@@ -4,18 +4,6 @@
 
 namespace korvane {
 
-std::string Format(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
-std::string Format(const char* format, int value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
 std::size_t GbkWidth(std::string_view utf8) {
   std::size_t width = 0;
   for (unsigned char c : utf8) {
@@ -27,8 +15,6 @@ std::size_t GbkWidth(std::string_view utf8) {
   }
   return width;
 }
-
-std::string StrengthText(double value) { return value >= 10 ? Format("%0.1f", value) : "<10"; }
 
 std::string RecordCarbonationText(int quarters) {
   return quarters > 0 ? Format("%0.1f", quarters * 0.25) : "--";

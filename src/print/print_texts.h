@@ -5,18 +5,14 @@
 #include <string>
 #include <string_view>
 
-namespace korvane {
+#include "print/format_text.h"  // Format, Below10
 
-// printf-style formatting of one number ("%0.1f", "%d", ...).
-std::string Format(const char* format, double value);
-std::string Format(const char* format, int value);
+namespace korvane {
 
 // Length of a UTF-8 text as GBK bytes (ASCII one byte, every other character two), the
 // measure the placement rules use for widths.
 std::size_t GbkWidth(std::string_view utf8);
 
-// "%0.1f" when the value is at least 10, else "<10".
-std::string StrengthText(double value);
 // A carbonation byte in quarter millimetres as "%0.1f" mm when above 0, else "--".
 std::string RecordCarbonationText(int quarters);
 

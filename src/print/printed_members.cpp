@@ -1,4 +1,4 @@
-#include "print/print_job.h"
+#include "print/printed_members.h"
 
 namespace korvane {
 

@@ -65,7 +65,9 @@ void PainterCanvas::Text(int x, int y, std::string_view text) {
 }
 
 bool PainterCanvas::Picture(const std::string& path, int x, int y, int width, int height) {
-  QImage image(QString::fromStdString(path));
+  auto it = pictures_.find(path);
+  if (it == pictures_.end()) it = pictures_.emplace(path, QImage(QString::fromStdString(path))).first;
+  const QImage& image = it->second;
   if (image.isNull()) return false;
   painter_.save();
   painter_.setRenderHint(QPainter::SmoothPixmapTransform);

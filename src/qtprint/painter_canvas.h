@@ -2,7 +2,10 @@
 // The page composer's canvas on a QPainter: the printer, the print preview and PDF files.
 
 #include <QFont>
+#include <QImage>
 #include <QString>
+#include <map>
+#include <string>
 
 #include "print/canvas.h"
 
@@ -26,6 +29,8 @@ class PainterCanvas : public Canvas {
   double ascent_ = 0;
   FontSpec current_;  // the tables switch between a few fonts row after row
   bool hasFont_ = false;
+  // Signature pictures by path, decoded once for all pages (a failed decode is kept as null).
+  std::map<std::string, QImage> pictures_;
 };
 
 // A family that can show Chinese: the configured face first, then an installed CJK face, so

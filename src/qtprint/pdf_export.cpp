@@ -1,7 +1,8 @@
 #include "qtprint/pdf_export.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "print/page_composer.h"
 #include "qtprint/page_render.h"
+#include "records/file_io.h"
 
 namespace korvane {
 
@@ -18,17 +20,22 @@ Status WritePrintPdf(PrintJob job, const std::string& path) {
   auto composer = PageComposer::Create(std::move(job));
   if (!composer) return Error{composer.error()};
 
-  const QString file = QString::fromStdString(path);
+  // The pages are made in memory and the file replaced only when complete: an earlier PDF
+  // of the same name survives a run that fails half-way.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return Error{"无法写入PDF文件：" + path};
   {
-    QPdfWriter writer(file);
+    QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDpi);
     writer.setPageLayout(layout);
     writer.setCreator(QStringLiteral("Korvane"));
     writer.setTitle(QStringLiteral("回弹法检测记录"));
     if (!RenderPages(*composer, writer)) return Error{"无法写入PDF文件：" + path};
   }
-  if (!QFile::exists(file) || QFile(file).size() == 0) return Error{"无法写入PDF文件：" + path};
-  return Status::Ok();
+  buffer.close();
+  if (bytes.isEmpty()) return Error{"无法写入PDF文件：" + path};
+  return ReplaceFile(path, {std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size()))});
 }
 
 Status WritePrintPdfHeadless(PrintJob job, const std::string& path) {

@@ -12,7 +12,8 @@ namespace korvane {
 inline constexpr int kPdfDpi = 600;
 
 // Composes the job (device metrics are set here) and writes every page. A configuration that
-// leaves no room for a row is refused before the file is touched. Needs a QGuiApplication.
+// leaves no room for a row is refused before the file is touched; the file is replaced only
+// once the whole document is made. Needs a QGuiApplication.
 Status WritePrintPdf(PrintJob job, const std::string& path);
 
 // For programs without a GUI: runs WritePrintPdf under a QGuiApplication on the offscreen

@@ -6,13 +6,13 @@
 #include "calc/batch_evaluation.h"
 #include "records/number_text.h"
 #include "report/project_fields.h"
+#include "report/report_checks.h"
 #include "report/report_texts.h"
 
 namespace korvane {
 namespace {
 
 constexpr const char* kKindWords[3] = {"柱", "梁", "墙"};
-const Error kCancelled{"报告已取消。"};
 
 int KindOf(char c) { return c == 'Z' ? 0 : c == 'L' ? 1 : c == 'Q' ? 2 : -1; }
 
@@ -40,28 +40,23 @@ KindLists CollectFloorGroups(const ReportInput& in, bool withBuildingNumbers) {
   KindLists lists;
   for (int i : in.Ticked()) {
     const MemberRecord& m = in.Member(i);
-    std::string name;
-    for (char c : FieldText(m.name)) {
-      if (c != ' ') name += c;
-    }
     FloorGroup g;
     g.member = i;
     int kind = -1;
     if (withBuildingNumbers) {
-      std::string building;
-      auto hash = name.find('#');
-      if (hash == 1 || hash == 2) {
-        building = name.substr(0, hash);
-        name.erase(0, hash + 1);
-      }
-      auto f = name.find('F');
-      if (f == std::string::npos || f + 1 >= name.size()) continue;
-      kind = KindOf(name[f + 1]);
-      g.floor = static_cast<int>(LeadingInt(name.substr(0, f)));
-      g.location = GbkToUtf8Lossy(name.substr(f + 2));
-      g.floorText = (building.empty() ? std::string() : ChineseNumeral(static_cast<int>(LeadingInt(building))) + "号楼") +
+      auto parsed = ParseBuildingMemberName(FieldText(m.name));
+      if (!parsed) continue;
+      kind = KindOf(parsed->kind);
+      g.floor = static_cast<int>(LeadingInt(parsed->floor));
+      g.location = GbkToUtf8Lossy(parsed->axis);
+      g.floorText = (parsed->building.empty() ? std::string()
+                                              : ChineseNumeral(static_cast<int>(LeadingInt(parsed->building))) + "号楼") +
                     FloorText(g.floor);
     } else {
+      std::string name;
+      for (char c : FieldText(m.name)) {
+        if (c != ' ') name += c;
+      }
       if (name.empty()) continue;
       kind = KindOf(name[0]);
       g.floor = m.floor;
@@ -95,7 +90,7 @@ Result<FillData> BuildBuildingSummary(const ReportInput& in, bool withBuildingNu
                    {"reportNo", "projectName", "commissioningParty", "projectAddress", "client", "designer",
                     "contractor", "siteSupervisor", "producer", "commissionDate", "structureType", "floorArea"});
   data.Set("testDate", last ? DateAs(FieldText(last->testDate), "%Y年%m月%d日") : "");
-  data.Set("castDate", last ? Text(last->castDate) : "");
+  data.Set("castDate", last ? FieldUtf8(last->castDate) : "");
   data.Set("concrete", last ? (last->pumped ? "泵送混凝土" : "非泵送混凝土") : "");
   data.Set("today", Format("%04d年%02d月%02d日", in.today.year, in.today.month, in.today.day));
 
@@ -147,7 +142,7 @@ Result<FillData> BuildBuildingSummary(const ReportInput& in, bool withBuildingNu
     auto& rows = table.List("rows");
     for (auto [b, e] : GradeRuns(list)) {
       for (std::size_t i = b; i < e; ++i) {
-        if (in.Cancelled()) return kCancelled;
+        if (in.Cancelled()) return ReportCancelled();
         double pct = checked ? written * 100.0 / checked : 0.0;
         in.Status(Format(k == 2 ? "正在填写数据 %.0f%%" : "正在填写数据 %2.0f%%", pct));
         in.Fraction(pct / 100.0);

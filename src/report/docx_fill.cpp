@@ -37,17 +37,7 @@ void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& out) {
 
 std::string TextOf(const pugi::xml_node& t) { return t.text().get(); }
 
-// Control characters other than tab and line breaks cannot stand in an XML document; a record
-// text carrying one would make the whole report unreadable.
-std::string XmlSafe(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
-  }
-  return out;
-}
-
+// A run's text, spaces kept; a record text carrying a control character stays readable.
 void SetText(pugi::xml_node t, const std::string& text) {
   t.text().set(XmlSafe(text).c_str());
   if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
@@ -381,11 +371,15 @@ Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler)
 Status FillDocx(ZipPackage& package, const FillData& data) {
   if (!package.Has("word/document.xml")) return Error{"模版不是 Word 文档（缺少 word/document.xml）"};
   Filler filler(data);
-  for (const auto& [name, bytes] : std::map<std::string, std::string>(package.parts())) {
+  // The names first: filling replaces the parts' bytes while they are walked.
+  std::vector<std::string> names;
+  for (const auto& entry : package.parts()) {
+    const std::string& name = entry.first;
     bool headerFooter = name.starts_with("word/header") || name.starts_with("word/footer");
-    if (name == "word/document.xml" || (headerFooter && name.ends_with(".xml"))) {
-      if (Status s = FillPartXml(package, name, filler); !s) return s;
-    }
+    if (name == "word/document.xml" || (headerFooter && name.ends_with(".xml"))) names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    if (Status s = FillPartXml(package, name, filler); !s) return s;
   }
   filler.CheckAllUsed(data, "");
   if (filler.failed()) return Error{filler.error()};

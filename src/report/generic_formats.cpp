@@ -1,6 +1,7 @@
 #include "report/generic_formats.h"
 
 #include "records/member_helpers.h"
+#include "records/name_lists.h"
 #include "report/project_fields.h"
 #include "report/record_fields.h"
 #include "report/report_texts.h"
@@ -9,7 +10,6 @@ namespace korvane {
 namespace {
 
 using enum GenericKind;
-const Error kCancelled{"报告已取消。"};
 
 // Fields that every record page prints: the readings block of a test area.
 #define READINGS "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15", "r16"
@@ -177,7 +177,7 @@ std::string GenericFixedText(std::string_view name, const ReportInput& in) {
   if (name == "yesNoHorizontal") {
     // "是"/"否": whether every reported member was tested horizontally.
     bool all = true;
-    for (int i : in.Reported()) all = all && in.Member(i).angle == 4;
+    for (int i : in.Reported()) all = all && in.Member(i).angle == kHorizontalAngle;
     return all ? "是" : "否";
   }
   return {};
@@ -204,7 +204,7 @@ Result<FillData> BuildGenericReport(const GenericFormat& f, const ReportInput& i
   int page = f.kind == RecordAndSummary ? 2 : 1;  // the summary page comes first
   int running = 0;
   for (int i : reported) {
-    if (in.Cancelled()) return kCancelled;
+    if (in.Cancelled()) return ReportCancelled();
     const MemberRecord& m = in.Member(i);
     ++running;
     in.Status(twoPieces ? Format("%d个", running) : Format("当前第%d个", running));

@@ -16,7 +16,6 @@ inline constexpr std::string_view kTemplateMissingMessage = "没有找到模版�
 inline constexpr std::string_view kWordTemplateErrorMessage = "加载word文档模版出错!";
 inline constexpr std::string_view kSheetTemplateErrorMessage = "加载Excle模版出错!";
 inline constexpr std::string_view kReportDoneStatus = "\r\n=>生成报告成功。";
-inline constexpr std::string_view kReportCancelledMessage = "报告已取消。";
 
 struct ReportJob {
   int format = 0;

@@ -4,50 +4,27 @@
 
 namespace korvane {
 
-std::initializer_list<TemplateProjectField> TemplateProjectFields() {
-  static const std::initializer_list<TemplateProjectField> fields = {
-      {"projectName", "工程名称"},       {"projectAddress", "工程地址"},
-      {"designer", "设计单位"},          {"contractor", "施工单位"},
-      {"supervisingAuthority", "监督单位"}, {"siteSupervisor", "监理单位"},
-      {"reportNo", "报告编号"},          {"carbonationRecordNo", "碳化编号"},
-      {"client", "建设单位"},            {"producer", "生产单位"},
-      {"testingBody", "检测单位"},       {"commissioningParty", "委托单位"},
-      {"structureType", "结构类型"},     {"commissionDate", "委托日期"},
-      {"commissionNo", "委托编号"},      {"testReason", "检测原因"},
-      {"testNo", "试验编号"},            {"temperature", "环境温度"},
-      {"humidity", "湿度"},              {"floorArea", "建筑面积"},
-  };
-  return fields;
-}
-
-std::string_view ProjectFieldLabel(std::string_view name) {
-  for (const auto& f : TemplateProjectFields()) {
-    if (f.name == name) return f.label;
-  }
-  return {};
-}
-
 std::string ProjectText(const ProjectInfo& p, std::string_view name) {
-  if (name == "projectName") return Text(p.projectName);
-  if (name == "projectAddress") return Text(p.projectAddress);
-  if (name == "designer") return Text(p.designer);
-  if (name == "contractor") return Text(p.contractor);
-  if (name == "supervisingAuthority") return Text(p.supervisingAuthority);
-  if (name == "siteSupervisor") return Text(p.siteSupervisor);
-  if (name == "reportNo") return Text(p.reportNo);
-  if (name == "carbonationRecordNo") return Text(p.carbonationRecordNo);
-  if (name == "client") return Text(p.client);
-  if (name == "producer") return Text(p.producer);
-  if (name == "testingBody") return Text(p.testingBody);
-  if (name == "commissioningParty") return Text(p.commissioningParty);
-  if (name == "structureType") return Text(p.structureType);
-  if (name == "commissionDate") return Text(p.commissionDate);
-  if (name == "commissionNo") return Text(p.commissionNo);
-  if (name == "testReason") return Text(p.testReason);
-  if (name == "testNo") return Text(p.testNo);
-  if (name == "temperature") return Text(p.temperature);
-  if (name == "humidity") return Text(p.humidity);
-  if (name == "floorArea") return Text(p.floorArea);
+  if (name == "projectName") return FieldUtf8(p.projectName);
+  if (name == "projectAddress") return FieldUtf8(p.projectAddress);
+  if (name == "designer") return FieldUtf8(p.designer);
+  if (name == "contractor") return FieldUtf8(p.contractor);
+  if (name == "supervisingAuthority") return FieldUtf8(p.supervisingAuthority);
+  if (name == "siteSupervisor") return FieldUtf8(p.siteSupervisor);
+  if (name == "reportNo") return FieldUtf8(p.reportNo);
+  if (name == "carbonationRecordNo") return FieldUtf8(p.carbonationRecordNo);
+  if (name == "client") return FieldUtf8(p.client);
+  if (name == "producer") return FieldUtf8(p.producer);
+  if (name == "testingBody") return FieldUtf8(p.testingBody);
+  if (name == "commissioningParty") return FieldUtf8(p.commissioningParty);
+  if (name == "structureType") return FieldUtf8(p.structureType);
+  if (name == "commissionDate") return FieldUtf8(p.commissionDate);
+  if (name == "commissionNo") return FieldUtf8(p.commissionNo);
+  if (name == "testReason") return FieldUtf8(p.testReason);
+  if (name == "testNo") return FieldUtf8(p.testNo);
+  if (name == "temperature") return FieldUtf8(p.temperature);
+  if (name == "humidity") return FieldUtf8(p.humidity);
+  if (name == "floorArea") return FieldUtf8(p.floorArea);
   return {};
 }
 

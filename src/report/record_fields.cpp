@@ -17,12 +17,13 @@ namespace {
 using MemberFn = std::function<std::string(const MemberRecord&, const FieldContext&)>;
 using AreaFn = std::function<std::string(const MemberRecord&, int, const FieldContext&)>;
 
+// The field names and what each means are listed for template authors in docs/templates.md.
 struct MemberEntry {
-  FieldInfo info;
+  std::string_view name;
   MemberFn fn;
 };
 struct AreaEntry {
-  FieldInfo info;
+  std::string_view name;
   AreaFn fn;
 };
 
@@ -74,102 +75,102 @@ int Grade(const MemberRecord& m) { return GradeNumber(m); }
 
 const std::vector<MemberEntry>& MemberEntries() {
   static const std::vector<MemberEntry> entries = {
-      {{"name", "构件名称"}, [](auto& m, auto&) { return Text(m.name); }},
-      {{"shortName", "构件简称"}, [](auto& m, auto&) { return Text(m.shortName); }},
-      {{"kind", "构件类型（梁、柱、墙、板、承台）"}, [](auto& m, auto&) { return KindWord(m); }},
-      {{"floor", "楼层（\"%d层\"，0 为\"基础\"）"}, [](auto& m, auto&) { return FloorNumber(m); }},
-      {{"designGrade", "设计强度等级"}, [](auto& m, auto&) { return Text(m.designGrade); }},
-      {{"designGradeLine", "\"设计强度等级：%s\""}, [](auto& m, auto&) { return "设计强度等级：" + Text(m.designGrade); }},
-      {{"castDate", "浇筑日期（原样）"}, [](auto& m, auto&) { return Text(m.castDate); }},
-      {{"testDate", "检测日期（原样）"}, [](auto& m, auto&) { return Text(m.testDate); }},
-      {{"testDateYmd", "检测日期 \"%Y年%m月%d日\""}, [](auto& m, auto&) { return DateAs(FieldText(m.testDate), "%Y年%m月%d日"); }},
-      {{"testDateTime2", "检测时间 \"%Y-%m-%d  %H:%M:%S\""}, [](auto& m, auto&) { return DateTime(m, "  "); }},
-      {{"testDateTime", "检测时间 \"%Y-%m-%d %H:%M:%S\""}, [](auto& m, auto&) { return DateTime(m, " "); }},
-      {{"age", "龄期 \"%d天\""}, [](auto& m, auto&) { return Age(m, "%d天"); }},
-      {{"ageSpaced", "龄期 \"%d 天\""}, [](auto& m, auto&) { return Age(m, "%d 天"); }},
-      {{"ageDays", "龄期天数 \"%d\"，日期无法识别时 \"--\""}, [](auto& m, auto&) { return Age(m, "%d"); }},
-      {{"areaCount", "测区数 \"%d\""}, [](auto& m, auto&) { return Format("%d", m.areaCount); }},
-      {{"areaCountText", "测区数 \"%d个\""}, [](auto& m, auto&) { return Format("%d个", m.areaCount); }},
-      {{"angle", "测试角度（向上90 … 向下90）"}, [](auto& m, auto&) { return std::string(AngleWord(m.angle)); }},
-      {{"angleDegrees", "测试角度（向上90° … 水平 … 向下90°）"}, [](auto& m, auto&) { return std::string(AngleDegrees(m.angle)); }},
-      {{"angleNumber", "测试角度的度数（90° … 30°）"}, [](auto& m, auto&) { return AngleNumber(m.angle); }},
-      {{"angleLabel", "\"角度:向上90°\" …"}, [](auto& m, auto&) { return "角度:" + std::string(AngleDegrees(m.angle)); }},
-      {{"angleTab", "测试角度后接制表符"}, [](auto& m, auto&) { return std::string(AngleDegrees(m.angle)) + "\t"; }},
-      {{"angleWordDegrees", "测试角度 \"%s°\"（向上90° … 水平0° …）"}, [](auto& m, auto&) { return std::string(AngleWord(m.angle)) + "°"; }},
-      {{"angleBoxes", "水平/非水平勾选框，非水平时写出角度"}, [](auto& m, auto&) {
+      {"name", [](auto& m, auto&) { return FieldUtf8(m.name); }},
+      {"shortName", [](auto& m, auto&) { return FieldUtf8(m.shortName); }},
+      {"kind", [](auto& m, auto&) { return KindWord(m); }},
+      {"floor", [](auto& m, auto&) { return FloorNumber(m); }},
+      {"designGrade", [](auto& m, auto&) { return FieldUtf8(m.designGrade); }},
+      {"designGradeLine", [](auto& m, auto&) { return "设计强度等级：" + FieldUtf8(m.designGrade); }},
+      {"castDate", [](auto& m, auto&) { return FieldUtf8(m.castDate); }},
+      {"testDate", [](auto& m, auto&) { return FieldUtf8(m.testDate); }},
+      {"testDateYmd", [](auto& m, auto&) { return DateAs(FieldText(m.testDate), "%Y年%m月%d日"); }},
+      {"testDateTime2", [](auto& m, auto&) { return DateTime(m, "  "); }},
+      {"testDateTime", [](auto& m, auto&) { return DateTime(m, " "); }},
+      {"age", [](auto& m, auto&) { return Age(m, "%d天"); }},
+      {"ageSpaced", [](auto& m, auto&) { return Age(m, "%d 天"); }},
+      {"ageDays", [](auto& m, auto&) { return Age(m, "%d"); }},
+      {"areaCount", [](auto& m, auto&) { return Format("%d", m.areaCount); }},
+      {"areaCountText", [](auto& m, auto&) { return Format("%d个", m.areaCount); }},
+      {"angle", [](auto& m, auto&) { return std::string(AngleWord(m.angle)); }},
+      {"angleDegrees", [](auto& m, auto&) { return std::string(AngleDegrees(m.angle)); }},
+      {"angleNumber", [](auto& m, auto&) { return AngleNumber(m.angle); }},
+      {"angleLabel", [](auto& m, auto&) { return "角度:" + std::string(AngleDegrees(m.angle)); }},
+      {"angleTab", [](auto& m, auto&) { return std::string(AngleDegrees(m.angle)) + "\t"; }},
+      {"angleWordDegrees", [](auto& m, auto&) { return std::string(AngleWord(m.angle)) + "°"; }},
+      {"angleBoxes", [](auto& m, auto&) {
          return m.angle == kHorizontalAngle ? std::string("☑水平 □非水平")
                                            : "□水平 ☑非水平 " + std::string(AngleDegrees(m.angle));
        }},
-      {{"surface", "测试面（侧面、表面、底面）"}, [](auto& m, auto&) { return std::string(SurfaceWord(m.surface)); }},
-      {{"surfaceLabel", "\"测面:侧面\" …"}, [](auto& m, auto&) { return "测面:" + std::string(SurfaceWord(m.surface)); }},
-      {{"surfaceSp", "测试面后接空格"}, [](auto& m, auto&) { return std::string(SurfaceWord(m.surface)) + " "; }},
-      {{"surfaceBoxes", "测试面勾选框"}, [](auto& m, auto&) { return Boxes({"侧面", "表面", "底面"}, m.surface); }},
-      {{"moisture", "干湿状态（干燥、潮湿）"}, [](auto& m, auto&) { return std::string(ListText(kMoistures, m.moisture)); }},
-      {{"moisturePad", "\"     风干\"/\"     潮湿\""}, [](auto& m, auto&) { return std::string(m.moisture ? "     潮湿" : "     风干"); }},
-      {{"moistureList", "\"干燥、\"/\"潮湿、\""}, [](auto& m, auto&) { return std::string(m.moisture ? "潮湿、" : "干燥、"); }},
-      {{"moistureSp", "\"风干 \"/\"潮湿 \""}, [](auto& m, auto&) { return std::string(m.moisture ? "潮湿 " : "风干 "); }},
-      {{"moistureBoxes", "干湿状态勾选框"}, [](auto& m, auto&) { return Boxes({"干燥", "潮湿"}, m.moisture); }},
-      {{"texture", "表面状态（光洁、粗糙）"}, [](auto& m, auto&) { return std::string(TextureWord(m.texture)); }},
-      {{"texturePad", "\"     光洁\"/\"     粗糙\""}, [](auto& m, auto&) { return "     " + std::string(TextureWord(m.texture)); }},
-      {{"textureSp", "表面状态后接空格"}, [](auto& m, auto&) { return std::string(TextureWord(m.texture)) + " "; }},
-      {{"textureBoxes", "表面状态勾选框"}, [](auto& m, auto&) { return Boxes({"光洁", "粗糙"}, m.texture); }},
-      {{"pumped", "泵送/非泵送"}, [](auto& m, auto&) { return std::string(PumpedWord(m)); }},
-      {{"pumpedBoxes", "泵送勾选框"}, [](auto& m, auto&) { return Boxes({"泵送", "非泵送"}, m.pumped ? 0 : 1); }},
-      {{"instrumentModel", "仪器型号"}, [](auto& m, auto&) { return Text(m.instrumentModel); }},
-      {{"instrumentMaker", "\"(厂家:%s)\"，仪器型号"}, [](auto& m, auto&) { return "(厂家:" + Text(m.instrumentModel) + ")"; }},
-      {{"instrumentNo", "仪器编号"}, [](auto& m, auto&) { return Text(m.instrumentNo); }},
-      {{"certificateNo", "检定证书编号"}, [](auto& m, auto&) { return Text(m.certificateNo); }},
-      {{"calibration", "率定值 \"%d/%d\"（检测前/检测后）"}, [](auto& m, auto&) { return Format("%d/%d", m.calibBefore + 78, m.calibAfter + 78); }},
-      {{"calibrationSpaced", "率定值 \"%d / %d\""}, [](auto& m, auto&) { return Format("%d / %d", m.calibBefore + 78, m.calibAfter + 78); }},
-      {{"calibBefore", "\"检测前：%d\""}, [](auto& m, auto&) { return Format("检测前：%d", m.calibBefore + 78); }},
-      {{"calibAfter", "\"检测后：%d\""}, [](auto& m, auto&) { return Format("检测后：%d", m.calibAfter + 78); }},
-      {{"standard", "规程简称"}, [](auto& m, auto&) { return std::string(StandardName(m.standard)); }},
-      {{"standardNumber", "规程编号"}, [](auto& m, auto&) { return std::string(StandardNumber(m.standard)); }},
-      {{"meanCarbonation", "平均碳化深度 \"%.1f\"，未测 \"--\""}, [](auto& m, auto&) { return m.meanCarbonation < 0 ? std::string("--") : Format("%.1f", m.meanCarbonation); }},
-      {{"meanStrength", "强度平均值 \"%.1f\"，无 \"---\""}, [](auto& m, auto&) { return Mean(m); }},
-      {{"stdDev", "标准差 \"%.2f\"，无 \"---\""}, [](auto& m, auto&) { return Dev(m); }},
-      {{"minStrength", "最小值 \"%.1f\"，低于10为 \"<10\""}, [](auto& m, auto&) { return Below10(m.minStrength, "%.1f"); }},
-      {{"estimatedStrength", "推定值 \"%.1f\"，换算范围外 \"<%.1f\"/\">%.1f\""}, [](auto& m, auto& c) { return InRange(m.estimatedStrength, c.range.low, c.range.high); }},
-      {{"meanStrengthEq", "\"= %.1f\""}, [](auto& m, auto&) { return Format("= %.1f", m.meanStrength); }},
-      {{"stdDevEq", "\"= %.2f\""}, [](auto& m, auto&) { return Format("= %.2f", m.stdDev); }},
-      {{"minStrengthEq", "\"= %.1f\""}, [](auto& m, auto&) { return Format("= %.1f", m.minStrength); }},
-      {{"estimatedEq", "\"=%.1f\"，范围外 \"<%.1f\"/\">%.1f\""}, [](auto& m, auto& c) { return InRange(m.estimatedStrength, c.range.low, c.range.high, "=%.1f"); }},
-      {{"estimatedEqSp", "\"= %.1f\"，范围外 \"< %.1f\"/\"> %.1f\""}, [](auto& m, auto& c) {
+      {"surface", [](auto& m, auto&) { return std::string(SurfaceWord(m.surface)); }},
+      {"surfaceLabel", [](auto& m, auto&) { return "测面:" + std::string(SurfaceWord(m.surface)); }},
+      {"surfaceSp", [](auto& m, auto&) { return std::string(SurfaceWord(m.surface)) + " "; }},
+      {"surfaceBoxes", [](auto& m, auto&) { return Boxes({"侧面", "表面", "底面"}, m.surface); }},
+      {"moisture", [](auto& m, auto&) { return std::string(ListText(kMoistures, m.moisture)); }},
+      {"moisturePad", [](auto& m, auto&) { return std::string(m.moisture ? "     潮湿" : "     风干"); }},
+      {"moistureList", [](auto& m, auto&) { return std::string(m.moisture ? "潮湿、" : "干燥、"); }},
+      {"moistureSp", [](auto& m, auto&) { return std::string(m.moisture ? "潮湿 " : "风干 "); }},
+      {"moistureBoxes", [](auto& m, auto&) { return Boxes({"干燥", "潮湿"}, m.moisture); }},
+      {"texture", [](auto& m, auto&) { return std::string(TextureWord(m.texture)); }},
+      {"texturePad", [](auto& m, auto&) { return "     " + std::string(TextureWord(m.texture)); }},
+      {"textureSp", [](auto& m, auto&) { return std::string(TextureWord(m.texture)) + " "; }},
+      {"textureBoxes", [](auto& m, auto&) { return Boxes({"光洁", "粗糙"}, m.texture); }},
+      {"pumped", [](auto& m, auto&) { return std::string(PumpedWord(m)); }},
+      {"pumpedBoxes", [](auto& m, auto&) { return Boxes({"泵送", "非泵送"}, m.pumped ? 0 : 1); }},
+      {"instrumentModel", [](auto& m, auto&) { return FieldUtf8(m.instrumentModel); }},
+      {"instrumentMaker", [](auto& m, auto&) { return "(厂家:" + FieldUtf8(m.instrumentModel) + ")"; }},
+      {"instrumentNo", [](auto& m, auto&) { return FieldUtf8(m.instrumentNo); }},
+      {"certificateNo", [](auto& m, auto&) { return FieldUtf8(m.certificateNo); }},
+      {"calibration", [](auto& m, auto&) { return Format("%d/%d", CalibrationValue(m.calibBefore), CalibrationValue(m.calibAfter)); }},
+      {"calibrationSpaced", [](auto& m, auto&) { return Format("%d / %d", CalibrationValue(m.calibBefore), CalibrationValue(m.calibAfter)); }},
+      {"calibBefore", [](auto& m, auto&) { return Format("检测前：%d", CalibrationValue(m.calibBefore)); }},
+      {"calibAfter", [](auto& m, auto&) { return Format("检测后：%d", CalibrationValue(m.calibAfter)); }},
+      {"standard", [](auto& m, auto&) { return std::string(StandardName(m.standard)); }},
+      {"standardNumber", [](auto& m, auto&) { return std::string(StandardNumber(m.standard)); }},
+      {"meanCarbonation", [](auto& m, auto&) { return m.meanCarbonation < 0 ? std::string("--") : Format("%.1f", m.meanCarbonation); }},
+      {"meanStrength", [](auto& m, auto&) { return Mean(m); }},
+      {"stdDev", [](auto& m, auto&) { return Dev(m); }},
+      {"minStrength", [](auto& m, auto&) { return Below10(m.minStrength, "%.1f"); }},
+      {"estimatedStrength", [](auto& m, auto& c) { return InRange(m.estimatedStrength, c.range.low, c.range.high); }},
+      {"meanStrengthEq", [](auto& m, auto&) { return Format("= %.1f", m.meanStrength); }},
+      {"stdDevEq", [](auto& m, auto&) { return Format("= %.2f", m.stdDev); }},
+      {"minStrengthEq", [](auto& m, auto&) { return Format("= %.1f", m.minStrength); }},
+      {"estimatedEq", [](auto& m, auto& c) { return InRange(m.estimatedStrength, c.range.low, c.range.high, "=%.1f"); }},
+      {"estimatedEqSp", [](auto& m, auto& c) {
          if (m.estimatedStrength < c.range.low) return Format("< %.1f", c.range.low);
          if (m.estimatedStrength > c.range.high) return Format("> %.1f", c.range.high);
          return Format("= %.1f", m.estimatedStrength);
        }},
-      {{"meanStrengthMPa", "\"%.1fMPa\""}, [](auto& m, auto&) { return Format("%.1fMPa", m.meanStrength); }},
-      {{"stdDevMPa", "\"%.2fMPa\""}, [](auto& m, auto&) { return Format("%.2fMPa", m.stdDev); }},
-      {{"estimatedMpa", "\"%.1fMpa\""}, [](auto& m, auto&) { return Format("%.1fMpa", m.estimatedStrength); }},
-      {{"estimatedLine", "\"推定值 <%.1f MPa  \" / \"推定值 >%.1f MPa  \" / \"推定值 =%.1f MPa  \""}, [](auto& m, auto& c) {
+      {"meanStrengthMPa", [](auto& m, auto&) { return Format("%.1fMPa", m.meanStrength); }},
+      {"stdDevMPa", [](auto& m, auto&) { return Format("%.2fMPa", m.stdDev); }},
+      {"estimatedMpa", [](auto& m, auto&) { return Format("%.1fMpa", m.estimatedStrength); }},
+      {"estimatedLine", [](auto& m, auto& c) {
          if (m.estimatedStrength < c.range.low) return Format("推定值 <%.1f MPa  ", c.range.low);
          if (m.estimatedStrength > c.range.high) return Format("推定值 >%.1f MPa  ", c.range.high);
          return Format("推定值 =%.1f MPa  ", m.estimatedStrength);
        }},
-      {{"meanLine", "\"强度平均值 = %.1f MPa  \""}, [](auto& m, auto&) { return Format("强度平均值 = %.1f MPa  ", m.meanStrength); }},
-      {{"stdDevLine", "\"标准差 =  %.2f MPa  \""}, [](auto& m, auto&) { return Format("标准差 =  %.2f MPa  ", m.stdDev); }},
-      {{"minLine", "\"最小强度 = %.1f  MPa  \"，低于换算范围 \"最小强度 = <%.1f  MPa  \""}, [](auto& m, auto& c) {
+      {"meanLine", [](auto& m, auto&) { return Format("强度平均值 = %.1f MPa  ", m.meanStrength); }},
+      {"stdDevLine", [](auto& m, auto&) { return Format("标准差 =  %.2f MPa  ", m.stdDev); }},
+      {"minLine", [](auto& m, auto& c) {
          return m.minStrength < c.range.low ? Format("最小强度 = <%.1f  MPa  ", c.range.low)
                                              : Format("最小强度 = %.1f  MPa  ", m.minStrength);
        }},
-      {{"estimateSentence", "\"推定强度 = %0.1f Mpa\""}, [](auto& m, auto&) { return Format("推定强度 = %0.1f Mpa", m.estimatedStrength); }},
-      {{"percent", "推定值占设计强度的百分比 \"%.0f\"，无等级 \"---%\""}, [](auto& m, auto&) {
+      {"estimateSentence", [](auto& m, auto&) { return Format("推定强度 = %0.1f Mpa", m.estimatedStrength); }},
+      {"percent", [](auto& m, auto&) {
          int g = Grade(m);
          return g > 0 ? Format("%.0f", m.estimatedStrength / g * 100.0) : std::string("---%");
        }},
-      {{"verdict", "\"强度推定值满足设计要求\"/\"强度推定值不满足设计要求\""}, [](auto& m, auto&) {
+      {"verdict", [](auto& m, auto&) {
          return std::string(Grade(m) <= m.estimatedStrength ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
        }},
-      {{"correctionValue", "修正量 \"%.1f\""}, [](auto& m, auto&) { return Format("%.1f", m.correctionValue); }},
-      {{"no", "序号"}, [](auto&, auto& c) { return Format("%d", c.running); }},
-      {{"recordNo", "记录编号 \"%s%03d\"（试验编号 + 序号）"}, [](auto&, auto& c) {
+      {"correctionValue", [](auto& m, auto&) { return Format("%.1f", m.correctionValue); }},
+      {"no", [](auto&, auto& c) { return Format("%d", c.running); }},
+      {"recordNo", [](auto&, auto& c) {
          return Format("%s%03d", ProjectText(*c.in->project, "testNo").c_str(), c.running);
        }},
-      {{"memberNo", "构件编号 \"%s%04d\"（试验编号 + 序号）"}, [](auto&, auto& c) {
+      {"memberNo", [](auto&, auto& c) {
          return Format("%s%04d", ProjectText(*c.in->project, "testNo").c_str(), c.running);
        }},
-      {{"pageRef", "\"(回弹值见第%d页)\""}, [](auto&, auto& c) { return Format("(回弹值见第%d页)", c.page); }},
+      {"pageRef", [](auto&, auto& c) { return Format("(回弹值见第%d页)", c.page); }},
   };
   return entries;
 }
@@ -177,7 +178,7 @@ const std::vector<MemberEntry>& MemberEntries() {
 const std::vector<AreaEntry>& AreaEntries() {
   static const std::vector<AreaEntry> entries = [] {
     std::vector<AreaEntry> e = {
-        {{"no", "测区号"}, [](auto&, int a, auto&) { return Format("%d", a + 1); }},
+        {"no", [](auto&, int a, auto&) { return Format("%d", a + 1); }},
     };
     static const char* readingNames[kReadingsPerArea] = {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8",
                                                          "r9", "r10", "r11", "r12", "r13", "r14", "r15", "r16"};
@@ -193,28 +194,28 @@ const std::vector<AreaEntry>& AreaEntries() {
                    }});
     }
     std::vector<AreaEntry> more = {
-        {{"mean", "平均回弹值 \"%.1f\""}, [](auto& m, int a, auto&) { return Format("%.1f", m.meanRebound[a]); }},
-        {{"angleCorrection", "角度修正值"}, [](auto& m, int a, auto&) { return Format("%.1f", m.angleCorrection[a]); }},
-        {{"angleCorrected", "角度修正后"}, [](auto& m, int a, auto&) { return Format("%.1f", m.meanRebound[a] + m.angleCorrection[a]); }},
-        {{"surfaceCorrection", "浇筑面修正值"}, [](auto& m, int a, auto&) { return Format("%.1f", m.surfaceCorrection[a]); }},
-        {{"corrected", "角度与浇筑面修正后"}, [](auto& m, int a, auto&) {
+        {"mean", [](auto& m, int a, auto&) { return Format("%.1f", m.meanRebound[a]); }},
+        {"angleCorrection", [](auto& m, int a, auto&) { return Format("%.1f", m.angleCorrection[a]); }},
+        {"angleCorrected", [](auto& m, int a, auto&) { return Format("%.1f", m.meanRebound[a] + m.angleCorrection[a]); }},
+        {"surfaceCorrection", [](auto& m, int a, auto&) { return Format("%.1f", m.surfaceCorrection[a]); }},
+        {"corrected", [](auto& m, int a, auto&) {
            return Format("%.1f", m.meanRebound[a] + m.angleCorrection[a] + m.surfaceCorrection[a]);
          }},
-        {{"carbonation", "碳化深度 \"%.1f\"，未测 \"--\""}, [](auto& m, int a, auto&) { return DepthText(m.areaCarbonation[a]); }},
-        {{"converted", "换算强度 \"%.1f\"，范围外 \"<%.1f\"/\">%.1f\""}, [](auto& m, int a, auto& c) {
+        {"carbonation", [](auto& m, int a, auto&) { return DepthText(m.areaCarbonation[a]); }},
+        {"converted", [](auto& m, int a, auto& c) {
            return InRange(m.convertedStrength[a], c.range.low, c.range.high);
          }},
-        {{"convertedSp", "换算强度，范围外 \"< %.1f\"/\"> %.1f\""}, [](auto& m, int a, auto& c) {
+        {"convertedSp", [](auto& m, int a, auto& c) {
            double v = m.convertedStrength[a];
            if (v < c.range.low) return Format("< %.1f", c.range.low);
            if (v > c.range.high) return Format("> %.1f", c.range.high);
            return Format("%.1f", v);
          }},
-        {{"pumpedCorrection", "泵送修正值"}, [](auto& m, int a, auto&) { return Format("%.1f", m.pumpedCorrection[a]); }},
-        {{"core", "芯样强度（无芯样为空）"}, [](auto& m, int a, auto&) {
+        {"pumpedCorrection", [](auto& m, int a, auto&) { return Format("%.1f", m.pumpedCorrection[a]); }},
+        {"core", [](auto& m, int a, auto&) {
            return m.coreStrength[a] > 0 ? Format("%.1f", m.coreStrength[a]) : std::string();
          }},
-        {{"final", "测区强度（修正后）"}, [](auto& m, int a, auto&) { return Format("%.1f", m.areaStrength[a]); }},
+        {"final", [](auto& m, int a, auto&) { return Format("%.1f", m.areaStrength[a]); }},
     };
     e.insert(e.end(), more.begin(), more.end());
     return e;
@@ -226,7 +227,7 @@ const std::vector<AreaEntry>& AreaEntries() {
 
 bool MemberFieldText(std::string_view name, const MemberRecord& m, const FieldContext& ctx, std::string& out) {
   for (const auto& e : MemberEntries()) {
-    if (e.info.name == name) {
+    if (e.name == name) {
       out = e.fn(m, ctx);
       return true;
     }
@@ -236,30 +237,12 @@ bool MemberFieldText(std::string_view name, const MemberRecord& m, const FieldCo
 
 bool AreaFieldText(std::string_view name, const MemberRecord& m, int a, const FieldContext& ctx, std::string& out) {
   for (const auto& e : AreaEntries()) {
-    if (e.info.name == name) {
+    if (e.name == name) {
       out = e.fn(m, a, ctx);
       return true;
     }
   }
   return false;
-}
-
-const std::vector<FieldInfo>& MemberFieldInfos() {
-  static const std::vector<FieldInfo> infos = [] {
-    std::vector<FieldInfo> v;
-    for (const auto& e : MemberEntries()) v.push_back(e.info);
-    return v;
-  }();
-  return infos;
-}
-
-const std::vector<FieldInfo>& AreaFieldInfos() {
-  static const std::vector<FieldInfo> infos = [] {
-    std::vector<FieldInfo> v;
-    for (const auto& e : AreaEntries()) v.push_back(e.info);
-    return v;
-  }();
-  return infos;
 }
 
 }  // namespace korvane

@@ -18,17 +18,9 @@ struct FieldContext {
   int page = 0;     // 1-based page of the member's first record page
 };
 
-struct FieldInfo {
-  std::string_view name;
-  std::string_view meaning;  // for the template documentation
-};
-
 // The text of a member field; false when the name is unknown.
 bool MemberFieldText(std::string_view name, const MemberRecord& m, const FieldContext& ctx, std::string& out);
 // The text of a test-area field of area a (0-based).
 bool AreaFieldText(std::string_view name, const MemberRecord& m, int a, const FieldContext& ctx, std::string& out);
-
-const std::vector<FieldInfo>& MemberFieldInfos();
-const std::vector<FieldInfo>& AreaFieldInfos();
 
 }  // namespace korvane

@@ -1,37 +1,40 @@
 #include "report/report_checks.h"
 
+#include "print/printed_members.h"
 #include "records/gbk_text.h"
 
 namespace korvane {
 
-bool IsReportMember(int i, std::span<const char> ticked, int checkedCount, int currentMember) {
-  bool isTicked = i >= 0 && i < static_cast<int>(ticked.size()) && ticked[i];
-  return isTicked || (checkedCount == 0 && i == currentMember);
-}
-
 std::vector<int> ReportMembers(std::span<const char> ticked, int currentMember) {
-  int checked = 0;
-  for (char t : ticked) checked += t ? 1 : 0;
-  std::vector<int> out;
+  std::vector<int> indexes;
   for (int i = 0; i < static_cast<int>(ticked.size()); ++i) {
-    if (IsReportMember(i, ticked, checked, currentMember)) out.push_back(i);
+    if (ticked[static_cast<std::size_t>(i)]) indexes.push_back(i);
   }
-  return out;
+  return PrintedMembers(indexes, currentMember, static_cast<int>(ticked.size()));
 }
 
-bool IsBuildingMemberName(std::string_view gbkName) {
+std::optional<BuildingMemberName> ParseBuildingMemberName(std::string_view gbkName) {
   std::string s;
   for (char c : gbkName) {
     if (c != ' ') s += c;
   }
+  BuildingMemberName out;
   auto hash = s.find('#');
-  if (hash == 1 || hash == 2) s.erase(0, hash + 1);
+  if (hash == 1 || hash == 2) {
+    out.building = s.substr(0, hash);
+    s.erase(0, hash + 1);
+  }
   auto f = s.find('F');
-  if (f != 1 && f != 2) return false;
-  if (s.size() < f + 5) return false;
-  char kind = s[f + 1];
-  return kind == 'Z' || kind == 'L' || kind == 'Q';
+  if (f != 1 && f != 2) return std::nullopt;
+  if (s.size() < f + 5) return std::nullopt;
+  out.kind = s[f + 1];
+  if (out.kind != 'Z' && out.kind != 'L' && out.kind != 'Q') return std::nullopt;
+  out.floor = s.substr(0, f);
+  out.axis = s.substr(f + 2);
+  return out;
 }
+
+bool IsBuildingMemberName(std::string_view gbkName) { return ParseBuildingMemberName(gbkName).has_value(); }
 
 int CommonAreaCount(const MemberList& members, std::span<const int> reported) {
   int common = 0;

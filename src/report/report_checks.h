@@ -1,6 +1,7 @@
 #pragma once
 // Which members go into a report, and the conditions some formats put on them.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,11 +13,20 @@
 namespace korvane {
 
 // A member is reported when its row is ticked, or, with nothing ticked, when it is the
-// current member.
-bool IsReportMember(int i, std::span<const char> ticked, int checkedCount, int currentMember);
+// current member (the rule of printing): ticked holds one flag per member.
 std::vector<int> ReportMembers(std::span<const char> ticked, int currentMember);
 
-// The member naming rule of the building summary with building numbers ("10#20FZ1234").
+// A member name by the naming rule of the building summary with building numbers
+// ("10#20FZ1234": building 10, floor 20, kind Z, axis 1234). Blanks are ignored; the building
+// number ("a#", one or two characters) may be left out; the floor has one or two characters,
+// the kind is Z (柱), L (梁) or Q (墙), the axis at least three characters.
+struct BuildingMemberName {
+  std::string building;  // "" when the name has none
+  std::string floor;     // the characters before 'F'
+  char kind = 0;         // 'Z', 'L' or 'Q'
+  std::string axis;      // GBK bytes after the kind
+};
+std::optional<BuildingMemberName> ParseBuildingMemberName(std::string_view gbkName);
 bool IsBuildingMemberName(std::string_view gbkName);
 
 inline constexpr std::string_view kSelectMembersMessage = "请选择构件！";

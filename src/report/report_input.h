@@ -3,6 +3,7 @@
 // list, the evaluation settings, and where progress goes.
 
 #include <functional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "records/dates.h"
 #include "records/member_list.h"
 #include "records/project_info.h"
+#include "records/result.h"
 
 namespace korvane {
 
@@ -17,6 +19,11 @@ struct StrengthRange {
   double low = 10.0;
   double high = 60.0;
 };
+
+// The error of a report stopped through ReportProgress::cancelled; the command recognises it
+// and shows it as a status line instead of a message box.
+inline constexpr std::string_view kReportCancelledMessage = "报告已取消。";
+inline Error ReportCancelled() { return Error{std::string(kReportCancelledMessage)}; }
 
 struct ReportProgress {
   // Status-line texts ("\r\n=>正在生成报告：共%d个构件，" …).
@@ -40,7 +47,7 @@ struct ReportInput {
   ReportProgress progress;
 
   int CheckedCount() const;
-  // Members for which IsReportMember holds, in list order.
+  // The ticked members, or the current one when none is ticked, in list order.
   std::vector<int> Reported() const;
   // Ticked members only.
   std::vector<int> Ticked() const;

@@ -1,7 +1,6 @@
 #include "report/report_texts.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -10,21 +9,6 @@
 #include "records/name_lists.h"
 
 namespace korvane {
-
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
-  va_end(args);
-  return out;
-}
-
-std::string Below10(double v, const char* format) { return v < 10.0 ? "<10" : Format(format, v); }
 
 std::string InRange(double v, double low, double high, const char* format) {
   if (v < low) return Format("<%.1f", low);

@@ -5,18 +5,12 @@
 #include <string_view>
 
 #include "calc/batch_evaluation.h"  // BasisText
+#include "print/format_text.h"         // Format, Below10
+#include "records/gbk_text.h"         // FieldUtf8: a GBK record field as UTF-8
 #include "records/member_record.h"
 
 namespace korvane {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// A GBK record field as UTF-8.
-template <std::size_t N>
-std::string Text(const char (&field)[N]);
-
-// "<10" below 10.0 MPa, else the value in format.
-std::string Below10(double v, const char* format);
 // "<%.1f" of low below low, ">%.1f" of high above high, else the value in format.
 std::string InRange(double v, double low, double high, const char* format = "%.1f");
 // "--" for a carbonation depth that was not measured, else quarters × 0.25 in format.
@@ -38,13 +32,4 @@ std::string_view AngleDegrees(int angle);             // "向上90°" … "水�
 std::string DateAs(std::string_view gbkDate, const char* layout);
 
 
-}  // namespace korvane
-
-#include "records/gbk_text.h"
-
-namespace korvane {
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return GbkToUtf8Lossy(FieldText(field));
-}
 }  // namespace korvane

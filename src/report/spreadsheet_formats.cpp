@@ -4,13 +4,12 @@
 
 #include "calc/standards_catalogue.h"
 #include "records/member_helpers.h"
+#include "records/name_lists.h"
 #include "report/project_fields.h"
 #include "report/report_texts.h"
 
 namespace korvane {
 namespace {
-
-const Error kCancelled{"报告已取消。"};
 
 std::string At(char column, int row) { return std::string(1, column) + std::to_string(row); }
 char Col(char first, int offset) { return static_cast<char>(first + offset); }
@@ -20,21 +19,21 @@ std::string ShortStandard(const MemberRecord& m) {
   return s ? std::string(s->shortName) : std::string();
 }
 
-std::string Calib(int v) { return Format("%d", v + 78); }
+std::string Calib(int v) { return Format("%d", CalibrationValue(v)); }
 
 void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
   s.SetText(At('C', b + 3), ProjectText(*in.project, "commissionDate"));
-  s.SetText(At('K', b + 3), Text(m.testDate));
+  s.SetText(At('K', b + 3), FieldUtf8(m.testDate));
   s.SetText(At('U', b + 3), ProjectText(*in.project, "testNo"));
-  s.SetText(At('C', b + 4), Text(m.name));
-  s.SetText(At('K', b + 4), Text(m.designGrade));
+  s.SetText(At('C', b + 4), FieldUtf8(m.name));
+  s.SetText(At('K', b + 4), FieldUtf8(m.designGrade));
   s.SetText(At('O', b + 4), Format("%d", m.areaCount));
   s.SetText(At('C', b + 5), std::string(PumpedWord(m)));
   s.SetText(At('I', b + 5), std::string(SurfaceWord(m.surface)));
   s.SetText(At('O', b + 5), ProjectText(*in.project, "temperature") + "℃");
   s.SetText(At('U', b + 5), ShortStandard(m));
   s.SetText(At('C', b + 6), std::string(AngleWord(m.angle)));
-  s.SetText(At('C', b + 7), Text(m.instrumentModel));
+  s.SetText(At('C', b + 7), FieldUtf8(m.instrumentModel));
   s.SetText(At('O', b + 7), Calib(m.calibBefore));
   s.SetText(At('U', b + 7), Calib(m.calibAfter));
   s.SetText(At('C', b + 8), std::string(TextureWord(m.texture)));
@@ -65,12 +64,12 @@ void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
 void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
   s.SetText(At('E', b + 4), ProjectText(*in.project, "projectName"));
   s.SetText(At('X', b + 3), ProjectText(*in.project, "testNo"));
-  s.SetText(At('E', b + 5), Text(m.name));
+  s.SetText(At('E', b + 5), FieldUtf8(m.name));
   s.SetText(At('P', b + 6), std::string(PumpedWord(m)));
   s.SetText(At('D', b + 19), std::string(SurfaceWord(m.surface)) + "," + std::string(TextureWord(m.texture)));
   s.SetText(At('P', b + 5), ShortStandard(m));
   s.SetText(At('D', b + 21), std::string(AngleWord(m.angle)));
-  s.SetText(At('P', b + 19), Text(m.instrumentModel));
+  s.SetText(At('P', b + 19), FieldUtf8(m.instrumentModel));
   s.SetText(At('R', b + 20), Calib(m.calibBefore));
   s.SetText(At('R', b + 21), Calib(m.calibAfter));
   for (int i = 0; i < AreaCount(m); ++i) {
@@ -115,8 +114,8 @@ const WideLayout kWide34 = {'W', 'D', 'T', 'U', 'K', 'S', "FHJLMOQRTU", 31, 'F',
 void FillWide(const WideLayout& w, XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
   StrengthRange range = in.RangeOf(m);
   s.SetText(At('C', b + 5), ProjectText(*in.project, "testNo"));
-  s.SetText(At(w.grade, b + 5), Text(m.designGrade));
-  s.SetText(At(w.grade, b + 7), Text(m.testDate));
+  s.SetText(At(w.grade, b + 5), FieldUtf8(m.designGrade));
+  s.SetText(At(w.grade, b + 7), FieldUtf8(m.testDate));
   int areas = AreaCount(m);
   for (int i = 0; i < areas; ++i) {
     int r = b + 11 + i;
@@ -127,10 +126,10 @@ void FillWide(const WideLayout& w, XlsxSheet& s, const ReportInput& in, const Me
   }
   s.SetText(At('C', b + 21), std::string(SurfaceWord(m.surface)) + (m.moisture ? ",湿" : ",干") + "," +
                                  std::string(TextureWord(m.texture)));
-  s.SetText(At(w.model, b + 21), Text(m.instrumentModel));
+  s.SetText(At(w.model, b + 21), FieldUtf8(m.instrumentModel));
   s.SetText(At(w.temperature, b + 21), ProjectText(*in.project, "temperature"));
   s.SetText(At('C', b + 22), std::string(AngleWord(m.angle)));
-  s.SetText(At(w.model, b + 22), Text(m.instrumentNo));
+  s.SetText(At(w.model, b + 22), FieldUtf8(m.instrumentNo));
   int row = b + w.firstCalcRow;
   for (int i = 0; i < areas && w.areaColumns[i]; ++i) {
     char c = w.areaColumns[i];
@@ -168,7 +167,7 @@ Status CheckSheetAreas(int format, const ReportInput& in) {
     const MemberRecord& m = in.Member(i);
     if (AreaCount(m) > layout->maxAreas) {
       return Error{Format("客户格式%d每个构件最多%d个测区，构件%s有%d个测区。", format, layout->maxAreas,
-                          Text(m.name).c_str(), AreaCount(m))};
+                          FieldUtf8(m.name).c_str(), AreaCount(m))};
     }
   }
   return Status::Ok();
@@ -186,7 +185,7 @@ Status FillSpreadsheetReport(int format, XlsxSheet& sheet, const ReportInput& in
   in.Status(Format("\r\n=>正在生成报告：共%d个构件，", in.ProgressCount()));
   int k = 0;
   for (int i : reported) {
-    if (in.Cancelled()) return kCancelled;
+    if (in.Cancelled()) return ReportCancelled();
     in.Status(Format("当前第%d个", k + 1));
     in.Fraction(static_cast<double>(k) / static_cast<double>(reported.size()));
     const MemberRecord& m = in.Member(i);

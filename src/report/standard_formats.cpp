@@ -1,13 +1,12 @@
 #include "report/standard_formats.h"
 
 #include "records/member_helpers.h"
+#include "records/name_lists.h"
 #include "report/project_fields.h"
 #include "report/report_texts.h"
 
 namespace korvane {
 namespace {
-
-const Error kCancelled{"报告已取消。"};
 
 double Corrected(const MemberRecord& m, int a) {
   return m.meanRebound[a] + m.angleCorrection[a] + m.surfaceCorrection[a];
@@ -29,7 +28,7 @@ Result<FillData> BuildWeakestAreaReport(const ReportInput& in) {
       }
     }
     FillData& row = rows.emplace_back();
-    row.Set("name", Text(m.name));
+    row.Set("name", FieldUtf8(m.name));
     row.Set("area", Format("%d", weakest + 1));
     row.Set("rebound", Format("%0.1f", Corrected(m, weakest)));
   }
@@ -41,8 +40,8 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
   SetProjectFields(data, *in.project, {"projectName", "commissionNo", "commissioningParty", "testingBody", "contractor"});
   const MemberList& list = *in.members;
   bool hasCurrent = in.currentMember >= 0 && in.currentMember < list.GetSize();
-  data.Set("testDate", hasCurrent ? Text(list.ElementAt(in.currentMember).testDate) : std::string());
-  data.Set("instrumentModel", hasCurrent ? Text(list.ElementAt(in.currentMember).instrumentModel) : std::string());
+  data.Set("testDate", hasCurrent ? FieldUtf8(list.ElementAt(in.currentMember).testDate) : std::string());
+  data.Set("instrumentModel", hasCurrent ? FieldUtf8(list.ElementAt(in.currentMember).instrumentModel) : std::string());
   data.Set("basis", std::string(BasisText(in.basisIndex)));
   auto& rows = data.List("members");
   int n = 0;
@@ -50,8 +49,8 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
     const MemberRecord& m = in.Member(i);
     FillData& row = rows.emplace_back();
     row.Set("no", Format("%d", ++n));
-    row.Set("name", Text(m.name));
-    row.Set("designGrade", Text(m.designGrade));
+    row.Set("name", FieldUtf8(m.name));
+    row.Set("designGrade", FieldUtf8(m.designGrade));
     row.Set("meanCarbonation", Format("%0.1f", m.meanCarbonation));
     row.Set("meanStrength", m.meanStrength < 0 ? "---" : Format("%0.1f", m.meanStrength));
     row.Set("stdDev", m.stdDev < 0 ? "---" : Format("%0.2f", m.stdDev));
@@ -70,7 +69,7 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
   std::vector<int> reported = in.Reported();
   int n = 0;
   for (int i : reported) {
-    if (in.Cancelled()) return kCancelled;
+    if (in.Cancelled()) return ReportCancelled();
     const MemberRecord& m = in.Member(i);
     in.Status(Format("当前第%d个", ++n));
     in.Fraction(static_cast<double>(n - 1) / static_cast<double>(reported.size()));
@@ -79,12 +78,12 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
     for (int k = 0; k < areas; k += kRecordAreasPerPage) {
       FillData& page = pages.emplace_back();
       SetProjectFields(page, *in.project, {"projectName", "commissioningParty", "temperature"});
-      page.Set("instrumentModel", Text(m.instrumentModel));
-      page.Set("instrumentNo", Text(m.instrumentNo));
+      page.Set("instrumentModel", FieldUtf8(m.instrumentModel));
+      page.Set("instrumentNo", FieldUtf8(m.instrumentNo));
       page.Set("pumped", std::string(PumpedWord(m)));
-      page.Set("calibration", Format("%d/%d", m.calibBefore + 78, m.calibAfter + 78));
-      page.Set("name", Text(m.name));
-      page.Set("designGrade", Text(m.designGrade));
+      page.Set("calibration", Format("%d/%d", CalibrationValue(m.calibBefore), CalibrationValue(m.calibAfter)));
+      page.Set("name", FieldUtf8(m.name));
+      page.Set("designGrade", FieldUtf8(m.designGrade));
       page.Set("surface", std::string(SurfaceWord(m.surface)));
       page.Set("angle", std::string(AngleWord(m.angle)));
       page.Set("meanStrength", Format("%.1f", m.meanStrength));

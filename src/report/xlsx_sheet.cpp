@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -127,6 +128,17 @@ struct XlsxSheet::Impl {
     return c;
   }
 
+  // The sheet written into the package, calculation chain removed.
+  void WriteBack();
+
+  // The merged ranges inside a copied block of rows, found once per block: every member of a
+  // report copies the same block, and rescanning the growing list each time was quadratic.
+  struct MergeRange {
+    CellRef from, to;
+  };
+  std::map<std::pair<int, int>, std::vector<MergeRange>> blockMerges;
+  long mergeCount = -1;  // mergeCell elements, counted once
+
   static void ClearValue(pugi::xml_node c) {
     while (c.first_child()) c.remove_child(c.first_child());
     c.remove_attribute("t");
@@ -177,12 +189,7 @@ void XlsxSheet::SetText(const std::string& address, const std::string& text) {
   Impl::ClearValue(c);
   c.append_attribute("t") = "inlineStr";
   pugi::xml_node t = c.append_child("is").append_child("t");
-  // Control characters other than tab and line breaks cannot stand in XML.
-  std::string safe;
-  for (char ch : text) {
-    if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r') safe += ch;
-  }
-  t.text().set(safe.c_str());
+  t.text().set(XmlSafe(text).c_str());
   if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) t.append_attribute("xml:space") = "preserve";
 }
 
@@ -231,19 +238,31 @@ void XlsxSheet::CopyRows(int first, int last, int dest) {
   }
   pugi::xml_node merges = impl_->sheet.child("worksheet").child("mergeCells");
   if (merges) {
-    std::vector<std::string> added;
-    for (pugi::xml_node m = merges.child("mergeCell"); m; m = m.next_sibling("mergeCell")) {
-      std::string ref = m.attribute("ref").value();
-      auto colon = ref.find(':');
-      if (colon == std::string::npos) continue;
-      CellRef a = ParseAddress(ref.substr(0, colon)), b = ParseAddress(ref.substr(colon + 1));
-      if (a.row >= first && b.row <= last) {
-        added.push_back(CellAddress(a.column, a.row + offset) + ":" + CellAddress(b.column, b.row + offset));
+    auto [block, isNew] = impl_->blockMerges.try_emplace({first, last});
+    if (isNew || impl_->mergeCount < 0) {
+      impl_->mergeCount = 0;
+      for (pugi::xml_node m = merges.child("mergeCell"); m; m = m.next_sibling("mergeCell")) {
+        ++impl_->mergeCount;
+        if (!isNew) continue;
+        std::string ref = m.attribute("ref").value();
+        auto colon = ref.find(':');
+        if (colon == std::string::npos) continue;
+        CellRef a = ParseAddress(ref.substr(0, colon)), b = ParseAddress(ref.substr(colon + 1));
+        if (a.row >= first && b.row <= last) block->second.push_back({a, b});
       }
     }
-    for (auto& ref : added) merges.append_child("mergeCell").append_attribute("ref") = ref.c_str();
-    merges.attribute("count") = static_cast<unsigned>(std::distance(merges.children("mergeCell").begin(),
-                                                                     merges.children("mergeCell").end()));
+    for (const Impl::MergeRange& m : block->second) {
+      std::string ref = CellAddress(m.from.column, m.from.row + offset) + ":" + CellAddress(m.to.column, m.to.row + offset);
+      merges.append_child("mergeCell").append_attribute("ref") = ref.c_str();
+    }
+    impl_->mergeCount += static_cast<long>(block->second.size());
+    merges.attribute("count") = static_cast<unsigned>(impl_->mergeCount);
+    // The copy may have landed on a block read before: that block is read again when next used.
+    const int destLast = last + offset;
+    for (auto it = impl_->blockMerges.begin(); it != impl_->blockMerges.end();) {
+      bool overlaps = it->first.first <= destLast && dest <= it->first.second;
+      it = overlaps ? impl_->blockMerges.erase(it) : std::next(it);
+    }
   }
   // The used range grows with the copies.
   if (pugi::xml_node dim = impl_->sheet.child("worksheet").child("dimension")) {
@@ -256,37 +275,35 @@ void XlsxSheet::CopyRows(int first, int last, int dest) {
   }
 }
 
-Result<ZipPackage> XlsxSheet::Finish() const {
-  ZipPackage out = impl_->package;
-  out.Put(impl_->sheetPart, XmlText(impl_->sheet));
+void XlsxSheet::Impl::WriteBack() {
+  package.Put(sheetPart, XmlText(sheet));
   // Readers would otherwise show cached results of formulas computed before the fill.
-  if (out.Has("xl/calcChain.xml")) {
-    out.Remove("xl/calcChain.xml");
-    for (const char* part : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
-      const std::string* bytes = out.Find(part);
-      if (!bytes) continue;
-      pugi::xml_document doc;
-      if (!doc.load_buffer(bytes->data(), bytes->size(), kParseFlags)) continue;
-      pugi::xml_node root = doc.first_child();
-      for (pugi::xml_node n = root.first_child(); n;) {
-        pugi::xml_node next = n.next_sibling();
-        std::string target = n.attribute("Target").value();
-        std::string partName = n.attribute("PartName").value();
-        if (target.find("calcChain") != std::string::npos || partName.find("calcChain") != std::string::npos) {
-          root.remove_child(n);
-        }
-        n = next;
+  if (!package.Has("xl/calcChain.xml")) return;
+  package.Remove("xl/calcChain.xml");
+  for (const char* part : {"[Content_Types].xml", "xl/_rels/workbook.xml.rels"}) {
+    const std::string* bytes = package.Find(part);
+    if (!bytes) continue;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes->data(), bytes->size(), kParseFlags)) continue;
+    pugi::xml_node root = doc.first_child();
+    for (pugi::xml_node n = root.first_child(); n;) {
+      pugi::xml_node next = n.next_sibling();
+      std::string target = n.attribute("Target").value();
+      std::string partName = n.attribute("PartName").value();
+      if (target.find("calcChain") != std::string::npos || partName.find("calcChain") != std::string::npos) {
+        root.remove_child(n);
       }
-      out.Put(part, XmlText(doc));
+      n = next;
     }
+    package.Put(part, XmlText(doc));
   }
-  return out;
 }
 
-Status XlsxSheet::Save(const std::string& path) const {
-  auto package = Finish();
-  if (!package) return Error{package.error()};
-  return package->Save(path);
+Status XlsxSheet::Save(const std::string& path) {
+  // The held package takes the sheet in place of its template copy: a workbook of many
+  // member blocks is not copied whole once more on the way out.
+  impl_->WriteBack();
+  return impl_->package.Save(path);
 }
 
 }  // namespace korvane

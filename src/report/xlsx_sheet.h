@@ -26,9 +26,9 @@ class XlsxSheet {
   // styles, heights and the merged ranges that lie inside them.
   void CopyRows(int first, int last, int dest);
 
-  // The package with the sheet written back (stale calculation results dropped).
-  Result<ZipPackage> Finish() const;
-  Status Save(const std::string& path) const;
+  // Writes the workbook with the sheet as filled (stale calculation results dropped); the
+  // sheet stays usable.
+  Status Save(const std::string& path);
 
  private:
   struct Impl;

@@ -23,4 +23,14 @@ std::string XmlText(const pugi::xml_document& doc) {
   return out;
 }
 
+std::string XmlSafe(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+  }
+  return out;
+}
+
 }  // namespace korvane

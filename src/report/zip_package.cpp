@@ -37,26 +37,40 @@ Result<ZipPackage> ZipPackage::Read(const std::string& path) {
     zip_error_fini(&err);
     return Error{path + ": 不是可读的 Office Open XML 文件（" + reason + "）"};
   }
-  ZipPackage package;
+  // A template is a few hundred kilobytes; a part, or all parts together, claiming more than
+  // these are not one of ours. Checked on the sizes the archive states, before reading any.
+  constexpr zip_uint64_t kMaxPart = 256u << 20;
+  constexpr zip_uint64_t kMaxTotal = 512u << 20;
+  struct Entry {
+    zip_uint64_t index;
+    std::string name;
+    zip_uint64_t size;
+  };
+  std::vector<Entry> entries;
+  zip_uint64_t total = 0;
   zip_int64_t count = zip_get_num_entries(z.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    if (zip_stat_index(z.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
     std::string name = st.name;
     if (!name.empty() && name.back() == '/') continue;
-    // A template is a few hundred kilobytes; a part claiming more is not one of ours.
-    constexpr zip_uint64_t kMaxPart = 256u << 20;
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) {
       return Error{path + ": " + name + " 过大，不是报告模版"};
     }
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), i, 0), zip_fclose);
-    if (!f) return Error{path + ": " + name + ": " + ZipError(z.get())};
-    std::string bytes(static_cast<std::size_t>(st.size), '\0');
+    total += st.size;
+    if (total > kMaxTotal) return Error{path + ": 解压后过大，不是报告模版"};
+    entries.push_back({static_cast<zip_uint64_t>(i), std::move(name), st.size});
+  }
+  ZipPackage package;
+  for (Entry& e : entries) {
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), e.index, 0), zip_fclose);
+    if (!f) return Error{path + ": " + e.name + ": " + ZipError(z.get())};
+    std::string bytes(static_cast<std::size_t>(e.size), '\0');
     zip_int64_t got = bytes.empty() ? 0 : zip_fread(f.get(), bytes.data(), bytes.size());
     if (got != static_cast<zip_int64_t>(bytes.size())) {
-      return Error{path + ": " + name + " 读取不完整"};
+      return Error{path + ": " + e.name + " 读取不完整"};
     }
-    package.parts_[name] = std::move(bytes);
+    package.parts_[std::move(e.name)] = std::move(bytes);
   }
   if (!package.Has("[Content_Types].xml")) {
     return Error{path + ": 不是 Office Open XML 文件（缺少 [Content_Types].xml）"};

@@ -134,6 +134,36 @@ TEST(PrintCommands, PrintingToAPdfPrinter) {
   EXPECT_NE(text.find(FieldUtf8(m.name)), std::string::npos);
 }
 
+TEST(PrintCommands, APrinterThatCannotBeOpenedIsReported) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(files.file("no-such-folder/printed.pdf")));
+  const std::size_t before = w.ui.messages.size();
+  EXPECT_FALSE(PrintTo(w.app, printer));
+  ASSERT_EQ(w.ui.messages.size(), before + 1);
+  EXPECT_NE(w.ui.messages.back().text.find("无法开始打印"), std::string::npos);
+}
+
+TEST(PrintCommands, PreviewSaysWhyItsPagesStayBlank) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  auto preview = MakePrintPreview(w.app, printer, w.frame.get());
+  ASSERT_NE(preview, nullptr);
+  // The configuration changes while the preview is open: composing again is refused.
+  w.app.printConfig().rowHeight = 0;
+  const std::size_t before = w.ui.messages.size();
+  auto* widget = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(widget, nullptr);
+  widget->updatePreview();
+  ASSERT_EQ(w.ui.messages.size(), before + 1);
+  EXPECT_NE(w.ui.messages.back().text.find("表格行高"), std::string::npos);
+}
+
 // The dialog over the application's record, as the command opens it.
 struct SetupDialog {
   explicit SetupDialog(Window& w)

@@ -160,6 +160,19 @@ TEST_F(CliPrint, ImpossibleConfigurationIsRefusedWithOneLine) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+TEST_F(CliPrint, FailedWriteLeavesTheEarlierPdfAsItWas) {
+  std::string pdf = work.file("kept.pdf");
+  const std::vector<char> earlier = {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n', 'o', 'l', 'd'};
+  test::WriteBytes(pdf, earlier);
+  // A file size limit of 4 KiB stands in for a full disk; the signal is ignored so that the
+  // write fails with EFBIG instead of killing the program.
+  std::string command = "(trap '' XFSZ; ulimit -f 8; '" + std::string(KORVANE_BIN_DIR) + "/korvane-cli' print '" +
+                        project + "' --pdf '" + pdf + "' --app-dir '" + app.path() + "') 2>&1; echo \"exit=$?\"";
+  std::string out = Shell(command);
+  EXPECT_NE(out.find("exit=1"), std::string::npos) << out;
+  EXPECT_EQ(test::ReadBytes(pdf), earlier);
+}
+
 TEST_F(CliPrint, UsageErrors) {
   EXPECT_EQ(RunCli({"print", project}).exitCode, 2);
   auto run = RunCli({"print", project, "--pdf", work.file("x.pdf"), "--members", "99", "--app-dir", app.path()});

@@ -2,6 +2,9 @@
 // blocks, merged cells, and templates whose fields do not fit.
 
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
 
 #include "report/docx_fill.h"
 #include "report/report_test_support.h"
@@ -177,6 +180,63 @@ TEST(XlsxSheet, CopiedRowsKeepStylesAndMergesAndWritesLandInPlace) {
   EXPECT_FALSE(saved->Has("xl/calcChain.xml"));
   // The copied cell keeps its border style.
   EXPECT_NE(saved->Find("xl/worksheets/sheet1.xml")->find("<c r=\"B31\" s=\"1\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(XlsxSheet, EveryCopyOfABlockGetsItsMergesOnce) {
+  ZipPackage p;
+  p.Put("[Content_Types].xml", "<Types/>");
+  p.Put("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  p.Put("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+  p.Put("xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"/></row><row r=\"2\"><c r=\"A2\"/></row>"
+        "<row r=\"9\"><c r=\"A9\"/></row></sheetData><mergeCells count=\"3\"><mergeCell ref=\"A1:C1\"/>"
+        "<mergeCell ref=\"A2:B2\"/><mergeCell ref=\"A9:D9\"/></mergeCells></worksheet>");
+  auto sheet = XlsxSheet::Open(p);
+  ASSERT_TRUE(sheet.ok()) << sheet.error();
+  for (int dest : {3, 5, 7}) sheet->CopyRows(1, 2, dest);
+  // Row 9 copied, then a block copied over it: the next copy of row 9 takes its new merge too.
+  sheet->CopyRows(9, 9, 11);
+  sheet->CopyRows(1, 2, 9);
+  sheet->CopyRows(9, 9, 13);
+  test::TempDir dir;
+  ASSERT_TRUE(sheet->Save(dir.file("o.xlsx")).ok());
+  test::Xlsx x;
+  test::OpenXlsx(dir.file("o.xlsx"), x);
+  EXPECT_EQ(x.merges, (std::vector<std::string>{"A1:C1", "A2:B2", "A9:D9", "A3:C3", "A4:B4", "A5:C5", "A6:B6",
+                                                "A7:C7", "A8:B8", "A11:D11", "A9:C9", "A10:B10", "A13:D13",
+                                                "A13:C13"}));
+  auto saved = ZipPackage::Read(dir.file("o.xlsx"));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_NE(saved->Find("xl/worksheets/sheet1.xml")->find("count=\"14\""), std::string::npos);
+}
+
+TEST(ZipPackage, PartsThatTogetherUnpackTooLargeAreRefusedBeforeReading) {
+  test::TempDir dir;
+  std::string path = dir.file("crafted.docx");
+  // Three parts of zeros, each below the limit of one part, together far above a template's
+  // size; the archive itself stays small.
+  const std::string zeros(200u << 20, '\0');
+  const std::string types = "<Types/>";
+  int code = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr);
+  ASSERT_GE(zip_file_add(z, "[Content_Types].xml", zip_source_buffer(z, types.data(), types.size(), 0), 0), 0);
+  for (const char* name : {"word/a.bin", "word/b.bin", "word/c.bin"}) {
+    ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, zeros.data(), zeros.size(), 0), 0), 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+  ASSERT_LT(std::filesystem::file_size(path), 8u << 20);
+  auto read = ZipPackage::Read(path);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("过大"), std::string::npos) << read.error();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "records/gbk_text.h"
@@ -99,6 +101,15 @@ TEST(ReportSelection, RemembersTheFormatInTheDataFolder) {
   EXPECT_EQ(ReadReportSelection(data), 33);
   test::WriteBytes(dir.file("myReportSel.txt"), std::vector<char>{'x', '1'});
   EXPECT_EQ(ReadReportSelection(data), 0);
+  test::WriteBytes(dir.file("myReportSel.txt"), std::vector<char>{'2', '5', '\r', '\n', '7'});
+  EXPECT_EQ(ReadReportSelection(data), 25);
+}
+
+TEST(ReportSelection, AFifoInItsPlaceIsNotWaitedFor) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("myReportSel.txt").c_str(), 0600), 0);
+  // Nobody writes to the FIFO: reading it as a file would block here for good.
+  EXPECT_EQ(ReadReportSelection(dir.path().string() + "/"), 0);
 }
 
 class ReportFiles : public ::testing::Test {
