@@ -53,14 +53,8 @@ void Load(Window& w, std::vector<MemberRecord> members) {
   w.app.document().SetModified(false);
 }
 
-template <class T = QWidget>
-T* Child(QWidget* dialog, const char* name) {
-  T* child = dialog->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
+using test::Child;
+using test::Click;
 
 // Types into a box and leaves it.
 void Enter(QWidget* dialog, const char* name, const QString& text) {

@@ -34,14 +34,8 @@ using namespace cmd;
 using test::OnNextModal;
 using test::Window;
 
-template <class T = QWidget>
-T* Child(QWidget* dialog, const char* name) {
-  T* child = dialog->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
-
-void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
+using test::Child;
+using test::Click;
 void Type(QWidget* dialog, const char* name, const QString& text) { Child<QLineEdit>(dialog, name)->setText(text); }
 
 std::unique_ptr<QDialog> Open(Window& w, const char* name) {

@@ -2,6 +2,9 @@
 // The real main window started the way the application starts, in a temporary application
 // folder, with a scripted UI port for message boxes and file dialogs.
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -116,5 +119,15 @@ inline void OnNextModal(std::function<void(QWidget*)> act) {
   });
   timer->start(10);
 }
+
+// A control of a dialog by its number; a missing one fails the test.
+template <class T = QWidget>
+T* Child(QWidget* dialog, const char* name) {
+  T* child = dialog->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+inline void Click(QWidget* dialog, const char* name) { Child<QAbstractButton>(dialog, name)->click(); }
 
 }  // namespace korvane::test
