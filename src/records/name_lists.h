@@ -22,7 +22,7 @@ inline constexpr int kDesignGradeCount = 14;
 // Calibration value index 0..4 is shown as 78..82.
 inline int CalibrationValue(int index) { return index + 78; }
 // Design grade entry k is C(15 + 5k).
-inline std::string DesignGradeText(int k) { return "C" + std::to_string(15 + 5 * k); }
+inline std::string DesignGradeText(int k) { return std::string("C").append(std::to_string(15 + 5 * k)); }
 
 // Text of an index into a list, or the empty text when the index is outside it.
 template <std::size_t N>

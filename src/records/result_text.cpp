@@ -11,8 +11,8 @@ std::string FixedText(double value, int decimals) {
 }
 
 std::string RangeText(double value, double low, double high, int decimals) {
-  if (value < low) return "<" + FixedText(low, 1);
-  if (value > high) return ">" + FixedText(high, 1);
+  if (value < low) return std::string("<").append(FixedText(low, 1));
+  if (value > high) return std::string(">").append(FixedText(high, 1));
   return FixedText(value, decimals);
 }
 

@@ -66,7 +66,8 @@ std::string TemplateFileName(const ReportFormat& format, int commonAreaCount) {
   std::string name(format.templateBase);
   if (format.byAreaCount) {
     if (commonAreaCount != 5 && commonAreaCount != 10) return {};
-    name += "-" + std::to_string(commonAreaCount);
+    name += '-';
+    name += std::to_string(commonAreaCount);
   }
   return name + "." + std::string(ReportExtension(format));
 }

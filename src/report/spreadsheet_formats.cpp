@@ -11,7 +11,11 @@
 namespace korvane {
 namespace {
 
-std::string At(char column, int row) { return std::string(1, column) + std::to_string(row); }
+std::string At(char column, int row) {
+  std::string address(1, column);
+  address += std::to_string(row);
+  return address;
+}
 char Col(char first, int offset) { return static_cast<char>(first + offset); }
 
 std::string ShortStandard(const MemberRecord& m) {
