@@ -52,6 +52,14 @@ std::string EstimateText(const MemberRecord& m, int cls, const Range& r) {
   return Fixed(m.estimatedStrength, StrengthDecimals(m));
 }
 
+// The smallest area strength as the views show it: "<L"/">U" outside the valid range (the
+// stored value there is a marker, not a strength).
+std::string MinimumText(const MemberRecord& m, const Range& r) {
+  if (m.minStrength < r.low) return std::string("<").append(Fixed(r.low, 1));
+  if (m.minStrength > r.high) return std::string(">").append(Fixed(r.high, 1));
+  return Fixed(m.minStrength, StrengthDecimals(m));
+}
+
 std::string PercentText(const MemberRecord& m, int cls) {
   int g = GradeNumber(m);
   if (g < 15 || g > 80 || cls <= 2 || m.estimatedStrength < 1e-8) return "---";
@@ -67,9 +75,9 @@ void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostr
     out << i + 1 << "\t" << FieldUtf8(m.name) << "\t" << StandardName(m.standard) << "\t"
         << static_cast<int>(m.areaCount) << "\t"
         << (m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)) << "\t"
-        << (m.meanStrength < 0 ? std::string("--") : Fixed(m.meanStrength, StrengthDecimals(m))) << "\t"
-        << (m.stdDev < 0 ? std::string("--") : Fixed(m.stdDev, 2)) << "\t"
-        << Fixed(m.minStrength, StrengthDecimals(m)) << "\t" << EstimateText(m, cls, ranges[i]) << "\t"
+        << (m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m))) << "\t"
+        << (m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2)) << "\t"
+        << MinimumText(m, ranges[i]) << "\t" << EstimateText(m, cls, ranges[i]) << "\t"
         << FieldUtf8(m.designGrade) << "\t" << PercentText(m, cls) << "\t" << cls << "\n";
   }
 }

@@ -277,7 +277,7 @@ std::string CustomerInfoValue(int i, const MemberRecord& m, const PrintJob& job)
   switch (i) {
     case 0: return FieldUtf8(m.name);
     case 1: return m.pumped ? "泵送" : "非泵送";
-    case 2: return Format("%0.1f mm", m.meanCarbonation);
+    case 2: return m.meanCarbonation < 0 ? std::string("--") : Format("%0.1f mm", m.meanCarbonation);
     case 3: return FieldUtf8(m.designGrade);
     case 4: return std::string(ListText(kAngles, m.angle));
     case 5: return std::string(ListText(kSurfaces, m.surface));

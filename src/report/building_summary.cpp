@@ -68,7 +68,8 @@ KindLists CollectFloorGroups(const ReportInput& in, bool withBuildingNumbers) {
     g.carbonation = m.meanCarbonation;
     g.estimated = m.estimatedStrength;
     g.grade = GradeOf(m);
-    g.percent = g.grade ? static_cast<float>(m.estimatedStrength / g.grade * 100.0) : 0.0f;
+    g.range = in.RangeOf(m);
+    g.percent = GradePercentText(m.estimatedStrength, g.grade, g.range);
     lists.kinds[kind].push_back(g);
   }
   for (auto& list : lists.kinds) {
@@ -101,14 +102,16 @@ Result<FillData> BuildBuildingSummary(const ReportInput& in, bool withBuildingNu
     const auto& list = lists.kinds[k];
     std::string kindGrades;
     for (auto [b, e] : GradeRuns(list)) {
-      double lo = 100.0, hi = 0.0;
+      std::size_t lo = b, hi = b;
       for (std::size_t i = b; i < e; ++i) {
-        lo = std::min<double>(lo, list[i].estimated);
-        hi = std::max<double>(hi, list[i].estimated);
+        if (list[i].estimated < list[lo].estimated) lo = i;
+        if (list[i].estimated > list[hi].estimated) hi = i;
       }
-      ranges.emplace_back().Set("line", Format("%s～%s%s在%.1fMPa～%.1fMPa之间(设计强度为C%d);",
-                                               list[b].floorText.c_str(), list[e - 1].floorText.c_str(),
-                                               kKindWords[k], lo, hi, list[b].grade));
+      ranges.emplace_back().Set(
+          "line", Format("%s～%s%s在%sMPa～%sMPa之间(设计强度为C%d);", list[b].floorText.c_str(),
+                         list[e - 1].floorText.c_str(), kKindWords[k],
+                         StrengthText(list[lo].estimated, list[lo].range).c_str(),
+                         StrengthText(list[hi].estimated, list[hi].range).c_str(), list[b].grade));
       if (withBuildingNumbers) {
         kindGrades += (kindGrades.empty() ? "" : "、") + Format("C%d", list[b].grade);
       } else {
@@ -153,8 +156,8 @@ Result<FillData> BuildBuildingSummary(const ReportInput& in, bool withBuildingNu
         row.Set("location", g.location);
         row.Set("castDate", g.castDate.empty() ? "" : DateAs(g.castDate, dateLayout));
         row.Set("carbonation", g.carbonation < 0 ? "--" : Format("%.1f", g.carbonation));
-        row.Set("estimated", Format("%.1f", g.estimated));
-        row.Set("percent", Format("%.0f", g.percent));
+        row.Set("estimated", StrengthText(g.estimated, g.range));
+        row.Set("percent", g.percent);
         bool first = i == b;
         row.Set("grade", first ? Format("C%d", g.grade) : "");
         if (e - b > 1) row.merges["grade"] = first ? CellMerge::Start : CellMerge::Continue;

@@ -19,7 +19,8 @@ struct FloorGroup {
   std::string castDate;  // GBK, as stored
   float carbonation = 0;
   float estimated = 0;
-  float percent = 0;
+  StrengthRange range;   // of the member's standard
+  std::string percent;   // estimate ÷ grade in whole percent, as the member list rounds it
   int grade = 0;
   int floor = 0;
 };

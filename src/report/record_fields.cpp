@@ -17,15 +17,27 @@ namespace {
 using MemberFn = std::function<std::string(const MemberRecord&, const FieldContext&)>;
 using AreaFn = std::function<std::string(const MemberRecord&, int, const FieldContext&)>;
 
+// A field name made from one string only. A string_view member initialised from two strings in
+// braces ({name, "description"}) would take them as a pair of iterators and compile silently;
+// this type has no such constructor, so that mistake does not compile.
+struct FieldName {
+  consteval FieldName(const char* text) : text(text) {}  // NOLINT: implicit on purpose
+  std::string_view text;
+};
+
 // The field names and what each means are listed for template authors in docs/templates.md.
 struct MemberEntry {
-  std::string_view name;
+  FieldName name;
   MemberFn fn;
 };
 struct AreaEntry {
-  std::string_view name;
+  FieldName name;
   AreaFn fn;
 };
+
+constexpr std::array<FieldName, kReadingsPerArea> kReadingFields = {
+    "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15", "r16"};
+constexpr std::array<FieldName, 3> kCarbonationFields = {"c1", "c2", "c3"};
 
 std::string Boxes(std::initializer_list<std::string_view> options, int chosen) {
   std::string out;
@@ -38,8 +50,16 @@ std::string Boxes(std::initializer_list<std::string_view> options, int chosen) {
   return out;
 }
 
-std::string Mean(const MemberRecord& m) { return m.meanStrength < 0 ? "---" : Format("%.1f", m.meanStrength); }
-std::string Dev(const MemberRecord& m) { return m.stdDev < 0 ? "---" : Format("%.2f", m.stdDev); }
+// Mean and standard deviation are stored negative when undefined: "---", else in format.
+std::string Mean(const MemberRecord& m, const char* format = "%.1f") { return DefinedText(m.meanStrength, format); }
+std::string Dev(const MemberRecord& m, const char* format = "%.2f") { return DefinedText(m.stdDev, format); }
+// Minimum and estimate against the member's range: "<10.0", ">60.0", else in format.
+std::string Min(const MemberRecord& m, const FieldContext& c, const char* format = "%.1f") {
+  return InRange(m.minStrength, c.range.low, c.range.high, format);
+}
+std::string Estimate(const MemberRecord& m, const FieldContext& c, const char* format = "%.1f") {
+  return InRange(m.estimatedStrength, c.range.low, c.range.high, format);
+}
 
 std::string Age(const MemberRecord& m, const char* format) {
   auto age = MemberAgeInDays(m);
@@ -71,7 +91,6 @@ std::string AngleNumber(int angle) {
   return std::string(ListText(d, angle));
 }
 
-int Grade(const MemberRecord& m) { return GradeNumber(m); }
 
 const std::vector<MemberEntry>& MemberEntries() {
   static const std::vector<MemberEntry> entries = {
@@ -126,41 +145,35 @@ const std::vector<MemberEntry>& MemberEntries() {
       {"calibAfter", [](auto& m, auto&) { return Format("检测后：%d", CalibrationValue(m.calibAfter)); }},
       {"standard", [](auto& m, auto&) { return std::string(StandardName(m.standard)); }},
       {"standardNumber", [](auto& m, auto&) { return std::string(StandardNumber(m.standard)); }},
-      {"meanCarbonation", [](auto& m, auto&) { return m.meanCarbonation < 0 ? std::string("--") : Format("%.1f", m.meanCarbonation); }},
+      {"meanCarbonation", [](auto& m, auto&) { return MeanCarbonationText(m); }},
       {"meanStrength", [](auto& m, auto&) { return Mean(m); }},
       {"stdDev", [](auto& m, auto&) { return Dev(m); }},
-      {"minStrength", [](auto& m, auto&) { return Below10(m.minStrength, "%.1f"); }},
-      {"estimatedStrength", [](auto& m, auto& c) { return InRange(m.estimatedStrength, c.range.low, c.range.high); }},
-      {"meanStrengthEq", [](auto& m, auto&) { return Format("= %.1f", m.meanStrength); }},
-      {"stdDevEq", [](auto& m, auto&) { return Format("= %.2f", m.stdDev); }},
-      {"minStrengthEq", [](auto& m, auto&) { return Format("= %.1f", m.minStrength); }},
-      {"estimatedEq", [](auto& m, auto& c) { return InRange(m.estimatedStrength, c.range.low, c.range.high, "=%.1f"); }},
+      {"minStrength", [](auto& m, auto& c) { return Min(m, c); }},
+      {"estimatedStrength", [](auto& m, auto& c) { return Estimate(m, c); }},
+      {"meanStrengthEq", [](auto& m, auto&) { return Mean(m, "= %.1f"); }},
+      {"stdDevEq", [](auto& m, auto&) { return Dev(m, "= %.2f"); }},
+      {"minStrengthEq", [](auto& m, auto& c) { return Min(m, c, "= %.1f"); }},
+      {"estimatedEq", [](auto& m, auto& c) { return Estimate(m, c, "=%.1f"); }},
       {"estimatedEqSp", [](auto& m, auto& c) {
          if (m.estimatedStrength < c.range.low) return Format("< %.1f", c.range.low);
          if (m.estimatedStrength > c.range.high) return Format("> %.1f", c.range.high);
          return Format("= %.1f", m.estimatedStrength);
        }},
-      {"meanStrengthMPa", [](auto& m, auto&) { return Format("%.1fMPa", m.meanStrength); }},
-      {"stdDevMPa", [](auto& m, auto&) { return Format("%.2fMPa", m.stdDev); }},
-      {"estimatedMpa", [](auto& m, auto&) { return Format("%.1fMpa", m.estimatedStrength); }},
+      {"meanStrengthMPa", [](auto& m, auto&) { return Mean(m, "%.1fMPa"); }},
+      {"stdDevMPa", [](auto& m, auto&) { return Dev(m, "%.2fMPa"); }},
+      {"estimatedMpa", [](auto& m, auto& c) { return Estimate(m, c, "%.1fMpa"); }},
       {"estimatedLine", [](auto& m, auto& c) {
          if (m.estimatedStrength < c.range.low) return Format("推定值 <%.1f MPa  ", c.range.low);
          if (m.estimatedStrength > c.range.high) return Format("推定值 >%.1f MPa  ", c.range.high);
          return Format("推定值 =%.1f MPa  ", m.estimatedStrength);
        }},
-      {"meanLine", [](auto& m, auto&) { return Format("强度平均值 = %.1f MPa  ", m.meanStrength); }},
-      {"stdDevLine", [](auto& m, auto&) { return Format("标准差 =  %.2f MPa  ", m.stdDev); }},
-      {"minLine", [](auto& m, auto& c) {
-         return m.minStrength < c.range.low ? Format("最小强度 = <%.1f  MPa  ", c.range.low)
-                                             : Format("最小强度 = %.1f  MPa  ", m.minStrength);
-       }},
-      {"estimateSentence", [](auto& m, auto&) { return Format("推定强度 = %0.1f Mpa", m.estimatedStrength); }},
-      {"percent", [](auto& m, auto&) {
-         int g = Grade(m);
-         return g > 0 ? Format("%.0f", m.estimatedStrength / g * 100.0) : std::string("---%");
-       }},
-      {"verdict", [](auto& m, auto&) {
-         return std::string(Grade(m) <= m.estimatedStrength ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
+      {"meanLine", [](auto& m, auto&) { return "强度平均值 = " + Mean(m, "%.1f MPa") + "  "; }},
+      {"stdDevLine", [](auto& m, auto&) { return "标准差 =  " + Dev(m, "%.2f MPa") + "  "; }},
+      {"minLine", [](auto& m, auto& c) { return "最小强度 = " + Min(m, c) + "  MPa  "; }},
+      {"estimateSentence", [](auto& m, auto& c) { return "推定强度 = " + Estimate(m, c, "%0.1f Mpa"); }},
+      {"percent", [](auto& m, auto& c) { return DesignPercentText(m, c.range); }},
+      {"verdict", [](auto& m, auto& c) {
+         return std::string(MeetsDesignGrade(m, c.range) ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
        }},
       {"correctionValue", [](auto& m, auto&) { return Format("%.1f", m.correctionValue); }},
       {"no", [](auto&, auto& c) { return Format("%d", c.running); }},
@@ -180,16 +193,13 @@ const std::vector<AreaEntry>& AreaEntries() {
     std::vector<AreaEntry> e = {
         {"no", [](auto&, int a, auto&) { return Format("%d", a + 1); }},
     };
-    static const char* readingNames[kReadingsPerArea] = {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8",
-                                                         "r9", "r10", "r11", "r12", "r13", "r14", "r15", "r16"};
     for (int k = 0; k < kReadingsPerArea; ++k) {
-      e.push_back({{readingNames[k], "第1…16个回弹值"}, [k](auto& m, int a, auto&) { return Format("%d", m.readings[a][k]); }});
+      e.push_back({kReadingFields[k], [k](auto& m, int a, auto&) { return Format("%d", m.readings[a][k]); }});
     }
-    static const char* carbNames[3] = {"c1", "c2", "c3"};
     for (int k = 0; k < 3; ++k) {
-      e.push_back({{carbNames[k], "第1…3个碳化深度读数（mm，未测为空）"}, [k](auto& m, int a, auto&) {
+      // Carbonation readings in mm; an area without its own carbonation has none to show.
+      e.push_back({kCarbonationFields[k], [k](auto& m, int a, auto&) {
                      int q = m.carbonationReadings[a][k];
-                     // An area without its own carbonation has no readings to show.
                      return q < 0 || m.areaCarbonation[a] < 0 ? std::string() : Format("%.2f", q * 0.25);
                    }});
     }
@@ -215,7 +225,7 @@ const std::vector<AreaEntry>& AreaEntries() {
         {"core", [](auto& m, int a, auto&) {
            return m.coreStrength[a] > 0 ? Format("%.1f", m.coreStrength[a]) : std::string();
          }},
-        {"final", [](auto& m, int a, auto&) { return Format("%.1f", m.areaStrength[a]); }},
+        {"final", [](auto& m, int a, auto& c) { return InRange(m.areaStrength[a], c.range.low, c.range.high); }},
     };
     e.insert(e.end(), more.begin(), more.end());
     return e;
@@ -227,7 +237,7 @@ const std::vector<AreaEntry>& AreaEntries() {
 
 bool MemberFieldText(std::string_view name, const MemberRecord& m, const FieldContext& ctx, std::string& out) {
   for (const auto& e : MemberEntries()) {
-    if (e.name == name) {
+    if (e.name.text == name) {
       out = e.fn(m, ctx);
       return true;
     }
@@ -237,7 +247,7 @@ bool MemberFieldText(std::string_view name, const MemberRecord& m, const FieldCo
 
 bool AreaFieldText(std::string_view name, const MemberRecord& m, int a, const FieldContext& ctx, std::string& out) {
   for (const auto& e : AreaEntries()) {
-    if (e.name == name) {
+    if (e.name.text == name) {
       out = e.fn(m, a, ctx);
       return true;
     }

@@ -1,6 +1,8 @@
 #include "report/report_checks.h"
 
 #include "print/printed_members.h"
+#include "records/member_helpers.h"
+#include "report/spreadsheet_formats.h"
 #include "records/gbk_text.h"
 
 namespace korvane {
@@ -49,21 +51,82 @@ int CommonAreaCount(const MemberList& members, std::span<const int> reported) {
   return common;
 }
 
-Status CheckReportMembers(int format, const MemberList& members, std::span<const char> ticked,
-                          std::span<const int> reported, int& commonAreaCount) {
+FormatFit CheckFormatFit(int format, const MemberList& members, std::span<const char> ticked,
+                         std::span<const int> reported) {
+  FormatFit fit;
+  fit.commonAreaCount = CommonAreaCount(members, reported);
   if (format == 5) {
     bool any = false;
     for (int i = 0; i < static_cast<int>(ticked.size()) && i < members.GetSize(); ++i) {
-      if (!ticked[i]) continue;
+      if (!ticked[static_cast<std::size_t>(i)]) continue;
       any = true;
-      if (!IsBuildingMemberName(FieldText(members.ElementAt(i).name))) return Error{std::string(kNamingRuleMessage)};
+      const MemberRecord& m = members.ElementAt(i);
+      if (!IsBuildingMemberName(FieldText(m.name))) {
+        fit.obstacle = FormatObstacle::NamingRule;
+        fit.memberName = FieldUtf8(m.name);
+        return fit;
+      }
     }
-    if (!any) return Error{std::string(kSelectMembersMessage)};
+    if (!any) fit.obstacle = FormatObstacle::NoTickedMembers;
+    return fit;
   }
   if (format == 6 || format == 7) {
-    commonAreaCount = CommonAreaCount(members, reported);
-    if (commonAreaCount != 5 && commonAreaCount != 10) return Error{std::string(kAreaCountMessage)};
+    if (fit.commonAreaCount == 0 && !reported.empty()) {
+      fit.obstacle = FormatObstacle::MixedAreaCounts;
+    } else if (fit.commonAreaCount != 5 && fit.commonAreaCount != 10) {
+      fit.obstacle = FormatObstacle::AreaCountNot5Or10;
+    }
+    return fit;
   }
+  if (const SheetLayout* layout = FindSheetLayout(format)) {
+    for (int i : reported) {
+      const MemberRecord& m = members.ElementAt(i);
+      if (AreaCount(m) > layout->maxAreas) {
+        fit.obstacle = FormatObstacle::TooManyAreas;
+        fit.memberName = FieldUtf8(m.name);
+        fit.memberAreas = AreaCount(m);
+        fit.areaLimit = layout->maxAreas;
+        return fit;
+      }
+    }
+  }
+  return fit;
+}
+
+std::string FormatFitReason(const FormatFit& fit) {
+  switch (fit.obstacle) {
+    case FormatObstacle::None: return {};
+    case FormatObstacle::NoTickedMembers: return "只用勾选的构件，没有勾选构件";
+    case FormatObstacle::NamingRule: return "构件名称“" + fit.memberName + "”不符合命名规则 a#bFcd";
+    case FormatObstacle::MixedAreaCounts: return "所选构件的测区数不一致，须同为5个或10个";
+    case FormatObstacle::AreaCountNot5Or10:
+      return "测区数须为5个或10个，所选构件为" + std::to_string(fit.commonAreaCount) + "个";
+    case FormatObstacle::TooManyAreas:
+      return "每个构件最多" + std::to_string(fit.areaLimit) + "个测区，构件“" + fit.memberName + "”有" +
+             std::to_string(fit.memberAreas) + "个";
+  }
+  return {};
+}
+
+std::string FormatFitMessage(int format, const FormatFit& fit) {
+  switch (fit.obstacle) {
+    case FormatObstacle::None: return {};
+    case FormatObstacle::NoTickedMembers: return std::string(kSelectMembersMessage);
+    case FormatObstacle::NamingRule: return std::string(kNamingRuleMessage);
+    case FormatObstacle::MixedAreaCounts:
+    case FormatObstacle::AreaCountNot5Or10: return std::string(kAreaCountMessage);
+    case FormatObstacle::TooManyAreas:
+      return "客户格式" + std::to_string(format) + "每个构件最多" + std::to_string(fit.areaLimit) + "个测区，构件" +
+             fit.memberName + "有" + std::to_string(fit.memberAreas) + "个测区。";
+  }
+  return {};
+}
+
+Status CheckReportMembers(int format, const MemberList& members, std::span<const char> ticked,
+                          std::span<const int> reported, int& commonAreaCount) {
+  FormatFit fit = CheckFormatFit(format, members, ticked, reported);
+  if (format == 6 || format == 7) commonAreaCount = fit.commonAreaCount;
+  if (!fit.ok()) return Error{FormatFitMessage(format, fit)};
   return Status::Ok();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/member_list.h"
+#include "records/member_record.h"
 #include "records/result.h"
 
 namespace korvane {
@@ -39,6 +40,32 @@ inline constexpr std::string_view kAreaCountMessage =
 
 // The number of test areas all reported members share, or 0 when they differ.
 int CommonAreaCount(const MemberList& members, std::span<const int> reported);
+
+// Whether a format can be made for the members, and what stands in the way when it cannot.
+enum class FormatObstacle {
+  None,
+  NoTickedMembers,    // the format reports ticked members only and none is ticked
+  NamingRule,         // a ticked member's name does not follow a#bFcd
+  MixedAreaCounts,    // the format needs one area count and the members' counts differ
+  AreaCountNot5Or10,  // the members share an area count other than 5 or 10
+  TooManyAreas,       // a member has more areas than a block of the spreadsheet holds
+};
+struct FormatFit {
+  FormatObstacle obstacle = FormatObstacle::None;
+  int commonAreaCount = 0;  // the area count the members share (0 when they differ)
+  std::string memberName;   // UTF-8: the member that breaks the rule (naming, too many areas)
+  int memberAreas = 0;      // that member's area count (too many areas)
+  int areaLimit = 0;        // the most areas a block holds (too many areas)
+  bool ok() const { return obstacle == FormatObstacle::None; }
+};
+// ticked: one flag per member; reported: the members the report would hold (ReportMembers).
+FormatFit CheckFormatFit(int format, const MemberList& members, std::span<const char> ticked,
+                         std::span<const int> reported);
+// A short line for the list of formats: "" when the format can be made, else the reason
+// ("所选构件的测区数不一致" …).
+std::string FormatFitReason(const FormatFit& fit);
+// The message the report command shows when it refuses the format.
+std::string FormatFitMessage(int format, const FormatFit& fit);
 
 // The checks of the report command for a format: the message to show when it is refused.
 // commonAreaCount is set for the formats chosen by area count.

@@ -1,11 +1,14 @@
 #include "report/report_texts.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "calc/round_half_even.h"
 #include "records/dates.h"
+#include "records/member_helpers.h"
 #include "records/name_lists.h"
 
 namespace korvane {
@@ -14,6 +17,35 @@ std::string InRange(double v, double low, double high, const char* format) {
   if (v < low) return Format("<%.1f", low);
   if (v > high) return Format(">%.1f", high);
   return Format(format, v);
+}
+
+std::string DefinedText(double v, const char* format) { return v < 0 ? "---" : Format(format, v); }
+
+std::string MeanCarbonationText(const MemberRecord& m, const char* format) {
+  return m.meanCarbonation < 0 ? "--" : Format(format, m.meanCarbonation);
+}
+
+namespace {
+// The member list's percentage of the grade, one decimal.
+double ListPercent(double strength, int grade) { return RoundHalfEven(strength / grade * 100.0, 1); }
+}  // namespace
+
+bool MeetsDesignGrade(const MemberRecord& m, const StrengthRange& r) {
+  int g = GradeNumber(m);
+  double s = m.estimatedStrength;
+  return g > 0 && s >= r.low && ListPercent(s, g) >= 100.0;
+}
+
+std::string GradePercentText(double s, int g, const StrengthRange& r) {
+  if (g <= 0) return "0";
+  if (s < r.low) return Format("<%.0f", std::round(ListPercent(r.low, g)));
+  if (s > r.high) return Format(">%.0f", std::round(ListPercent(r.high, g)));
+  return Format("%.0f", std::round(ListPercent(s, g)));
+}
+
+std::string DesignPercentText(const MemberRecord& m, const StrengthRange& r) {
+  int g = GradeNumber(m);
+  return g > 0 ? GradePercentText(m.estimatedStrength, g, r) : std::string("---%");
 }
 
 std::string DepthText(int quarters, const char* format) {

@@ -8,11 +8,31 @@
 #include "print/format_text.h"         // Format, Below10
 #include "records/gbk_text.h"         // FieldUtf8: a GBK record field as UTF-8
 #include "records/member_record.h"
+#include "report/report_input.h"  // StrengthRange
 
 namespace korvane {
 
 // "<%.1f" of low below low, ">%.1f" of high above high, else the value in format.
 std::string InRange(double v, double low, double high, const char* format = "%.1f");
+// A strength against the member's range as the window shows it: "<10.0", ">60.0", else the
+// value in format (the stored below-range and undefined values are never printed as numbers).
+inline std::string StrengthText(double v, const StrengthRange& r, const char* format = "%.1f") {
+  return InRange(v, r.low, r.high, format);
+}
+// A result stored negative when undefined (mean strength, standard deviation): "---", else
+// the value in format.
+std::string DefinedText(double v, const char* format);
+// The member's mean carbonation depth, "--" when it was not measured.
+std::string MeanCarbonationText(const MemberRecord& m, const char* format = "%.1f");
+// Whether the estimate reaches the design grade: the percentage of the grade as the member list
+// shows it (one decimal) is at least 100, and the estimate is not below the range.
+bool MeetsDesignGrade(const MemberRecord& m, const StrengthRange& r);
+// Estimate ÷ grade in whole percent, from the member list's one-decimal percentage rounded half
+// away from zero ("48" for 19.0 MPa at C40); "<25" / ">150" for an estimate outside the range;
+// "---%" without a grade number.
+std::string DesignPercentText(const MemberRecord& m, const StrengthRange& r);
+// The same for a strength and a grade number ("0" without a grade).
+std::string GradePercentText(double strength, int grade, const StrengthRange& r);
 // "--" for a carbonation depth that was not measured, else quarters × 0.25 in format.
 std::string DepthText(int quarters, const char* format = "%.1f");
 

@@ -6,6 +6,7 @@
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
 #include "report/project_fields.h"
+#include "report/report_checks.h"
 #include "report/report_texts.h"
 
 namespace korvane {
@@ -26,6 +27,7 @@ std::string ShortStandard(const MemberRecord& m) {
 std::string Calib(int v) { return Format("%d", CalibrationValue(v)); }
 
 void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
+  StrengthRange range = in.RangeOf(m);
   s.SetText(At('C', b + 3), ProjectText(*in.project, "commissionDate"));
   s.SetText(At('K', b + 3), FieldUtf8(m.testDate));
   s.SetText(At('U', b + 3), ProjectText(*in.project, "testNo"));
@@ -56,16 +58,17 @@ void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
       }
     }
     if (measured && m.areaCarbonation[i] > 0) s.SetText(At('X', r), Format("%0.2f", m.areaCarbonation[i] * 0.25));
-    if (measured) s.SetText(At('Z', r), Below10(m.convertedStrength[i], "%0.1f"));
+    if (measured) s.SetText(At('Z', r), StrengthText(m.convertedStrength[i], range));
   }
   if (m.meanCarbonation > 0) s.SetText(At('Y', b + 10), Format("%0.2f", m.meanCarbonation));
-  s.SetText(At('G', b + 20), Below10(m.meanStrength, "%0.1f"));
-  s.SetText(At('T', b + 20), Format("%0.2f", m.stdDev));
-  s.SetText(At('G', b + 21), Below10(m.minStrength, "%0.1f"));
-  s.SetText(At('T', b + 21), Below10(m.estimatedStrength, "%0.1f"));
+  s.SetText(At('G', b + 20), DefinedText(m.meanStrength, "%0.1f"));
+  s.SetText(At('T', b + 20), DefinedText(m.stdDev, "%0.2f"));
+  s.SetText(At('G', b + 21), StrengthText(m.minStrength, range));
+  s.SetText(At('T', b + 21), StrengthText(m.estimatedStrength, range));
 }
 
 void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
+  StrengthRange range = in.RangeOf(m);
   s.SetText(At('E', b + 4), ProjectText(*in.project, "projectName"));
   s.SetText(At('X', b + 3), ProjectText(*in.project, "testNo"));
   s.SetText(At('E', b + 5), FieldUtf8(m.name));
@@ -87,16 +90,16 @@ void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
       s.SetText(At('U', r), Format("%.1f", m.surfaceCorrection[i]));
       // The corrected mean: the column after the two corrections.
       s.SetText(At('V', r), Format("%.1f", m.meanRebound[i] + m.angleCorrection[i] + m.surfaceCorrection[i]));
-      s.SetText(At('X', r), Below10(m.convertedStrength[i], "%.1f"));
+      s.SetText(At('X', r), StrengthText(m.convertedStrength[i], range));
     }
     // The depth in millimetres, as every other carbonation cell of the reports.
     s.SetText(At('W', r), DepthText(m.areaCarbonation[i]));
   }
   if (m.meanCarbonation > 0) s.SetText(At('X', b + 6), Format("%.1f", m.meanCarbonation));
-  s.SetText(At('V', b + 19), Below10(m.meanStrength, "%.1f"));
-  s.SetText(At('V', b + 21), Format("%.2f", m.stdDev));
-  s.SetText(At('X', b + 19), Below10(m.minStrength, "%.1f"));
-  s.SetText(At('X', b + 21), Below10(m.estimatedStrength, "%.1f"));
+  s.SetText(At('V', b + 19), DefinedText(m.meanStrength, "%.1f"));
+  s.SetText(At('V', b + 21), DefinedText(m.stdDev, "%.2f"));
+  s.SetText(At('X', b + 19), StrengthText(m.minStrength, range));
+  s.SetText(At('X', b + 21), StrengthText(m.estimatedStrength, range));
 }
 
 struct WideLayout {
@@ -143,7 +146,7 @@ void FillWide(const WideLayout& w, XlsxSheet& s, const ReportInput& in, const Me
     s.SetText(At(c, row + 2), Format("%.1f", surface));
     s.SetText(At(c, row + 3), Format("%.1f", mean + angle + surface));
     s.SetText(At(c, row + 4), DepthText(m.areaCarbonation[i]));
-    s.SetText(At(c, row + 5), Format("%.1f", m.convertedStrength[i]));
+    s.SetText(At(c, row + 5), StrengthText(m.convertedStrength[i], range));
     s.SetNumber(At(c, row + 6), m.pumpedCorrection[i]);
     s.SetText(At(c, row + 7), InRange(m.convertedStrength[i] + m.pumpedCorrection[i], range.low, range.high));
     s.SetText(At(c, row + 8), Format("%.1f", m.correctionValue));
@@ -165,15 +168,10 @@ const SheetLayout* FindSheetLayout(int format) {
 }
 
 Status CheckSheetAreas(int format, const ReportInput& in) {
-  const SheetLayout* layout = FindSheetLayout(format);
-  if (!layout) return Status::Ok();
-  for (int i : in.Reported()) {
-    const MemberRecord& m = in.Member(i);
-    if (AreaCount(m) > layout->maxAreas) {
-      return Error{Format("客户格式%d每个构件最多%d个测区，构件%s有%d个测区。", format, layout->maxAreas,
-                          FieldUtf8(m.name).c_str(), AreaCount(m))};
-    }
-  }
+  std::vector<char> ticked(in.ticked);
+  ticked.resize(static_cast<std::size_t>(in.members->GetSize()), 0);
+  FormatFit fit = CheckFormatFit(format, *in.members, ticked, in.Reported());
+  if (fit.obstacle == FormatObstacle::TooManyAreas) return Error{FormatFitMessage(format, fit)};
   return Status::Ok();
 }
 

@@ -1,5 +1,8 @@
 #include "report/standard_formats.h"
 
+#include <optional>
+
+#include "records/dates.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
 #include "report/project_fields.h"
@@ -10,6 +13,23 @@ namespace {
 
 double Corrected(const MemberRecord& m, int a) {
   return m.meanRebound[a] + m.angleCorrection[a] + m.surfaceCorrection[a];
+}
+
+// The test date of the reported members: one day as "2024年03月05日", or the first and the
+// last day "2024年03月05日～2024年03月09日" when they differ. Dates that do not parse are
+// left out; with none parsed, the stored text of the first member.
+std::string TestDateSpan(const ReportInput& in, const std::vector<int>& reported) {
+  std::optional<CivilDate> first, last;
+  auto key = [](const CivilDate& d) { return d.year * 10000 + d.month * 100 + d.day; };
+  for (int i : reported) {
+    auto d = ParseRecordDate(FieldText(in.Member(i).testDate));
+    if (!d) continue;
+    if (!first || key(*d) < key(*first)) first = d;
+    if (!last || key(*d) > key(*last)) last = d;
+  }
+  if (!first) return reported.empty() ? std::string() : FieldUtf8(in.Member(reported.front()).testDate);
+  auto text = [](const CivilDate& d) { return Format("%04d年%02d月%02d日", d.year, d.month, d.day); };
+  return key(*first) == key(*last) ? text(*first) : text(*first) + "～" + text(*last);
 }
 
 }  // namespace
@@ -40,24 +60,28 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
   SetProjectFields(data, *in.project, {"projectName", "commissionNo", "commissioningParty", "testingBody", "contractor"});
   const MemberList& list = *in.members;
   bool hasCurrent = in.currentMember >= 0 && in.currentMember < list.GetSize();
-  data.Set("testDate", hasCurrent ? FieldUtf8(list.ElementAt(in.currentMember).testDate) : std::string());
+  std::vector<int> reported = in.Reported();
+  data.Set("testDate", TestDateSpan(in, reported));
   data.Set("instrumentModel", hasCurrent ? FieldUtf8(list.ElementAt(in.currentMember).instrumentModel) : std::string());
   data.Set("basis", std::string(BasisText(in.basisIndex)));
   auto& rows = data.List("members");
-  int n = 0;
-  for (int i : in.Reported()) {
+  int n = 0, meeting = 0;
+  for (int i : reported) {
     const MemberRecord& m = in.Member(i);
+    StrengthRange range = in.RangeOf(m);
     FillData& row = rows.emplace_back();
     row.Set("no", Format("%d", ++n));
     row.Set("name", FieldUtf8(m.name));
     row.Set("designGrade", FieldUtf8(m.designGrade));
-    row.Set("meanCarbonation", Format("%0.1f", m.meanCarbonation));
-    row.Set("meanStrength", m.meanStrength < 0 ? "---" : Format("%0.1f", m.meanStrength));
-    row.Set("stdDev", m.stdDev < 0 ? "---" : Format("%0.2f", m.stdDev));
-    row.Set("minStrength", Below10(m.minStrength, "%0.1f"));
-    row.Set("estimatedStrength", Below10(m.estimatedStrength, "%0.1f"));
+    row.Set("meanCarbonation", MeanCarbonationText(m, "%0.1f"));
+    row.Set("meanStrength", DefinedText(m.meanStrength, "%0.1f"));
+    row.Set("stdDev", DefinedText(m.stdDev, "%0.2f"));
+    row.Set("minStrength", StrengthText(m.minStrength, range, "%0.1f"));
+    row.Set("estimatedStrength", StrengthText(m.estimatedStrength, range, "%0.1f"));
+    if (MeetsDesignGrade(m, range)) ++meeting;
   }
-  data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中 *  个构件符合设计要求。", n));
+  data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中%d个构件符合设计要求。", n,
+                             meeting));
   return data;
 }
 
@@ -86,10 +110,10 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
       page.Set("designGrade", FieldUtf8(m.designGrade));
       page.Set("surface", std::string(SurfaceWord(m.surface)));
       page.Set("angle", std::string(AngleWord(m.angle)));
-      page.Set("meanStrength", Format("%.1f", m.meanStrength));
-      page.Set("stdDev", Format("%.1f", m.stdDev));
-      page.Set("minStrength", Format("%.1f", m.minStrength));
-      page.Set("estimatedStrength", Format("%.1f", m.estimatedStrength));
+      page.Set("meanStrength", DefinedText(m.meanStrength, "%.1f"));
+      page.Set("stdDev", DefinedText(m.stdDev, "%.1f"));
+      page.Set("minStrength", StrengthText(m.minStrength, range));
+      page.Set("estimatedStrength", StrengthText(m.estimatedStrength, range));
       auto& rows = page.List("areas");
       // Every page keeps its ten rows; the rows after a member's last area stay empty.
       for (int j = k; j < k + kRecordAreasPerPage; ++j) {
@@ -104,7 +128,7 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
         row.Set("surfaceCorrected", used ? Format("%.1f", Corrected(m, j)) : "");
         row.Set("carbonation", used ? DepthText(m.areaCarbonation[j]) : "");
         row.Set("converted", used ? InRange(m.convertedStrength[j], range.low, range.high) : "");
-        row.Set("final", used ? Format("%.1f", m.areaStrength[j]) : "");
+        row.Set("final", used ? StrengthText(m.areaStrength[j], range) : "");
       }
     }
   }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "app/command_ids.h"
 #include "app/report_commands.h"
+#include "records/member_helpers.h"
 #include "report/zip_package.h"
 #include "ui/report_select_dialog.h"
 #include "window_fixture.h"
@@ -79,6 +82,48 @@ TEST(ReportCommand, RefusedFormatShowsItsMessageAndWritesNothing) {
   EXPECT_EQ(w.ui.messages[0].text, "请选择构件！");
   EXPECT_EQ(w.ui.messages[0].icon, MsgIcon::Information);
   EXPECT_FALSE(std::filesystem::exists(w.dir.file("r.docx")));
+}
+
+TEST(ReportCommand, DialogListsWhichFormatsTheTickedMembersAllowAndWhyNot) {
+  test::Window w;
+  Document& doc = w.app.document();
+  MemberRecord ten = MakeEmptyMember();
+  ASSERT_TRUE(NameNewMemberUtf8(ten, "KL1").ok());
+  ten.areaCount = 10;
+  MemberRecord five = ten;
+  ASSERT_TRUE(NameNewMemberUtf8(five, "1#2FZ101").ok());
+  five.areaCount = 5;
+  doc.AppendMember(ten);
+  doc.AppendMember(five);
+  int first = doc.members().GetSize() - 2;
+  for (int i = 0; i < doc.members().GetSize(); ++i) w.app.SetTicked(i, i >= first);
+
+  ReportSelectDialog dialog(w.app, w.frame.get());
+  auto* fits = dialog.findChild<QTreeWidget*>("formatFits");
+  ASSERT_NE(fits, nullptr);
+  ASSERT_EQ(fits->topLevelItemCount(), 41);
+  auto state = [&](int format) { return fits->topLevelItem(format)->text(1); };
+  EXPECT_EQ(state(1), QStringLiteral("可以生成"));
+  EXPECT_EQ(state(5), QStringLiteral("不能生成：构件名称“KL1”不符合命名规则 a#bFcd"));
+  EXPECT_EQ(state(6), QStringLiteral("不能生成：所选构件的测区数不一致，须同为5个或10个"));
+  EXPECT_EQ(state(33), QStringLiteral("不能生成：每个构件最多5个测区，构件“KL1”有10个"));
+  EXPECT_EQ(state(34), QStringLiteral("可以生成"));
+
+  // Choosing a format in the box shows its state under it; a row of the list chooses it.
+  auto* note = dialog.findChild<QLabel*>("formatFitNote");
+  ASSERT_NE(note, nullptr);
+  dialog.combo()->setCurrentIndex(7);
+  EXPECT_EQ(note->text(), QStringLiteral("所选构件不能生成此格式：所选构件的测区数不一致，须同为5个或10个"));
+  fits->setCurrentItem(fits->topLevelItem(2));
+  EXPECT_EQ(dialog.combo()->currentIndex(), 2);
+  EXPECT_EQ(note->text(), QStringLiteral("所选构件可以生成此格式。"));
+
+  // Only the member of five areas ticked: formats 6 and 7 can be made.
+  w.app.SetTicked(first, false);
+  ReportSelectDialog again(w.app, w.frame.get());
+  auto* list = again.findChild<QTreeWidget*>("formatFits");
+  EXPECT_EQ(list->topLevelItem(6)->text(1), QStringLiteral("可以生成"));
+  EXPECT_EQ(list->topLevelItem(5)->text(1), QStringLiteral("可以生成"));
 }
 
 TEST(ReportCommand, TheMenuCommandOpensDialog136) {

@@ -90,6 +90,20 @@ TEST_F(AllFormats, EachFormatIsProducedAndOpens) {
   }
 }
 
+TEST_F(AllFormats, Format10ClosesItsTableAndRoundsThePercentageAsTheMemberList) {
+  ASSERT_EQ(Report(project, 10, dir.file("f10"), ""), 0);
+  test::Docx d;
+  test::OpenDocx(dir.file("f10.docx"), d);
+  ASSERT_EQ(d.tables.size(), 2u);
+  const auto& rows = d.tables[1];
+  ASSERT_EQ(rows.size(), 14u);  // heading, twelve members, closing line
+  EXPECT_EQ(rows.back(), std::vector<std::string>{"(以下空白)"});
+  // 1层L5: 19.0 MPa at C40 is 47.5 % in the member list, 48 here (half away from zero).
+  EXPECT_EQ(rows[5][1], "1层L5");
+  EXPECT_EQ(rows[5][7], "19.0");
+  EXPECT_EQ(rows[5][8], "48");
+}
+
 TEST_F(AllFormats, RefusalsAreOneClearLine) {
   std::string error;
   EXPECT_EQ(Report(project, 6, dir.file("x"), "0,3", &error), 1);

@@ -39,7 +39,7 @@ TEST_F(SpreadsheetFormats, Format25CopiesTheBlockForEachFurtherMember) {
   EXPECT_FALSE(x.Has("U42"));
   EXPECT_FALSE(x.Has("X42"));
   EXPECT_TRUE(x.Has("Z41"));
-  EXPECT_EQ(x.Value("G50"), "<10");
+  EXPECT_EQ(x.Value("G50"), "<10.0");
 }
 
 TEST_F(SpreadsheetFormats, Format33ShowsTheUpperLimitInsteadOfTheEstimate) {

@@ -30,7 +30,7 @@ TEST_F(StandardFormats, WeakestAreaOfEachMemberFirstOfEqualAreasWins) {
   EXPECT_EQ(ui.statuses.back(), "\r\n=>生成报告成功。");
 }
 
-TEST_F(StandardFormats, MemberSummaryRowsAndClosingSentenceWithTheCount) {
+TEST_F(StandardFormats, MemberSummaryRowsAndClosingSentenceWithTheCountMeetingTheirGrade) {
   MemberRecord a = test::ResultMember("KL1", 10);
   MemberRecord b = test::ResultMember("KL2", 10);
   b.meanStrength = -1;
@@ -39,6 +39,7 @@ TEST_F(StandardFormats, MemberSummaryRowsAndClosingSentenceWithTheCount) {
   b.minStrength = 8.0f;
   MemberRecord c = test::ResultMember("KL3", 10);
   SET_UTF8(c.testDate, "2024年07月08日");
+  c.estimatedStrength = 30.0f;  // reaches C30; a (29.7) and b (below range) do not
   fx.members.Add(a);
   fx.members.Add(b);
   fx.members.Add(c);
@@ -47,15 +48,22 @@ TEST_F(StandardFormats, MemberSummaryRowsAndClosingSentenceWithTheCount) {
   ASSERT_EQ(d.tables.size(), 2u);
   const auto& project = d.tables[0];
   EXPECT_EQ(project[0][1], "滨江花园3号楼");
-  EXPECT_EQ(project[1][3], "2024年07月08日");  // the current member's test date
+  EXPECT_EQ(project[1][3], "2024年05月06日～2024年07月08日");  // first and last of the reported members
   EXPECT_EQ(project[2][3], "JGJ/T 23-2011");
   const auto& rows = d.tables[1];
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "KL1", "C30", "1.5", "33.4", "2.25", "28.1", "29.7"}));
-  EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "KL2", "C30", "1.5", "---", "---", "<10", "<10"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"2", "KL2", "C30", "1.5", "---", "---", "<10.0", "<10.0"}));
   EXPECT_EQ(rows[3][0], "3");
   EXPECT_TRUE(test::HasParagraph(
-      d, "该工程所有构件的混凝土强度按单个构件检测，共检测3个构件，其中 *  个构件符合设计要求。"));
+      d, "该工程所有构件的混凝土强度按单个构件检测，共检测3个构件，其中1个构件符合设计要求。"));
+
+  // Members tested on one day give that day, whichever member is current.
+  Docx same;
+  Make(1, fx.Input({0, 1}, /*current=*/2), same);
+  EXPECT_EQ(same.tables[0][1][3], "2024年05月06日");
+  EXPECT_TRUE(test::HasParagraph(
+      same, "该工程所有构件的混凝土强度按单个构件检测，共检测2个构件，其中0个构件符合设计要求。"));
 }
 
 TEST_F(StandardFormats, NothingTickedReportsTheCurrentMemberAlone) {
@@ -97,7 +105,7 @@ TEST_F(StandardFormats, TestRecordOf23AreasFillsThreePagesOfTenRows) {
   // The project block and the member summary on every page of the member.
   for (int page = 0; page < 3; ++page) {
     EXPECT_EQ(d.tables[static_cast<std::size_t>(page * 3)][0][1], "滨江花园3号楼");
-    EXPECT_EQ(d.tables[static_cast<std::size_t>(page * 3 + 2)][0][1], "-1.0");
+    EXPECT_EQ(d.tables[static_cast<std::size_t>(page * 3 + 2)][0][1], "---");  // an undefined mean
   }
   EXPECT_EQ(d.tables[0][2][1], "泵送");
   EXPECT_EQ(d.tables[0][2][3], "80/79");
