@@ -30,12 +30,15 @@ TEST(OutOfRangePrint, NoPageDrawsAStoredMarkerAsANumber) {
       low.readings[a][r] = 20;
       empty.readings[a][r] = 0;
     }
+    // No carbonation measured either.
+    empty.areaCarbonation[a] = -1;
+    for (auto& q : empty.carbonationReadings[a]) q = 0;
   }
   doc.members().SetAt(3, low);
   doc.members().SetAt(9, empty);
   std::string project = dir.file("低.KVRA");
   ASSERT_TRUE(doc.WriteMembersTo(project, std::vector<int>{3, 9}).ok());
-  auto loaded = cli::LoadEvaluated(project, test::BuiltAppDir(), false, err);
+  auto loaded = cli::LoadEvaluated(project, std::string(KORVANE_BIN_DIR) + "/", false, err);
   ASSERT_TRUE(loaded.ok()) << loaded.error();
   const MemberList& members = (*loaded)->document.members();
   ASSERT_LT(members.ElementAt(0).estimatedStrength, 10.0f);

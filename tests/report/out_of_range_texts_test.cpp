@@ -53,6 +53,9 @@ class OutOfRangeTexts : public ::testing::Test {
         low.readings[a][r] = 20;
         empty.readings[a][r] = 0;
       }
+      // No carbonation measured either.
+      empty.areaCarbonation[a] = -1;
+      for (auto& q : empty.carbonationReadings[a]) q = 0;
     }
     ASSERT_TRUE(NameNewMemberUtf8(low, "1#1FL301").ok());
     ASSERT_TRUE(NameNewMemberUtf8(empty, "1#2FL302").ok());
