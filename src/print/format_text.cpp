@@ -18,6 +18,10 @@ std::string Format(const char* format, ...) {
   return out;
 }
 
-std::string Below10(double v, const char* format) { return v < 10.0 ? "<10" : Format(format, v); }
+std::string StrengthInRange(double v, const char* format) {
+  if (!(v >= 10.0)) return "<10.0";  // also a value that is not a number
+  if (v > 60.0) return ">60.0";
+  return Format(format, v);
+}
 
 }  // namespace korvane

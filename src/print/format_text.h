@@ -8,7 +8,9 @@ namespace korvane {
 // The whole text of a printf format, however long.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// "<10" below 10.0 MPa (a strength outside every conversion table), else the value in format.
-std::string Below10(double v, const char* format);
+// A strength as the window shows it: "<10.0" below 10.0 MPa, ">60.0" above 60.0 MPa (the
+// range of every standard whose rule file is loaded; beyond it the stored values are markers,
+// not strengths), else the value in format.
+std::string StrengthInRange(double v, const char* format);
 
 }  // namespace korvane

@@ -113,14 +113,14 @@ void DrawRecordAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot,
               Format("%0.1f", m.angleCorrection[k]),
               Format("%0.1f", m.surfaceCorrection[k]),
               Format("%0.1f", Sum({m.meanRebound[k], m.angleCorrection[k], m.surfaceCorrection[k]})),
-              Below10(m.areaStrength[k], "%0.1f")};
+              StrengthInRange(m.areaStrength[k], "%0.1f")};
   } else {
     values = {RecordCarbonationText(m.carbonationReadings[k][0]),
               RecordCarbonationText(m.carbonationReadings[k][1]),
               RecordCarbonationText(m.carbonationReadings[k][2]),
               RecordCarbonationText(m.areaCarbonation[k]),
               Format("%0.1f", m.meanRebound[k]),
-              Below10(m.areaStrength[k], "%0.1f")};
+              StrengthInRange(m.areaStrength[k], "%0.1f")};
   }
   for (int c = 0; c < 6; ++c) ctx.Centered(RecordColumnCentre(ctx, 20 + 2 * c), y, values[c], hb);
 }
@@ -137,10 +137,8 @@ void DrawResultLine(PageContext& ctx, const MemberRecord& m, int line, int slot)
     rightText = m.stdDev >= 0 ? Format("强度换算标准差：%0.2f MPa", m.stdDev)
                               : std::string("强度换算标准差：---");
   } else {
-    leftText = m.minStrength >= 10 ? Format("强度换算最小值：%0.1f MPa", m.minStrength)
-                                   : std::string("强度换算最小值：<10 MPa");
-    rightText = m.estimatedStrength >= 10 ? Format("构件强度推定值：%0.1f MPa", m.estimatedStrength)
-                                          : std::string("构件强度推定值：<10 MPa");
+    leftText = "强度换算最小值：" + StrengthInRange(m.minStrength, "%0.1f") + " MPa";
+    rightText = "构件强度推定值：" + StrengthInRange(m.estimatedStrength, "%0.1f") + " MPa";
   }
   const int y = ctx.RowTextY(slot, ctx.hb);
   ctx.Centered(l + W / 4, y, leftText, ctx.hb);
@@ -181,9 +179,9 @@ void DrawCalcAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot) {
       Format("%0.1f", m.surfaceCorrection[k]),
       Format("%0.1f", surfaced),
       m.areaCarbonation[k] >= 0 ? Format("%0.1f", m.areaCarbonation[k] * 0.25) : std::string("--"),
-      Below10(m.convertedStrength[k], "%0.1f"),
+      StrengthInRange(m.convertedStrength[k], "%0.1f"),
       Format("%0.1f", m.pumpedCorrection[k]),
-      Below10(m.areaStrength[k], "%0.1f")};
+      StrengthInRange(m.areaStrength[k], "%0.1f")};
   const int y = ctx.RowTextY(slot, ctx.hb);
   for (int c = 1; c <= 10; ++c) ctx.Centered(TenthCentre(ctx, c), y, values[c - 1], ctx.hb);
 }

@@ -241,9 +241,9 @@ void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
         FieldUtf8(m.designGrade),
         SummaryMissing(m.meanStrength, "%0.1f"),
         SummaryMissing(m.stdDev, "%0.2f"),
-        Below10(m.minStrength, "%0.1f"),
-        m.maxStrength10 > 99 ? Format("%0.1f", m.maxStrength10 / 10.0) : std::string("<10"),
-        Below10(m.estimatedStrength, "%0.1f")};
+        StrengthInRange(m.minStrength, "%0.1f"),
+        m.maxStrength10 > 99 ? StrengthInRange(m.maxStrength10 / 10.0, "%0.1f") : std::string("<10.0"),
+        StrengthInRange(m.estimatedStrength, "%0.1f")};
     const int y = ctx.RowTextY(headingSlot + 2 + i, ctx.hb);
     for (int j = 0; j < 8; ++j) ctx.Centered(l + W / 16 + j * W / 8, y, values[j], ctx.hb);
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The member and test-area values the regional and customer formats print, by field name, each
-// in the text its format uses ("%.1f", "<10", "--", "向上90°", "☑侧面 □表面 □底面" …).
+// in the text its format uses ("%.1f", "<10.0", "---", "--", "向上90°", "☑侧面 □表面 □底面" …).
 
 #include <string>
 #include <string_view>

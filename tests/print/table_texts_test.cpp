@@ -43,8 +43,9 @@ TEST(RecordTable, CarbonationAndStrengthTexts) {
     float strength;
     const char* carbonationText;
     const char* strengthText;
-  } cases[] = {{0, 9.95f, "--", "<10"}, {-1, 10.0f, "--", "10.0"}, {8, 35.26f, "2.0", "35.3"},
-               {6, 0.0f, "1.5", "<10"}};
+  } cases[] = {{0, 9.95f, "--", "<10.0"}, {-1, 10.0f, "--", "10.0"}, {8, 35.26f, "2.0", "35.3"},
+               {6, 0.0f, "1.5", "<10.0"},  {4, -1.0f, "1.0", "<10.0"}, {4, 60.0f, "1.0", "60.0"},
+               {4, 61.1f, "1.0", ">60.0"}};
   for (const auto& c : cases) {
     MemberRecord m = SampleMember("梁", 1);
     m.carbonationReadings[0][1] = c.carbonation;
@@ -83,13 +84,13 @@ TEST(CalculationTable, ResultLinesAndAreaRows) {
   m.pumpedCorrection[0] = 0.5f;
   RecordingCanvas page = DrawPage(OneAreaJob(m, false, true), 1);
   EXPECT_EQ(Slot(page, 0), (std::vector<std::string>{"强度换算平均值：---", "强度换算标准差：---"}));
-  EXPECT_EQ(Slot(page, 1), (std::vector<std::string>{"强度换算最小值：<10 MPa", "构件强度推定值：10.0 MPa"}));
+  EXPECT_EQ(Slot(page, 1), (std::vector<std::string>{"强度换算最小值：<10.0 MPa", "构件强度推定值：10.0 MPa"}));
   EXPECT_EQ(Slot(page, 2).front(), "测区");
   EXPECT_EQ(Slot(page, 3).back(), "强度换算值");
   EXPECT_EQ(Slot(page, 4),
             (std::vector<std::string>{" ", " ", " ", " ", " ", " ", "mm", "MPa", "MPa", "MPa"}));
   EXPECT_EQ(Slot(page, 5), (std::vector<std::string>{"1", "35.0", "-2.5", "32.5", "1.2", "33.7", "0.0",
-                                                     "<10", "0.5", "25.0"}));
+                                                     "<10.0", "0.5", "25.0"}));
   EXPECT_EQ(Slot(page, 6)[6], "--");
 
   m.meanStrength = 0;
@@ -177,7 +178,7 @@ TEST(SummaryTable, CommonHeaderAndMemberValues) {
   EXPECT_EQ(Slot(page, 1), (std::vector<std::string>{"推定依据", "GB/T 50344-2004", "检测单位"}));
   EXPECT_EQ(Slot(page, 2), (std::vector<std::string>{"施工单位"}));  // code 99: nothing
   EXPECT_EQ(Slot(page, 5), (std::vector<std::string>{"M1", "---", "C30", "25.0", "---", "24.0", "10.0", "22.5"}));
-  EXPECT_EQ(Slot(page, 6), (std::vector<std::string>{"M2", "0.0", "C30", "25.0", "1.50", "<10", "<10", "22.5"}));
+  EXPECT_EQ(Slot(page, 6), (std::vector<std::string>{"M2", "0.0", "C30", "25.0", "1.50", "<10.0", "<10.0", "22.5"}));
 }
 
 TEST(SummaryTable, WithoutMembersShowsTheHeaderAndAnEmptyGrid) {
