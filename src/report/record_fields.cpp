@@ -91,7 +91,6 @@ std::string AngleNumber(int angle) {
   return std::string(ListText(d, angle));
 }
 
-
 const std::vector<MemberEntry>& MemberEntries() {
   static const std::vector<MemberEntry> entries = {
       {"name", [](auto& m, auto&) { return FieldUtf8(m.name); }},
