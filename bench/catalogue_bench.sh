@@ -23,8 +23,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-seconds() { date +%s.%N; }
-elapsed() { awk "BEGIN { printf \"%.3f\", $2 - $1 }"; }
 
 echo "generating $projects projects of $members members in $work/projects"
 mkdir -p "$work/seeds" "$work/projects"
@@ -49,39 +47,40 @@ for i in range(projects):
     open(f"{folder}/p{i:05d}.KVRA", "wb").write(data)
 PY
 total=$((projects * members))
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Wall seconds and the command's own CPU seconds (user + system; a server's work is not in
+# them): on a shared machine the CPU figure is the steadier one.
+timed() {  # output file, command...
+  local out=$1; shift
+  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >"$out"
+  read -r wall user sys <"$work/time"
+  cpu=$(awk "BEGIN { printf \"%.2f\", $user + $sys }")
+}
 
 run_index() {  # db, label
-  local t0 t1
-  t0=$(seconds)
-  "$cli" index "$work/projects" --db "$1" >/dev/null
-  t1=$(seconds)
-  local took; took=$(elapsed "$t0" "$t1")
-  awk "BEGIN { printf \"%s: %.2f s, %.0f members/s\\n\", \"$2\", $took, $total / $took }" >&2
-  echo "$took"
+  timed /dev/null "$cli" index "$work/projects" --db "$1"
+  awk "BEGIN { printf \"%s: %.2f s wall, %.2f s CPU; %.0f members/s by wall, %.0f by CPU\\n\", \"$2\", $wall, $cpu, $total / $wall, $total / ($cpu > 0 ? $cpu : 0.001) }" >&2
+  echo "$wall $cpu"
 }
 
 time_search() {  # db, label, args...
   local db=$1 label=$2; shift 2
-  local t0 t1 rows
-  t0=$(seconds)
-  rows=$("$cli" search --db "$db" --csv "$@" | wc -l)
-  t1=$(seconds)
-  echo "$label: $(elapsed "$t0" "$t1") s, $((rows - 1)) rows (whole command, CSV out)"
+  timed "$work/rows" "$cli" search --db "$db" --csv "$@"
+  echo "$label: $wall s wall, $cpu s CPU, $(($(wc -l <"$work/rows") - 1)) rows (whole command, CSV out)"
 }
 
 report_engine() {  # db, engine name
   local db=$1 name=$2 first second
   first=$(run_index "$db" "$name first index")
   second=$(run_index "$db" "$name second index, nothing changed")
-  awk "BEGIN { printf \"%s second run / first run: %.1f %%\\n\", \"$name\", 100 * $second / $first }"
+  awk "BEGIN { split(\"$first\", a, \" \"); split(\"$second\", b, \" \");
+               printf \"%s second run / first run: %.1f %% wall, %.1f %% CPU\\n\", \"$name\", 100 * b[1] / a[1], 100 * b[2] / (a[2] > 0 ? a[2] : 0.001) }"
   time_search "$db" "$name search below grade in 2024" --below-grade --from 2024-01-01 --to 2024-12-31
   time_search "$db" "$name search name substring '层KZ5'" --name 层KZ5
-  time_search "$db" "$name search name substring and year" --name 10层KZ --from 2024-06-01 --to 2024-06-30
-  local t0 t1
-  t0=$(seconds)
-  "$cli" stats --db "$db" --year 2024 --by month >/dev/null
-  t1=$(seconds)
-  echo "$name stats --year 2024 --by month: $(elapsed "$t0" "$t1") s"
+  time_search "$db" "$name search name substring and month" --name 10层KZ --from 2024-06-01 --to 2024-06-30
+  timed /dev/null "$cli" stats --db "$db" --year 2024 --by month
+  echo "$name stats --year 2024 --by month: $wall s wall, $cpu s CPU"
 }
 
 echo "== SQLite"

@@ -114,8 +114,11 @@ Result<std::unique_ptr<Database>> OpenSqliteDatabase(const std::string& path) {
   // A second indexer or a search waits for the lock instead of failing at once.
   sqlite3_busy_timeout(handle, 60000);
   // LIKE compares exactly as PostgreSQL's does, so both engines give the same rows.
+  // Searches over a million members read the file through a memory map and a large cache
+  // rather than one read call per page.
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                             "PRAGMA case_sensitive_like=ON"}) {
+                             "PRAGMA case_sensitive_like=ON", "PRAGMA mmap_size=1073741824",
+                             "PRAGMA cache_size=-131072"}) {
     Status s = db->Plain(pragma);
     if (!s) return Error{path + ": " + s.error()};
   }
