@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/project_search_command.h"
 #include "app/standards_manager_command.h"
 #include "app/about_box.h"
 #include "app/application.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   CreateActions();
   CreateMenus();
   InstallStandardsManagerCommand(*this, app_);
+  InstallProjectSearchCommand(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

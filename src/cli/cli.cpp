@@ -30,6 +30,9 @@ const std::map<std::string, Command>& Commands() {
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", WithoutServices<RunDemo>}},
       {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", WithoutServices<RunReceive>}},
       {"simulate-hammer", {"simulate-hammer FILE.KVRA [--link PATH] [--delay S]   play a hammer on a pseudo-terminal", WithoutServices<RunSimulateHammer>}},
+      {"index", {"index DIR... [--db URL] [--json] | --duplicates   catalogue the projects under folders", WithoutServices<RunIndex>}},
+      {"search", {"search [--db URL] [--name T] [--below-grade] ... [--json|--csv]   members in the catalogue", WithoutServices<RunSearch>}},
+      {"stats", {"stats [--db URL] --year YYYY [--by month|standard|grade|kind] [--json]   a year's counts", WithoutServices<RunStats>}},
       {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", RunPrint}},
   };
   return commands;

@@ -42,6 +42,9 @@ int RunSimulateHammer(const std::vector<std::string>& args, std::ostream& out, s
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const Services& services);
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // A member data file loaded the way the application opens it: every member evaluated with
 // the rule files of the application folder; ranges[i] is the valid strength range that

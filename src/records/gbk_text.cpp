@@ -1,5 +1,7 @@
 #include "records/gbk_text.h"
 
+#include <algorithm>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -74,6 +76,11 @@ Result<std::string> GbkToUtf8(std::string_view gbk) {
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
+  // ASCII is the same in both: no converter to open (the catalogue converts millions of
+  // grades and numbers).
+  if (std::all_of(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(gbk);
+  }
   Converter conv("UTF-8", "GBK");
   std::string result;
   std::size_t pos = 0;

@@ -1,0 +1,409 @@
+#include "catalogue/indexer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <variant>
+
+#include "calc/load_evaluation.h"
+#include "calc/rule_cache.h"
+#include "catalogue/catalogue_schema.h"
+#include "catalogue/file_digest.h"
+#include "catalogue/member_entry.h"
+#include "datafile/member_file.h"
+#include "records/gbk_text.h"
+
+namespace fs = std::filesystem;
+
+namespace korvane {
+namespace {
+
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t mtimeNs = 0;
+};
+
+struct KnownFile {
+  FileStamp stamp;
+  std::string sha256;
+  bool damaged = false;
+};
+
+// Everything written for one file.
+struct FileEntry {
+  std::string path;
+  FileStamp stamp;
+  std::string sha256;
+  bool damaged = false;
+  std::string reason;
+  ProjectInfo project{};
+  std::vector<MemberEntry> members;
+};
+
+struct TouchFile {  // same bytes, new size or time
+  std::string path;
+  FileStamp stamp;
+};
+
+struct RemoveFile {
+  std::string path;
+};
+
+using Change = std::variant<FileEntry, TouchFile, RemoveFile>;
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// One line: the loader's texts carry a line break before the reason.
+std::string OneLineReason(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+FileEntry ReadFileEntry(const std::string& path, const FileStamp& stamp, std::string sha256,
+                        CalcContext& calc) {
+  FileEntry entry;
+  entry.path = path;
+  entry.stamp = stamp;
+  entry.sha256 = std::move(sha256);
+  auto content = ReadMemberFileContent(path);
+  if (!content) {
+    entry.damaged = true;
+    entry.reason = OneLineReason(content.error());
+    return entry;
+  }
+  entry.project = content->project;
+  if (!calc.cache) calc.cache = std::make_shared<RuleCache>();
+  auto evaluate = EvaluateOnLoad(calc);
+  {
+    RulePass pass(calc.cache);
+    entry.members.reserve(content->members.size());
+    int index = 0;
+    for (MemberRecord& m : content->members) {
+      // As opening the file in the window does: a member without a grade is taken as C25.
+      if (FieldText(m.designGrade).empty()) SetFieldGbk(m.designGrade, "C25");
+      evaluate(m);
+      entry.members.push_back(DescribeMember(m, index++, calc.strengthLow, calc.strengthHigh));
+    }
+  }
+  const auto& failures = calc.cache->passFailures();
+  if (!failures.empty()) {
+    // Results computed without their rules would be zeros: listed, not indexed.
+    entry.damaged = true;
+    entry.reason = std::to_string(failures.size()) +
+                   (failures.size() == 1 ? " rule file" : " rule files") +
+                   " missing or damaged: " + OneLineReason(failures.front());
+    entry.members.clear();
+  }
+  return entry;
+}
+
+SqlValue Optional(const std::optional<std::string>& v) { return v ? SqlValue(*v) : SqlValue(nullptr); }
+SqlValue Optional(const std::optional<double>& v) { return v ? SqlValue(*v) : SqlValue(nullptr); }
+SqlValue Optional(const std::optional<bool>& v) {
+  return v ? SqlValue(static_cast<std::int64_t>(*v ? 1 : 0)) : SqlValue(nullptr);
+}
+
+std::string ProjectText(const char* field, std::size_t width) {
+  return GbkToUtf8Lossy(std::string_view(field, strnlen(field, width)));
+}
+#define PROJECT_TEXT(entry, f) ProjectText((entry).project.f, sizeof((entry).project.f))
+
+constexpr std::size_t kMemberColumns = 15;
+constexpr std::size_t kRowsPerInsert = 200;
+
+std::string MemberInsert(std::size_t rows) {
+  std::string sql =
+      "INSERT INTO catalogue_members (path, member_index, name, kind, floor, grade, standard,"
+      " cast_date, test_date, area_count, mean_strength, std_dev, min_strength, estimated,"
+      " meets_grade) VALUES ";
+  for (std::size_t r = 0; r < rows; ++r) {
+    sql += r ? ",(" : "(";
+    for (std::size_t c = 0; c < kMemberColumns; ++c) sql += c ? ",?" : "?";
+    sql += ")";
+  }
+  return sql;
+}
+
+Status Check(const Result<SqlRows>& r) { return r ? Status() : Status(Error{r.error()}); }
+
+Status WriteEntry(Database& db, const FileEntry& e) {
+  const std::string name = PROJECT_TEXT(e, projectName);
+  const SqlValue file[] = {
+      e.path, e.stamp.size, e.stamp.mtimeNs, e.sha256, static_cast<std::int64_t>(e.damaged ? 1 : 0),
+      e.reason, PROJECT_TEXT(e, projectName), PROJECT_TEXT(e, projectAddress),
+      PROJECT_TEXT(e, reportNo), PROJECT_TEXT(e, client), PROJECT_TEXT(e, contractor),
+      PROJECT_TEXT(e, testingBody),
+      Optional(IsoDate(std::string_view(e.project.commissionDate,
+                                        strnlen(e.project.commissionDate, sizeof e.project.commissionDate)))),
+      static_cast<std::int64_t>(e.members.size()), static_cast<std::int64_t>(std::time(nullptr))};
+  // The file's row first: on a server it locks the file, so a second indexer at the same
+  // file waits here until this one's rows are committed, then replaces them whole.
+  Status s = Check(db.Run(
+      "INSERT INTO catalogue_files (path, size, mtime_ns, sha256, damaged, reason, project_name,"
+      " project_address, report_no, client, contractor, testing_body, commission_date,"
+      " member_count, indexed_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
+      " ON CONFLICT (path) DO UPDATE SET size = excluded.size, mtime_ns = excluded.mtime_ns,"
+      " sha256 = excluded.sha256, damaged = excluded.damaged, reason = excluded.reason,"
+      " project_name = excluded.project_name, project_address = excluded.project_address,"
+      " report_no = excluded.report_no, client = excluded.client,"
+      " contractor = excluded.contractor, testing_body = excluded.testing_body,"
+      " commission_date = excluded.commission_date, member_count = excluded.member_count,"
+      " indexed_at = excluded.indexed_at",
+      file));
+  if (!s) return s;
+  const SqlValue path[] = {e.path};
+  if (s = Check(db.Run("DELETE FROM catalogue_members WHERE path = ?", path)); !s) return s;
+  std::vector<SqlValue> values;
+  for (std::size_t first = 0; first < e.members.size(); first += kRowsPerInsert) {
+    const std::size_t n = std::min(kRowsPerInsert, e.members.size() - first);
+    values.clear();
+    values.reserve(n * kMemberColumns);
+    for (std::size_t i = first; i < first + n; ++i) {
+      const MemberEntry& m = e.members[i];
+      values.emplace_back(e.path);
+      values.emplace_back(static_cast<std::int64_t>(m.index));
+      values.emplace_back(m.name);
+      values.emplace_back(static_cast<std::int64_t>(m.kind));
+      values.emplace_back(static_cast<std::int64_t>(m.floor));
+      values.emplace_back(m.grade);
+      values.emplace_back(static_cast<std::int64_t>(m.standard));
+      values.push_back(Optional(m.castDate));
+      values.push_back(Optional(m.testDate));
+      values.emplace_back(static_cast<std::int64_t>(m.areaCount));
+      values.push_back(Optional(m.meanStrength));
+      values.push_back(Optional(m.stdDev));
+      values.emplace_back(m.minStrength);
+      values.push_back(Optional(m.estimated));
+      values.push_back(Optional(m.meetsGrade));
+    }
+    if (s = Check(db.Run(MemberInsert(n), values)); !s) return s;
+  }
+  return {};
+}
+
+Status Apply(Database& db, const Change& change) {
+  if (auto* e = std::get_if<FileEntry>(&change)) return WriteEntry(db, *e);
+  if (auto* t = std::get_if<TouchFile>(&change)) {
+    const SqlValue v[] = {t->stamp.size, t->stamp.mtimeNs, t->path};
+    return Check(db.Run("UPDATE catalogue_files SET size = ?, mtime_ns = ? WHERE path = ?", v));
+  }
+  const SqlValue path[] = {std::get<RemoveFile>(change).path};
+  if (Status s = Check(db.Run("DELETE FROM catalogue_members WHERE path = ?", path)); !s) return s;
+  return Check(db.Run("DELETE FROM catalogue_files WHERE path = ?", path));
+}
+
+// Writes the changes in one transaction; a transaction that fails (a deadlock with another
+// indexer, a dropped connection that recovers) is tried again.
+Status Commit(Database& db, std::vector<Change>& changes) {
+  if (changes.empty()) return {};
+  Status last;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    last = db.Begin();
+    if (!last) continue;
+    for (const Change& c : changes) {
+      last = Apply(db, c);
+      if (!last) break;
+    }
+    if (last) last = db.Commit();
+    if (last) {
+      changes.clear();
+      return {};
+    }
+    (void)db.Rollback();
+  }
+  return last;
+}
+
+bool IsProjectFile(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
+  return ext == ".KVRA";
+}
+
+std::string FolderPrefix(const std::string& folder) {
+  return folder.ends_with('/') ? folder : folder + "/";
+}
+
+}  // namespace
+
+std::string CataloguePath(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(path), ec);
+  if (ec) p = fs::path(path);
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.ends_with('/')) s.pop_back();
+  return s;
+}
+
+Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roots,
+                                  CalcContext& calc, const IndexOptions& options) {
+  if (Status s = EnsureCatalogueSchema(db); !s) return Error{s.error()};
+  IndexSummary summary;
+
+  // What is on disk, and which folders were listed completely (only there are entries of
+  // vanished files dropped: a folder that is not mounted tonight keeps its catalogue).
+  std::set<std::string> onDisk;
+  std::vector<std::string> listedFolders;
+  std::vector<std::string> singleFiles;
+  for (const std::string& rootText : roots) {
+    const std::string root = CataloguePath(rootText);
+    std::error_code ec;
+    const fs::file_status st = fs::status(root, ec);
+    if (fs::is_regular_file(st)) {
+      onDisk.insert(root);
+      singleFiles.push_back(root);
+      continue;
+    }
+    if (!fs::is_directory(st)) {
+      summary.problems.push_back(root + ": not a folder");
+      continue;
+    }
+    bool complete = true;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    if (ec) complete = false;
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      std::error_code typeError;
+      if (it->is_regular_file(typeError) && IsProjectFile(it->path())) {
+        onDisk.insert(it->path().lexically_normal().string());
+      }
+    }
+    if (ec) complete = false;
+    if (complete) {
+      listedFolders.push_back(root);
+    } else {
+      summary.problems.push_back(root + ": " + (ec ? ec.message() : std::string("not listed completely")));
+    }
+  }
+
+  // What the catalogue knows under those folders and of those files.
+  std::map<std::string, KnownFile> known;
+  auto remember = [&](const SqlRows& rows) {
+    for (const SqlRow& r : rows) {
+      known[AsText(r[0])] = {{AsInt(r[1]), AsInt(r[2])}, AsText(r[3]), AsInt(r[4]) != 0};
+    }
+  };
+  for (const std::string& folder : listedFolders) {
+    const SqlValue like[] = {LikePrefix(FolderPrefix(folder))};
+    auto rows = db.Run("SELECT path, size, mtime_ns, sha256, damaged FROM catalogue_files"
+                       " WHERE path LIKE ? ESCAPE '\\'", like);
+    if (!rows) return Error{rows.error()};
+    remember(*rows);
+  }
+  for (const std::string& file : singleFiles) {
+    const SqlValue path[] = {file};
+    auto rows = db.Run("SELECT path, size, mtime_ns, sha256, damaged FROM catalogue_files WHERE path = ?", path);
+    if (!rows) return Error{rows.error()};
+    remember(*rows);
+  }
+
+  std::vector<Change> pending;
+  std::size_t written = 0;
+  auto flushIfDue = [&](bool force) -> Status {
+    if (pending.empty() || (!force && written < options.filesPerTransaction)) return {};
+    written = 0;
+    return Commit(db, pending);
+  };
+
+  std::size_t done = 0;
+  for (const std::string& path : onDisk) {
+    if (options.cancelled && options.cancelled()) {
+      summary.cancelled = true;
+      break;
+    }
+    auto stamp = StampOf(path);
+    auto seen = known.find(path);
+    const bool isKnown = seen != known.end();
+    if (stamp && isKnown && !seen->second.damaged && seen->second.stamp.size == stamp->size &&
+        seen->second.stamp.mtimeNs == stamp->mtimeNs) {
+      ++summary.unchanged;
+    } else if (!stamp) {
+      // Gone between listing and reading: dropped below with the other vanished files.
+    } else {
+      auto sha = FileSha256(path);
+      if (sha && isKnown && !seen->second.damaged && *sha == seen->second.sha256) {
+        pending.emplace_back(TouchFile{path, *stamp});
+        ++summary.unchanged;
+      } else {
+        FileEntry entry = sha ? ReadFileEntry(path, *stamp, *sha, calc) : FileEntry{};
+        if (!sha) {
+          entry.path = path;
+          entry.stamp = *stamp;
+          entry.damaged = true;
+          entry.reason = sha.error();
+        }
+        if (!entry.damaged) {
+          ++(isKnown ? summary.updated : summary.added);
+          summary.members += static_cast<std::int64_t>(entry.members.size());
+        }
+        pending.emplace_back(std::move(entry));
+      }
+      ++written;
+    }
+    if (stamp) known.erase(path);  // what is left in known has vanished
+    if (Status s = flushIfDue(false); !s) return Error{s.error()};
+    if (options.progress) options.progress(++done, onDisk.size());
+  }
+  if (!summary.cancelled) {
+    for (const auto& [path, file] : known) {
+      if (onDisk.count(path) && StampOf(path)) continue;
+      pending.emplace_back(RemoveFile{path});
+      ++summary.removed;
+    }
+  }
+  if (Status s = flushIfDue(true); !s) return Error{s.error()};
+
+  // Damaged files under the folders, whether found now or before.
+  auto listDamaged = [&](const std::string& sql, const SqlValue& key) -> Status {
+    const SqlValue v[] = {key};
+    auto rows = db.Run(sql, v);
+    if (!rows) return Error{rows.error()};
+    for (const SqlRow& r : *rows) summary.damaged.push_back({AsText(r[0]), AsText(r[1])});
+    return {};
+  };
+  for (const std::string& folder : listedFolders) {
+    if (Status s = listDamaged("SELECT path, reason FROM catalogue_files WHERE damaged = 1 AND"
+                               " path LIKE ? ESCAPE '\\' ORDER BY path",
+                               LikePrefix(FolderPrefix(folder)));
+        !s) {
+      return Error{s.error()};
+    }
+  }
+  for (const std::string& file : singleFiles) {
+    if (Status s = listDamaged("SELECT path, reason FROM catalogue_files WHERE damaged = 1 AND path = ?", file); !s) {
+      return Error{s.error()};
+    }
+  }
+  std::sort(summary.damaged.begin(), summary.damaged.end(),
+            [](const DamagedFile& a, const DamagedFile& b) { return a.path < b.path; });
+  summary.damaged.erase(std::unique(summary.damaged.begin(), summary.damaged.end(),
+                                    [](const DamagedFile& a, const DamagedFile& b) { return a.path == b.path; }),
+                        summary.damaged.end());
+  return summary;
+}
+
+Status IndexProjectFile(Database& db, const std::string& path, CalcContext& calc) {
+  const std::string roots[] = {path};
+  auto summary = IndexFolders(db, roots, calc);
+  if (!summary) return Error{summary.error()};
+  return {};
+}
+
+}  // namespace korvane

@@ -1,0 +1,114 @@
+// The shared engine: a PostgreSQL server reached through libpq. Statements are written with
+// '?' placeholders for both engines and numbered ($1, $2, …) here.
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "catalogue/database.h"
+
+namespace korvane {
+namespace {
+
+// Type numbers of the server's built-in types that come back as numbers.
+constexpr Oid kInt2 = 21, kInt4 = 23, kInt8 = 20, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+std::string Numbered(std::string_view sql) {
+  std::string out;
+  out.reserve(sql.size() + 16);
+  int n = 0;
+  bool quoted = false;
+  for (char c : sql) {
+    if (c == '\'') quoted = !quoted;
+    if (c == '?' && !quoted) out += "$" + std::to_string(++n);
+    else out += c;
+  }
+  return out;
+}
+
+void Quiet(void*, const char*) {}
+
+class PostgresDatabase : public Database {
+ public:
+  explicit PostgresDatabase(PGconn* conn) : conn_(conn) {}
+  ~PostgresDatabase() override { PQfinish(conn_); }
+
+  std::string_view engine() const override { return "postgresql"; }
+
+  Result<SqlRows> Run(std::string_view sql, std::span<const SqlValue> params) override {
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (IsNull(params[i])) continue;
+      texts[i] = AsText(params[i]);
+      values[i] = texts[i].c_str();
+    }
+    const std::string numbered = Numbered(sql);
+    PGresult* res = PQexecParams(conn_, numbered.c_str(), static_cast<int>(params.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      std::string message = PQresultErrorMessage(res);
+      PQclear(res);
+      while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+      return Error{"PostgreSQL: " + message};
+    }
+    SqlRows rows;
+    const int n = PQntuples(res), columns = PQnfields(res);
+    rows.reserve(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+      SqlRow row;
+      row.reserve(static_cast<std::size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        if (PQgetisnull(res, r, c)) {
+          row.emplace_back(nullptr);
+          continue;
+        }
+        const char* text = PQgetvalue(res, r, c);
+        const Oid type = PQftype(res, c);
+        if (type == kInt2 || type == kInt4 || type == kInt8) {
+          row.emplace_back(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10)));
+        } else if (type == kFloat4 || type == kFloat8 || type == kNumeric) {
+          row.emplace_back(std::strtod(text, nullptr));
+        } else {
+          row.emplace_back(std::string(text, static_cast<std::size_t>(PQgetlength(res, r, c))));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    PQclear(res);
+    return rows;
+  }
+
+  Status Begin() override { return Plain("BEGIN"); }
+  Status Commit() override { return Plain("COMMIT"); }
+  Status Rollback() override { return Plain("ROLLBACK"); }
+
+ private:
+  Status Plain(std::string_view sql) {
+    auto r = Run(sql, {});
+    if (!r) return Error{r.error()};
+    return {};
+  }
+
+  PGconn* conn_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url) {
+  PGconn* conn = PQconnectdb(url.c_str());
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+    PQfinish(conn);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return Error{"PostgreSQL: " + message};
+  }
+  // "relation already exists, skipping" and the like are not the user's business.
+  PQsetNoticeProcessor(conn, Quiet, nullptr);
+  PQsetClientEncoding(conn, "UTF8");
+  return std::unique_ptr<Database>(std::make_unique<PostgresDatabase>(conn));
+}
+
+}  // namespace korvane

@@ -1,0 +1,152 @@
+// The same catalogue on SQLite and on a real PostgreSQL server: the same rows, the same counts.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "catalogue/catalogue_expectations.h"
+#include "catalogue/database.h"
+#include "catalogue/throwaway_postgres.h"
+#include "cli/cli_process.h"
+#include "support/test_support.h"
+
+namespace korvane {
+namespace {
+
+using test::RunCli;
+using test::TempDir;
+
+class BothEngines : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (test::ThrowAwayPostgres::ServerBinaries().empty()) return;
+    server_ = new test::ThrowAwayPostgres;
+    started_ = server_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!server_) GTEST_SKIP() << "PostgreSQL's server is not installed (package postgresql)";
+    ASSERT_TRUE(started_) << server_->error();
+  }
+  static std::string Url() { return server_->url(); }
+
+  static test::ThrowAwayPostgres* server_;
+  static bool started_;
+};
+
+test::ThrowAwayPostgres* BothEngines::server_ = nullptr;
+bool BothEngines::started_ = false;
+
+// Values go in through placeholders and come back unchanged on either engine.
+TEST_F(BothEngines, ValuesComeBackAsTheyWent) {
+  TempDir dir;
+  const std::vector<SqlValue> values = {
+      SqlValue(std::int64_t{0}), SqlValue(std::numeric_limits<std::int64_t>::max()),
+      SqlValue(std::int64_t{-42}), SqlValue(0.1), SqlValue(29.899999618530273), SqlValue(1e-300),
+      SqlValue(std::string("它's ? 100%_\\")), SqlValue(std::string()), SqlValue(nullptr)};
+  for (const std::string& url : {dir.file("v.sqlite"), Url()}) {
+    SCOPED_TRACE(url);
+    auto db = OpenDatabase(url);
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE((*db)->Run("DROP TABLE IF EXISTS roundtrip"));
+    ASSERT_TRUE((*db)->Run("CREATE TABLE roundtrip (n INTEGER, i BIGINT, d DOUBLE PRECISION, t TEXT)"));
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const SqlValue& v = values[k];
+      std::vector<SqlValue> row = {static_cast<std::int64_t>(k), nullptr, nullptr, nullptr};
+      if (std::holds_alternative<std::int64_t>(v)) row[1] = v;
+      if (std::holds_alternative<double>(v)) row[2] = v;
+      if (std::holds_alternative<std::string>(v) || IsNull(v)) row[3] = v;
+      auto r = (*db)->Run("INSERT INTO roundtrip (n, i, d, t) VALUES (?, ?, ?, ?)", row);
+      ASSERT_TRUE(r) << r.error();
+    }
+    auto rows = (*db)->Run("SELECT i, d, t, '?' FROM roundtrip ORDER BY n");
+    ASSERT_TRUE(rows) << rows.error();
+    ASSERT_EQ(rows->size(), values.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const SqlRow& r = (*rows)[k];
+      const SqlValue& got = std::holds_alternative<std::int64_t>(values[k]) ? r[0]
+                            : std::holds_alternative<double>(values[k])   ? r[1]
+                                                                          : r[2];
+      EXPECT_EQ(got, values[k]) << k;
+      EXPECT_EQ(r[3], SqlValue(std::string("?")));
+    }
+    // A text found literally: LIKE's wildcards in the searched text match only themselves.
+    const SqlValue like[] = {LikeContains("100%_")};
+    auto found = (*db)->Run("SELECT n FROM roundtrip WHERE t LIKE ? ESCAPE '\\'", like);
+    ASSERT_TRUE(found) << found.error();
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ((*found)[0][0], SqlValue(std::int64_t{6}));
+  }
+}
+
+// Every search and statistics answer, byte for byte, from both engines; and right.
+void ExpectSameAnswers(const std::string& sqlite, const std::string& pg,
+                       const std::vector<test::ExpectedMember>& all) {
+  auto both = [&](std::vector<std::string> args) {
+    auto a = args, b = args;
+    a.insert(a.end(), {"--db", sqlite});
+    b.insert(b.end(), {"--db", pg});
+    auto fromSqlite = RunCli(a), fromPg = RunCli(b);
+    EXPECT_EQ(fromPg.exitCode, 0) << fromPg.err;
+    EXPECT_EQ(fromSqlite.out, fromPg.out) << args[0] << " " << (args.size() > 2 ? args[2] : "");
+    return nlohmann::json::parse(fromPg.out, nullptr, false);
+  };
+  for (const test::SearchCase& c : test::SearchCases()) {
+    std::vector<std::string> args = {"search", "--json"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    test::ExpectRows(both(args), test::Where(all, c.keep), "search " + (c.options.empty() ? "" : c.options[0]));
+  }
+  for (const auto& [year, by] : test::StatsCases()) {
+    std::vector<std::string> args = {"stats", "--json", "--year", std::to_string(year)};
+    if (!by.empty()) args.insert(args.end(), {"--by", by});
+    EXPECT_EQ(both(args), test::ExpectedStats(all, year, by)) << year << " by " << by;
+  }
+  both({"index", "--json", "--duplicates"});
+}
+
+TEST_F(BothEngines, SameFixtureSameAnswersBeforeAndAfterChanges) {
+  TempDir dir;
+  auto folder = test::MakeProjectFolder(dir.path() / "projects");
+  const std::string sqlite = dir.file("catalogue.sqlite");
+  // A database of the test's own on the server, so reruns start empty.
+  {
+    auto admin = OpenDatabase(Url());
+    ASSERT_TRUE(admin) << admin.error();
+    ASSERT_TRUE((*admin)->Run("DROP DATABASE IF EXISTS fixture"));
+    ASSERT_TRUE((*admin)->Run("CREATE DATABASE fixture"));
+  }
+  std::string pg = Url();
+  pg.replace(pg.rfind("/postgres"), 9, "/fixture");
+
+  for (const std::string& db : {sqlite, pg}) {
+    auto run = RunCli({"index", folder.root.string(), "--db", db, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["added"], 4) << db;
+    EXPECT_EQ(json["damaged"], 1) << db;
+  }
+  ExpectSameAnswers(sqlite, pg, test::ExpectedMembers({folder.p1, folder.p2, folder.p3, folder.p4}));
+
+  test::SetMemberGrade(folder.p1, 0, "C50");
+  test::BumpModificationTime(folder.p1, 5);
+  std::filesystem::remove(folder.p3);
+  std::filesystem::resize_file(folder.p4, 3000 + 100);
+  std::string indexed;
+  for (const std::string& db : {sqlite, pg}) {
+    auto run = RunCli({"index", folder.root.string(), "--db", db, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    if (indexed.empty()) indexed = run.out;
+    else EXPECT_EQ(run.out, indexed);
+  }
+  EXPECT_EQ(nlohmann::json::parse(indexed)["updated"], 1);
+  ExpectSameAnswers(sqlite, pg, test::ExpectedMembers({folder.p1, folder.p2}));
+}
+
+}  // namespace
+}  // namespace korvane
