@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <charconv>
 #include <memory>
 
 #include "calc/carbonation.h"
@@ -35,10 +35,12 @@ struct Range {
 // The long-age Liaoning standards state strengths with two decimals, the others with one.
 int StrengthDecimals(const MemberRecord& m) { return m.standard == 3 || m.standard == 4 ? 2 : 1; }
 
+// The digits printf's "%.*f" gives, at a fraction of its cost (one call per printed value).
 std::string Fixed(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  char buf[400];  // the longest double in fixed notation with a few decimals fits
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return "--";
+  return std::string(buf, end);
 }
 
 // The estimated strength as the views show it: "---" when the carbonation data do not meet

@@ -74,7 +74,9 @@ Result<std::string> GbkToUtf8(std::string_view gbk) {
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
-  Converter conv("UTF-8", "GBK");
+  // Opening a converter costs more than converting a field: listings convert thousands of
+  // names, so each thread keeps one (every conversion leaves it in its initial state).
+  thread_local Converter conv("UTF-8", "GBK");
   std::string result;
   std::size_t pos = 0;
   while (pos < gbk.size()) {
