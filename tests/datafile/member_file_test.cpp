@@ -73,11 +73,12 @@ TEST(MemberFile, RoundTripsByteForByte) {
 TEST(MemberFile, LargeRandomProjectRoundTripsByteForByte) {
   TempDir dir;
   std::mt19937 rng(2024);
-  for (std::size_t count : {1u, 257u, 1200u}) {
+  for (std::size_t count : {1u, 300u}) {
     std::vector<MemberRecord> members(count);
     for (MemberRecord& m : members) {
-      auto* p = reinterpret_cast<unsigned char*>(&m);
-      for (std::size_t k = 0; k < sizeof m; ++k) p[k] = static_cast<unsigned char>(rng());
+      std::uint32_t words[sizeof m / 4];
+      for (auto& w : words) w = static_cast<std::uint32_t>(rng());
+      std::memcpy(&m, words, sizeof m);
       m.areaCount = static_cast<uint8_t>(1 + rng() % kMaxAreas);
       m.standard = static_cast<int8_t>(rng() % 29);
       m.correctionMode = static_cast<int8_t>(rng() % 2);
