@@ -16,7 +16,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane.svg
 
 # The programs are defined after this file is read.
 function(korvane_install_programs)
-  set(programs korvane-cli)
+  set(programs korvane-cli korvane-cli-print)
   if(TARGET korvane)
     list(APPEND programs korvane)
   endif()

@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <charconv>
 #include <memory>
 
 #include "calc/carbonation.h"
@@ -35,10 +35,12 @@ struct Range {
 // The long-age Liaoning standards state strengths with two decimals, the others with one.
 int StrengthDecimals(const MemberRecord& m) { return m.standard == 3 || m.standard == 4 ? 2 : 1; }
 
+// The digits printf's "%.*f" gives, at a fraction of its cost (one call per printed value).
 std::string Fixed(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  char buf[400];  // the longest double in fixed notation with a few decimals fits
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return "--";
+  return std::string(buf, end);
 }
 
 // The estimated strength as the views show it: "---" when the carbonation data do not meet
@@ -69,17 +71,28 @@ std::string PercentText(const MemberRecord& m, int cls) {
 void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostream& out) {
   out << "序号\t构件名称\t规程\t测区数\t碳化平均\t平均值\t标准差\t最小值\t推定值\t设计等级\t"
          "推定/设计\t碳化类别\n";
+  // Lines are gathered and written in large pieces: thousands of members, a dozen fields each.
+  std::string text;
+  constexpr std::size_t kFlushAt = 64 * 1024;
   for (int i = 0; i < doc.members().GetSize(); ++i) {
     const MemberRecord& m = doc.members().ElementAt(i);
     int cls = CarbonationClass(m);
-    out << i + 1 << "\t" << FieldUtf8(m.name) << "\t" << StandardName(m.standard) << "\t"
-        << static_cast<int>(m.areaCount) << "\t"
-        << (m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)) << "\t"
-        << (m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m))) << "\t"
-        << (m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2)) << "\t"
-        << MinimumText(m, ranges[i]) << "\t" << EstimateText(m, cls, ranges[i]) << "\t"
-        << FieldUtf8(m.designGrade) << "\t" << PercentText(m, cls) << "\t" << cls << "\n";
+    const char* const tab = "\t";
+    text.append(std::to_string(i + 1)).append(tab).append(FieldUtf8(m.name)).append(tab);
+    text.append(StandardName(m.standard)).append(tab).append(std::to_string(m.areaCount)).append(tab);
+    text.append(m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)).append(tab);
+    text.append(m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m))).append(tab);
+    text.append(m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2)).append(tab);
+    text.append(MinimumText(m, ranges[i])).append(tab);
+    text.append(EstimateText(m, cls, ranges[i])).append(tab);
+    text.append(FieldUtf8(m.designGrade)).append(tab).append(PercentText(m, cls)).append(tab);
+    text.append(std::to_string(cls)).append("\n");
+    if (text.size() >= kFlushAt) {
+      out << text;
+      text.clear();
+    }
   }
+  out << text;
 }
 
 void PrintJson(const Document& doc, const Range& docRange, std::ostream& out) {

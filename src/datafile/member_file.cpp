@@ -1,11 +1,13 @@
 #include "datafile/member_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "records/file_io.h"
@@ -33,6 +35,20 @@ Result<UniqueFd> OpenForReading(const std::string& path, struct stat& st) {
   if (::fstat(fd.get(), &st) != 0) return Error{std::string(kMsgOpenFailed) + path};
   if (S_ISDIR(st.st_mode)) return Error{std::string(kMsgNotAFile) + path};
   return fd;
+}
+
+// A buffer of many megabytes is filled page by page on first touch; larger pages make that
+// a few faults instead of thousands. Only a hint: without it the buffer works the same.
+void AdviseLargeBuffer(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kPage = 4096;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
 }
 
 }  // namespace
@@ -66,21 +82,26 @@ Result<MemberFileContent> ReadMemberFileContent(const std::string& path) {
   MemberFileContent content;
   ReadAt(fd.get(), &content.staff, sizeof content.staff, kStaffOffset);
   ReadAt(fd.get(), &content.project, sizeof content.project, kProjectOffset);
-  content.members.reserve(static_cast<std::size_t>(count));
 
-  // Read in blocks of records: large projects load without one read per record.
-  const std::size_t kBlock = static_cast<std::size_t>(std::min<std::uint64_t>(256, count));
-  std::vector<MemberRecord> block(kBlock);
-  for (std::uint64_t first = 0; first < count; first += kBlock) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, count - first));
-    std::memset(block.data(), 0, n * sizeof(MemberRecord));
+  // The records go straight from the file into the storage the document keeps: no staging
+  // buffer, no copy per record. They are read in pieces that still sit in the cache when
+  // they are clamped, so the records are not fetched from memory a second time.
+  content.members.resize(static_cast<std::size_t>(count));
+  AdviseLargeBuffer(content.members.data(), content.members.size() * sizeof(MemberRecord));
+  constexpr std::size_t kPieceRecords = 64;
+  bool shortRead = false;
+  for (std::size_t first = 0; first < content.members.size(); first += kPieceRecords) {
+    const std::size_t n = std::min(kPieceRecords, content.members.size() - first);
+    char* piece = reinterpret_cast<char*>(content.members.data() + first);
+    const std::size_t want = n * sizeof(MemberRecord);
     // A short read (the file shrank meanwhile) leaves the rest of the records zero.
-    ReadAt(fd.get(), block.data(), n * sizeof(MemberRecord),
-           static_cast<off_t>(kMembersOffset + first * sizeof(MemberRecord)));
-    for (std::size_t i = 0; i < n; ++i) {
-      ClampLoadedRecord(block[i]);
-      content.members.push_back(block[i]);
+    const std::size_t got = shortRead ? 0 : ReadAt(fd.get(), piece, want,
+                                                   static_cast<off_t>(kMembersOffset + first * sizeof(MemberRecord)));
+    if (got < want) {
+      std::memset(piece + got, 0, want - got);
+      shortRead = true;
     }
+    for (std::size_t i = first; i < first + n; ++i) ClampLoadedRecord(content.members[i]);
   }
   return content;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "records/member_list.h"
 #include "records/member_record.h"
 #include "records/project_info.h"
 #include "records/result.h"
@@ -33,7 +34,7 @@ inline constexpr std::string_view kMsgNotAFile = "读取文件错误，所选的
 struct MemberFileContent {
   StaffNames staff{};
   ProjectInfo project{};
-  std::vector<MemberRecord> members;
+  MemberStorage members;
 };
 
 // Reads and checks a whole member data file. Each record gets the loader's clamps

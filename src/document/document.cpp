@@ -49,7 +49,7 @@ void Document::AppendMember(const MemberRecord& record) {
 void Document::AppendMembers(std::span<const MemberRecord> records) {
   if (records.empty()) return;
   const int first = members_.GetSize();
-  for (const MemberRecord& record : records) members_.Add(record);
+  members_.Append(records);
   SetModified(true);
   Notify(DocumentChange::MembersAdded, first);
 }
@@ -61,9 +61,14 @@ void Document::RemoveMember(int i) {
 }
 
 void Document::ResetMembers(std::vector<MemberRecord> records) {
-  members_.RemoveAll();
-  members_.Reserve(static_cast<int>(records.size()));
-  for (const auto& r : records) members_.Add(r);
+  members_.Assign(records);
+  currentMember_ = 0;
+  currentArea_ = 0;
+  Notify(DocumentChange::Reset);
+}
+
+void Document::AdoptMembers(MemberStorage&& records) {
+  members_.Assign(std::move(records));
   currentMember_ = 0;
   currentArea_ = 0;
   Notify(DocumentChange::Reset);
@@ -104,12 +109,12 @@ bool Document::ReadMemberFile(const std::string& path, bool append, UiPort& ui,
 
   if (append) {
     int first = members_.GetSize();
-    for (const auto& m : content->members) members_.Add(m);
+    members_.Append(content->members);
     Notify(DocumentChange::ProjectChanged);
     Notify(DocumentChange::MembersAdded, first);
   } else {
     currentPath_ = path;
-    ResetMembers(std::move(content->members));
+    AdoptMembers(std::move(content->members));
     Notify(DocumentChange::ProjectChanged);
     Notify(DocumentChange::PathChanged);
   }

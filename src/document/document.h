@@ -85,6 +85,8 @@ class Document {
 
  private:
   void Notify(DocumentChange change, int index = -1);
+  // ResetMembers without a copy: the list takes over the storage a file was read into.
+  void AdoptMembers(MemberStorage&& records);
 
   MemberList members_;
   ProjectInfo project_{};

@@ -81,7 +81,9 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
   if (std::all_of(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     return std::string(gbk);
   }
-  Converter conv("UTF-8", "GBK");
+  // Opening a converter costs more than converting a field: listings convert thousands of
+  // names, so each thread keeps one (every conversion leaves it in its initial state).
+  thread_local Converter conv("UTF-8", "GBK");
   std::string result;
   std::size_t pos = 0;
   while (pos < gbk.size()) {

@@ -68,6 +68,43 @@ TEST(MemberFile, RoundTripsByteForByte) {
   EXPECT_FALSE(doc.dataModified());
 }
 
+// Many records of random bytes (within the loader's clamps) come back byte for byte: the
+// whole file goes through the document's storage in one piece, across any block size.
+TEST(MemberFile, LargeRandomProjectRoundTripsByteForByte) {
+  TempDir dir;
+  std::mt19937 rng(2024);
+  for (std::size_t count : {1u, 300u}) {
+    std::vector<MemberRecord> members(count);
+    for (MemberRecord& m : members) {
+      std::uint32_t words[sizeof m / 4];
+      for (auto& w : words) w = static_cast<std::uint32_t>(rng());
+      std::memcpy(&m, words, sizeof m);
+      m.areaCount = static_cast<uint8_t>(1 + rng() % kMaxAreas);
+      m.standard = static_cast<int8_t>(rng() % 29);
+      m.correctionMode = static_cast<int8_t>(rng() % 2);
+      m.designGrade[0] = 'C';  // an empty grade is given a default in memory
+    }
+    std::vector<char> image = FileImage(members);
+    for (std::size_t k = 0; k < kMemberFileHeaderSize; ++k) {
+      // Random staff and project bytes; the rest of the header is magic, version and zeros.
+      if ((k >= kStaffOffset && k < kStaffOffset + sizeof(StaffNames)) ||
+          (k >= kProjectOffset && k < kProjectOffset + sizeof(ProjectInfo))) {
+        image[k] = static_cast<char>(rng());
+      }
+    }
+    WriteBytes(dir.file("big.KVRA"), image);
+
+    Document doc;
+    RecordingUi ui;
+    ASSERT_TRUE(doc.ReadMemberFile(dir.file("big.KVRA"), false, ui, {})) << count;
+    ASSERT_EQ(doc.members().GetSize(), static_cast<int>(count));
+    EXPECT_EQ(std::memcmp(&doc.members().ElementAt(static_cast<int>(count) - 1), &members.back(),
+                          sizeof(MemberRecord)), 0) << count;
+    ASSERT_TRUE(doc.WriteMemberFile(dir.file("out.KVRA")).ok());
+    EXPECT_TRUE(ReadBytes(dir.file("out.KVRA")) == image) << count;
+  }
+}
+
 TEST(MemberFile, RefusalsShowTheMessageAndLeaveTheDocument) {
   TempDir dir;
   WriteBytes(dir.file("good.KVRA"), FileImage({SampleMember(1)}));

@@ -12,11 +12,14 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 unset KORVANE_APP_DIR
 export XDG_CONFIG_HOME="$prefix/config" HOME="$prefix/home"
 cd "$prefix"
-test -x bin/korvane-cli && test -x bin/korvane
+test -x bin/korvane-cli && test -x bin/korvane-cli-print && test -x bin/korvane
 test -f share/korvane/Info/全国旧版.CALC
 bin/korvane-cli demo demo.KVRA --members 6 --seed 4 >/dev/null
 # Exit 0 only when every rule file the members need was found.
 bin/korvane-cli evaluate demo.KVRA --write evaluated.KVRA >/dev/null
+# The print command runs in its installed companion program.
+bin/korvane-cli print demo.KVRA --pdf demo.pdf >/dev/null
+test -s demo.pdf
 QT_QPA_PLATFORM=offscreen bin/korvane --screenshot shot.png demo.KVRA
 test -s shot.png
 
