@@ -16,7 +16,8 @@ using test::TempDir;
 
 void ExpectValue(const nlohmann::json& j, const BatchValue& v) {
   switch (v.state) {
-    case BatchValue::State::NotComputed: EXPECT_TRUE(j.is_null()) << j; break;
+    case BatchValue::State::NotComputed:
+    case BatchValue::State::OutOfRange: EXPECT_TRUE(j.is_null()) << j; break;
     case BatchValue::State::Rejected: EXPECT_EQ(j, "--"); break;
     case BatchValue::State::Value: EXPECT_EQ(j.get<double>(), v.value); break;
   }
@@ -101,8 +102,11 @@ TEST(CliBatch, AMemberBelowTheRangeLeavesTheBatchWithoutEstimate) {
   auto before = RunCli({"batch", dir.file("d.KVRA"), "--all", "--json"});
   ASSERT_EQ(before.exitCode, 0) << before.err;
   auto demo = nlohmann::json::parse(before.out);
-  ASSERT_TRUE(demo["reason"].is_null()) << before.out;  // the demonstration batch is in range
-  ASSERT_TRUE(demo["estimated"].is_number()) << before.out;
+  // The demonstration batch is in range (its basis-0 estimate may be rejected for its spread).
+  ASSERT_EQ(demo["belowRange"], 0) << before.out;
+  ASSERT_TRUE(demo["mean"].is_number()) << before.out;
+  auto interval = RunCli({"batch", dir.file("d.KVRA"), "--all", "--json", "--basis", "2"});
+  ASSERT_TRUE(nlohmann::json::parse(interval.out)["upper"].is_number()) << interval.out;
 
   for (const char* basis : {"0", "1", "2"}) {
     SCOPED_TRACE(basis);

@@ -42,7 +42,8 @@ struct ProjectWithoutOneRuleFile {
 
 TEST(CliChosenRules, OnlyThePrintedOrReportedMembersNeedTheirRuleFiles) {
   ProjectWithoutOneRuleFile p;
-  ASSERT_TRUE(fs::exists(std::string(KORVANE_BIN_DIR) + "/Info/" + kMissingFile));
+  ASSERT_FALSE(fs::exists(p.app + "/Info/" + kMissingFile));
+  ASSERT_TRUE(fs::exists(p.app + "/Info/全国旧版.CALC"));
   struct Case {
     std::vector<std::string> args;
     std::string output;

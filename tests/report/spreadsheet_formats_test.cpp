@@ -188,7 +188,7 @@ TEST_F(SpreadsheetFormats, EveryMemberBlockPrintsOnAPageOfItsOwnWithItsNumberFor
   EXPECT_EQ(one.printArea, "报告!$A$1:$Z$34");
 }
 
-std::string Run(const std::string& command) {
+std::string CommandOutput(const std::string& command) {
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buf[4096];
@@ -228,13 +228,13 @@ TEST_F(SpreadsheetFormats, AnOfficeSuitePrintsOneMemberBlockPerPage) {
     SCOPED_TRACE(c.format);
     const std::string pdf = dir.file("pdf/f" + std::to_string(c.format) + ".pdf");
     std::smatch m;
-    const std::string info = Run("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     ASSERT_TRUE(std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) << info;
     EXPECT_EQ(std::stoi(m[1]), 3);
     EXPECT_NE(info.find("595.") , std::string::npos) << info;  // A4 portrait: 595 points wide
     for (int page = 1; page <= 3; ++page) {
       const std::string text = std::regex_replace(
-          Run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -"),
+          CommandOutput("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -"),
           std::regex("\\s+"), "");
       EXPECT_NE(text.find("回弹法检测混凝土抗压强度"), std::string::npos) << page;
       EXPECT_NE(text.find(c.last), std::string::npos) << page << text;
