@@ -118,8 +118,8 @@ TEST(BatchPanel, JgjRejectsTheBatchesTheStandardRejects) {
     double mean;
     double deviation;
     bool rejected;
-  } cases[] = {{24.0, 4.6, true}, {25.0, 6.0, true}, {60.0, 6.0, true},
-               {60.1, 6.0, false}, {26.0, 5.4, false}, {25.0, 5.0, false}};
+  } cases[] = {{24.0, 4.6, true}, {25.0, 6.0, true}, {54.0, 6.0, true},
+               {54.0, 5.4, false}, {26.0, 5.4, false}, {25.0, 5.0, false}};
   for (const auto& c : cases) {
     BatchPanes p(1);
     SetStrengths(p, 0, MeanAndDeviation(c.mean, c.deviation));
@@ -134,6 +134,13 @@ TEST(BatchPanel, JgjRejectsTheBatchesTheStandardRejects) {
       EXPECT_NEAR(p.batch->values().estimated, c.mean - 1.645 * c.deviation, 0.051);
     }
   }
+  // A mean above 60.0 needs areas above the curve's range: no estimate at all.
+  BatchPanes p(1);
+  SetStrengths(p, 0, MeanAndDeviation(60.1, 6.0));
+  p.app.SetTicked(0, true);
+  p.batch->RunBatchCommand();
+  EXPECT_EQ(Box(p, "1015"), "---");
+  EXPECT_EQ(Box(p, "1321"), "---");
 }
 
 TEST(BatchPanel, JgjTestsTheMeanAndDeviationOfTheLastComputation) {
