@@ -11,6 +11,15 @@ namespace {
 // More names than this make the question taller than a screen: the rest are counted.
 constexpr std::size_t kNamedFaults = 8;
 
+bool HasReadings(const MemberRecord& m) {
+  for (const auto& area : m.readings) {
+    for (uint8_t r : area) {
+      if (r > 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<MemberRuleFault> FindMemberRuleFaults(const MemberList& members,
@@ -21,6 +30,8 @@ std::vector<MemberRuleFault> FindMemberRuleFaults(const MemberList& members,
   for (int i : chosen) {
     if (i < 0 || i >= members.GetSize()) continue;
     const MemberRecord& m = members.ElementAt(i);
+    // Without readings nothing is computed from the rules: a blank record form prints as is.
+    if (!HasReadings(m)) continue;
     const int standard = m.standard >= 0 && m.standard < kStandardCount ? m.standard : kDefaultStandard;
     const RuleFileStatus& file =
         health.Check(ctx, MemberRuleFileName(standard, m.pumped, m.surface));

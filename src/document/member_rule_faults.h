@@ -21,7 +21,7 @@ struct MemberRuleFault {
   RuleFileStatus file;    // the rule file it loads, missing or damaged
 };
 
-// The chosen members (indexes) whose rule file cannot be used, in the order given.
+// The chosen members (indexes) with readings whose rule file cannot be used, in the order given.
 std::vector<MemberRuleFault> FindMemberRuleFaults(const MemberList& members,
                                                   std::span<const int> chosen,
                                                   const CalcContext& ctx);

@@ -86,7 +86,8 @@ TEST(ReportCommand, ReportedMembersWithoutRulesAreLeftOutWhenTheUserAgrees) {
   test::Window w;
   std::filesystem::create_directories(w.dataDir + "Info");
   test::WriteBytes(w.dataDir + "Info/辽宁规程.CALC", std::vector<char>(40, 'z'));
-  const MemberRecord first = w.app.document().members().ElementAt(0);
+  MemberRecord first = w.app.document().members().ElementAt(0);
+  for (auto& r : first.readings[0]) r = 30;  // measured: its results need the rules
   MemberRecord without = first;
   without.standard = 2;
   ASSERT_TRUE(SetFieldUtf8(without.name, "无规程柱"));
