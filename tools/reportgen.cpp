@@ -17,6 +17,10 @@
 //   box A1:Z25                   cells with thin borders (filled cells keep them)
 //   cell A1 TEXT                 a label (a leading "!" makes it bold)
 //   merge A1:Z1                  merged cells
+//   format A11:A20 0.0           number format of cells that get numbers ("0.0", "0.00")
+//   left A3:A8                   labels aligned left
+//   page portrait [fit-width]    paper orientation (A4); fit-width scales the columns to the page
+//   print A1:Z25                 the print area (the writer extends it over copied blocks)
 // Usage: korvane_reportgen SOURCE_DIR REPORT_DIR
 
 #include <cstdio>
@@ -249,10 +253,88 @@ CellPos Pos(const std::string& a) {
   return p;
 }
 
+// A cell of a spreadsheet source: its label and how it is drawn.
+struct SheetCell {
+  std::string text;
+  bool border = false;
+  bool bold = false;
+  bool left = false;        // aligned left rather than centred
+  std::string numberFormat;  // "0.0", "0.00"; empty for General
+};
+
+// The cell formats (xf) the cells use, in order of first use; 0 is the plain default.
+struct SheetStyles {
+  std::vector<SheetCell> xfs{SheetCell{}};
+  std::vector<std::string> formats;  // custom number formats, ids from 164
+  int Index(const SheetCell& c) {
+    for (std::size_t i = 0; i < xfs.size(); ++i) {
+      const SheetCell& x = xfs[i];
+      if (x.border == c.border && x.bold == c.bold && x.left == c.left && x.numberFormat == c.numberFormat) {
+        return static_cast<int>(i);
+      }
+    }
+    xfs.push_back(c);
+    if (!c.numberFormat.empty() && FormatId(c.numberFormat) < 0) formats.push_back(c.numberFormat);
+    return static_cast<int>(xfs.size() - 1);
+  }
+  int FormatId(const std::string& code) const {
+    if (code.empty()) return 0;
+    if (code == "0") return 1;
+    if (code == "0.00") return 2;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+      if (formats[i] == code) return 164 + static_cast<int>(i);
+    }
+    return -1;
+  }
+  std::string Xml() const {
+    std::string x = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    if (!formats.empty()) {
+      x += "<numFmts count=\"" + std::to_string(formats.size()) + "\">";
+      for (std::size_t i = 0; i < formats.size(); ++i) {
+        x += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"" + Escape(formats[i]) + "\"/>";
+      }
+      x += "</numFmts>";
+    }
+    x += "<fonts count=\"2\"><font><sz val=\"9\"/><name val=\"宋体\"/><charset val=\"134\"/></font>"
+         "<font><b/><sz val=\"9\"/><name val=\"宋体\"/><charset val=\"134\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+         "<border><left style=\"thin\"/><right style=\"thin\"/><top style=\"thin\"/><bottom style=\"thin\"/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    x += "<cellXfs count=\"" + std::to_string(xfs.size()) + "\">";
+    for (const SheetCell& c : xfs) {
+      const int fmt = FormatId(c.numberFormat);
+      x += "<xf numFmtId=\"" + std::to_string(fmt) + "\" fontId=\"" + (c.bold ? "1" : "0") +
+           "\" fillId=\"0\" borderId=\"" + (c.border ? "1" : "0") + "\" xfId=\"0\"";
+      if (fmt) x += " applyNumberFormat=\"1\"";
+      if (c.bold) x += " applyFont=\"1\"";
+      if (c.border) x += " applyBorder=\"1\"";
+      if (c.border || c.bold || c.left) {
+        x += std::string(" applyAlignment=\"1\"><alignment horizontal=\"") + (c.left ? "left" : "center") +
+             "\" vertical=\"center\"/></xf>";
+      } else {
+        x += "/>";
+      }
+    }
+    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+    return x;
+  }
+};
+
+template <class F>
+void ForRange(const std::string& ref, F f) {
+  auto r = Split(ref, ':');
+  CellPos a = Pos(r[0]), z = Pos(r.size() > 1 ? r[1] : r[0]);
+  for (int row = a.row; row <= z.row; ++row)
+    for (int c = a.col; c <= z.col; ++c) f(row, c);
+}
+
 bool BuildSheet(std::istream& in, korvane::ZipPackage& out, std::string& error) {
-  std::map<int, std::map<int, std::pair<std::string, int>>> cells;  // row -> col -> (text, style)
+  std::map<int, std::map<int, SheetCell>> cells;  // row -> col -> cell
   std::map<int, double> widths;
   std::vector<std::string> merges;
+  bool portrait = false, fitWidth = false;
+  std::string printArea;
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -270,27 +352,35 @@ bool BuildSheet(std::istream& in, korvane::ZipPackage& out, std::string& error) 
       int a = korvane::ColumnNumber(r[0]), z = korvane::ColumnNumber(r.size() > 1 ? r[1] : r[0]);
       for (int c = a; c <= z; ++c) widths[c] = std::stod(rest);
     } else if (cmd == "box") {
-      auto r = Split(ref, ':');
-      CellPos a = Pos(r[0]), z = Pos(r.size() > 1 ? r[1] : r[0]);
-      for (int row = a.row; row <= z.row; ++row)
-        for (int c = a.col; c <= z.col; ++c) cells[row][c].second = 1;
+      ForRange(ref, [&](int row, int c) { cells[row][c].border = true; });
     } else if (cmd == "cell") {
       CellPos p = Pos(ref);
-      auto& cell = cells[p.row][p.col];
+      SheetCell& cell = cells[p.row][p.col];
       bool bold = !rest.empty() && rest[0] == '!';
-      cell.first = bold ? rest.substr(1) : rest;
-      if (bold) cell.second = 2;
+      cell.text = bold ? rest.substr(1) : rest;
+      if (bold) cell.bold = cell.border = true;
     } else if (cmd == "merge") {
       merges.push_back(ref);
+    } else if (cmd == "format") {
+      ForRange(ref, [&](int row, int c) { cells[row][c].numberFormat = rest; });
+    } else if (cmd == "left") {
+      ForRange(ref, [&](int row, int c) { cells[row][c].left = true; });
+    } else if (cmd == "page") {
+      portrait = ref == "portrait";
+      fitWidth = rest == "fit-width";
+    } else if (cmd == "print") {
+      printArea = ref;
     } else {
       error = "line " + std::to_string(n) + ": cannot read \"" + line + "\"";
       return false;
     }
   }
+  SheetStyles styles;
   std::string sheet = std::string(kXmlHead) +
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-      "<sheetFormatPr defaultRowHeight=\"15\"/>";
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+  if (fitWidth) sheet += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+  sheet += "<sheetFormatPr defaultRowHeight=\"15\"/>";
   if (!widths.empty()) {
     sheet += "<cols>";
     for (auto [c, w] : widths) {
@@ -304,11 +394,12 @@ bool BuildSheet(std::istream& in, korvane::ZipPackage& out, std::string& error) 
     sheet += "<row r=\"" + std::to_string(row) + "\">";
     for (const auto& [col, cell] : cols) {
       std::string a = korvane::CellAddress(col, row);
-      sheet += "<c r=\"" + a + "\"" + (cell.second ? " s=\"" + std::to_string(cell.second) + "\"" : std::string());
-      if (cell.first.empty()) {
+      const int style = styles.Index(cell);
+      sheet += "<c r=\"" + a + "\"" + (style ? " s=\"" + std::to_string(style) + "\"" : std::string());
+      if (cell.text.empty()) {
         sheet += "/>";
       } else {
-        sheet += " t=\"inlineStr\"><is><t>" + Escape(cell.first) + "</t></is></c>";
+        sheet += " t=\"inlineStr\"><is><t>" + Escape(cell.text) + "</t></is></c>";
       }
     }
     sheet += "</row>";
@@ -320,7 +411,20 @@ bool BuildSheet(std::istream& in, korvane::ZipPackage& out, std::string& error) 
     sheet += "</mergeCells>";
   }
   sheet += "<pageMargins left=\"0.4\" right=\"0.4\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/>"
-           "<pageSetup paperSize=\"9\" orientation=\"landscape\"/></worksheet>";
+           "<pageSetup paperSize=\"9\" orientation=\"" + std::string(portrait ? "portrait" : "landscape") + "\"" +
+           (fitWidth ? " fitToWidth=\"1\" fitToHeight=\"0\"" : "") + "/></worksheet>";
+  std::string definedNames;
+  if (!printArea.empty()) {
+    auto r = Split(printArea, ':');
+    auto absolute = [](const std::string& a) {
+      CellPos p = Pos(a);
+      std::string letters = korvane::CellAddress(p.col, 1);
+      letters.pop_back();
+      return "$" + letters + "$" + std::to_string(p.row);
+    };
+    definedNames = "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">报告!" +
+                   absolute(r[0]) + ":" + absolute(r.size() > 1 ? r[1] : r[0]) + "</definedName></definedNames>";
+  }
 
   korvane::ZipPackage p;
   p.Put("[Content_Types].xml", std::string(kXmlHead) +
@@ -338,24 +442,13 @@ bool BuildSheet(std::istream& in, korvane::ZipPackage& out, std::string& error) 
   p.Put("xl/workbook.xml", std::string(kXmlHead) +
       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-      "<sheets><sheet name=\"报告\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+      "<sheets><sheet name=\"报告\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" + definedNames + "</workbook>");
   p.Put("xl/_rels/workbook.xml.rels", std::string(kXmlHead) +
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
       "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
       "</Relationships>");
-  p.Put("xl/styles.xml", std::string(kXmlHead) +
-      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-      "<fonts count=\"2\"><font><sz val=\"9\"/><name val=\"宋体\"/><charset val=\"134\"/></font>"
-      "<font><b/><sz val=\"9\"/><name val=\"宋体\"/><charset val=\"134\"/></font></fonts>"
-      "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
-      "<borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border>"
-      "<border><left style=\"thin\"/><right style=\"thin\"/><top style=\"thin\"/><bottom style=\"thin\"/><diagonal/></border></borders>"
-      "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-      "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-      "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\"/></xf>"
-      "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyFont=\"1\" applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\"/></xf></cellXfs>"
-      "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>");
+  p.Put("xl/styles.xml", std::string(kXmlHead) + styles.Xml());
   p.Put("xl/worksheets/sheet1.xml", sheet);
   out = std::move(p);
   return true;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/application.h"
@@ -66,6 +67,15 @@ void ApplyScene(korvane::Application& app, korvane::MainWindow& frame,
     if (i < count) app.SetTicked(i, true);
   }
   if (options.select && *options.select < count) app.SetCurrentMember(*options.select);
+  // The status line names the opened file as the command line gave it, relative to the
+  // working folder: a picture for the documentation shows no folder of the machine it was
+  // made on.
+  const std::string& path = app.document().currentPath();
+  if (options.screenshot && !path.empty()) {
+    std::error_code error;
+    const auto relative = std::filesystem::proximate(path, error);
+    if (!error && !relative.empty() && *relative.begin() != "..") app.ShowStatus(relative.string());
+  }
   if (options.batch && !options.dialog) {
     if (auto* batch = frame.findChild<korvane::BatchPanel*>(QStringLiteral("dlg134"))) {
       batch->RunBatchCommand();

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "document/member_rule_faults.h"
 #include "print/printed_members.h"
 #include "qtprint/page_render.h"
 #include "settings/settings_file_names.h"
@@ -26,15 +27,26 @@ void ShowRefusal(Application& app, const std::string& message) {
 // The printer (or the file of a PDF printer) could not be opened: nothing was printed.
 constexpr const char* kPrinterFailedMessage = "无法开始打印：打印机或输出文件无法打开。";
 
+std::vector<int> AllPrintedMembers(Application& app) {
+  const Document& doc = app.document();
+  return PrintedMembers(app.TickedMembers(), doc.currentMember(), doc.members().GetSize());
+}
+
 }  // namespace
 
-PrintJob JobFromApplication(Application& app) {
+PrintJob JobFromApplication(Application& app) { return JobFromApplication(app, AllPrintedMembers(app)); }
+
+std::optional<std::vector<int>> MembersToPrint(Application& app) {
+  return LeaveOutMembersWithoutRules(AllPrintedMembers(app), app.document().members(), app.calc(), app.ui());
+}
+
+PrintJob JobFromApplication(Application& app, std::span<const int> chosen) {
   const Document& doc = app.document();
   PrintJob job;
   job.config = app.printConfig();
   const MemberList& members = doc.members();
-  for (int i : PrintedMembers(app.TickedMembers(), doc.currentMember(), members.GetSize())) {
-    job.members.push_back(members.ElementAt(i));
+  for (int i : chosen) {
+    if (i >= 0 && i < members.GetSize()) job.members.push_back(members.ElementAt(i));
   }
   job.project = doc.project();
   job.staff = doc.staff();
@@ -50,13 +62,23 @@ void PreparePrinter(QPrinter& printer, const PrintConfig& config) {
 }
 
 Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer) {
-  PrintJob job = JobFromApplication(app);
+  return ComposeForPrinter(app, printer, AllPrintedMembers(app));
+}
+
+Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer,
+                                       std::span<const int> members) {
+  PrintJob job = JobFromApplication(app, members);
   job.device = PrinterMetrics(printer);
   return PageComposer::Create(std::move(job));
 }
 
 bool PrintTo(Application& app, QPrinter& printer) {
-  auto composer = ComposeForPrinter(app, printer);
+  auto members = MembersToPrint(app);
+  return members && PrintTo(app, printer, *members);
+}
+
+bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members) {
+  auto composer = ComposeForPrinter(app, printer, members);
   if (!composer) {
     ShowRefusal(app, composer.error());
     return false;
@@ -75,7 +97,9 @@ bool PrintTo(Application& app, QPrinter& printer) {
 
 std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
                                                       QWidget* parent) {
-  auto composer = ComposeForPrinter(app, printer);
+  auto members = MembersToPrint(app);
+  if (!members) return nullptr;
+  auto composer = ComposeForPrinter(app, printer, *members);
   if (!composer) {
     ShowRefusal(app, composer.error());
     return nullptr;
@@ -85,8 +109,8 @@ std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter
   dialog->setWindowTitle(QString::fromUtf8("打印预览"));
   // The preview may change the orientation or page: the pages are composed again for it.
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [&app](QPrinter* target) {
-                     auto pages = ComposeForPrinter(app, *target);
+                   [&app, chosen = std::move(*members)](QPrinter* target) {
+                     auto pages = ComposeForPrinter(app, *target, chosen);
                      if (!pages) {
                        // The pages stay blank; say why (an orientation without room, say).
                        ShowRefusal(app, pages.error());
@@ -107,7 +131,9 @@ void RegisterPrintCommands(MainWindow& window) {
   window.SetDocumentCommand(cmd::kPrint, [&window, &app] {
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer, app.printConfig());
-    auto composer = ComposeForPrinter(app, printer);
+    auto members = MembersToPrint(app);
+    if (!members) return;
+    auto composer = ComposeForPrinter(app, printer, *members);
     if (!composer) {
       ShowRefusal(app, composer.error());
       return;
@@ -116,7 +142,7 @@ void RegisterPrintCommands(MainWindow& window) {
     dialog.setMinMax(1, composer->PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(app, printer);  // a failure has shown its message
+    PrintTo(app, printer, *members);  // a failure has shown its message
   });
   window.SetDocumentCommand(cmd::kPrintPreview, [&window, &app] {
     QPrinter printer(QPrinter::HighResolution);

@@ -4,6 +4,9 @@
 
 #include <QPrinter>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "print/page_composer.h"
 #include "print/print_job.h"
@@ -23,21 +26,31 @@ void RegisterPrintCommands(MainWindow& window);
 // The job's inputs from the application: print configuration, printed members in list
 // order, project, personnel, people list, basis and the data folder (device not set).
 PrintJob JobFromApplication(Application& app);
+// The same for the given members (indexes, in list order).
+PrintJob JobFromApplication(Application& app, std::span<const int> members);
+
+// The members a print prints (ticked, or the current one) that have their rule files: when
+// some lack theirs, the user is asked whether to leave them out. Nothing when declined.
+std::optional<std::vector<int>> MembersToPrint(Application& app);
 
 // A4 in the configured orientation, the way every print job prepares the printer.
 void PreparePrinter(QPrinter& printer, const PrintConfig& config);
 
-// The job composed for the printer's printable area.
+// The job composed for the printer's printable area (all printed members, or the given ones).
 Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer);
+Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer,
+                                       std::span<const int> members);
 
 // Composes and prints the job's pages (the printer's page range when one was chosen). A
 // refused job, or a printer that cannot be opened, shows its message and prints nothing.
-// False when nothing was printed.
+// False when nothing was printed. Without members given, MembersToPrint chooses them.
 bool PrintTo(Application& app, QPrinter& printer);
+bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members);
 
 // The preview window over the prepared printer, or nullptr (message shown) when the
-// configuration refuses the job. A job refused when the preview composes it again (after a
-// change of orientation) shows its message too.
+// configuration refuses the job or the user declined to leave out members without rules. A
+// job refused when the preview composes it again (after a change of orientation) shows its
+// message too.
 std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
                                                       QWidget* parent);
 

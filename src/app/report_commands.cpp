@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "app/application.h"
+#include "document/member_rule_faults.h"
 #include "report/make_report.h"
 #include "report/report_input.h"
 #include "ui/member_rules_info.h"
@@ -52,6 +53,19 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
   if (Status s = CheckReport(format, in); !s) {
     app.ui().ShowMessage(s.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
     return;
+  }
+  // Only the reported members need their rule files; those without may be left out.
+  const std::vector<int> reported = in.Reported();
+  auto kept = LeaveOutMembersWithoutRules(reported, members, app.calc(), app.ui());
+  if (!kept) return;
+  if (kept->size() != reported.size()) {
+    std::fill(ticked.begin(), ticked.end(), 0);
+    for (int i : *kept) ticked[static_cast<std::size_t>(i)] = 1;
+    in.ticked = ticked;
+    if (Status s = CheckReport(format, in); !s) {
+      app.ui().ShowMessage(s.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+      return;
+    }
   }
 
   QProgressDialog progress(QStringLiteral("正在生成报告……"), QStringLiteral("取消"), 0, 100, parent);

@@ -1,6 +1,7 @@
 #include "calc/batch_evaluation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -9,25 +10,42 @@
 #include "records/member_helpers.h"
 
 namespace korvane {
+namespace {
+
+constexpr double kRangeTolerance = 0.00001;
+
+std::string Format(const char* format, double a, double b) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+}  // namespace
 
 std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecord> members,
                                                      std::span<const int> ticked) {
   std::vector<double> values;
   std::vector<float> cores;
   int mode = -1;
+  BatchStatisticsResult r;
   for (int index : ticked) {
     if (index < 0 || static_cast<std::size_t>(index) >= members.size()) continue;
     const MemberRecord& m = members[static_cast<std::size_t>(index)];
     if (mode < 0) mode = m.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;
     const int n = AreaCount(m);
     for (int i = 0; i < n; ++i) {
-      values.push_back(m.convertedStrength[i]);
-      cores.push_back(m.coreStrength[i]);
+      const double converted = m.convertedStrength[i];
+      const bool below = !(converted >= kBatchRangeLow - kRangeTolerance);
+      const bool above = converted > kBatchRangeHigh + kRangeTolerance;
+      if (below) ++r.belowRange;
+      if (above) ++r.aboveRange;
+      values.push_back(converted);
+      // A core beside a stand-in value says nothing about the curve: it takes no part.
+      cores.push_back(below || above ? 0.0f : m.coreStrength[i]);
     }
   }
   if (values.empty()) return std::nullopt;
 
-  BatchStatisticsResult r;
   r.areaCount = static_cast<int>(values.size());
   r.correctionMode = mode;
   const CoreSums sums = SumCores(cores, values, mode);
@@ -43,6 +61,15 @@ std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecor
     if (v < minimum) minimum = v;
     if (v > maximum) maximum = v;
   }
+  r.minimum = RoundHalfEven(minimum, 1);
+  r.maximum = maximum;
+  if (r.OutOfRange()) {
+    // Stand-in values are no strengths: nothing is summed from them.
+    r.mean = -1.0;
+    r.stdDev = -1.0;
+    r.estimated = 0.0;
+    return r;
+  }
   const double mean = sum / r.areaCount;
   if (r.areaCount > 1) {
     double squares = 0.0;
@@ -50,8 +77,6 @@ std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecor
     r.stdDev = RoundHalfEven(std::sqrt(squares / (r.areaCount - 1)), 2);
   }
   r.mean = RoundHalfEven(mean, 1);
-  r.minimum = RoundHalfEven(minimum, 1);
-  r.maximum = maximum;
   // A single area has no deviation: its estimate is the value itself.
   r.estimated = r.areaCount > 1 ? RoundHalfEven(r.mean - 1.645 * r.stdDev, 1) : r.minimum;
   return r;
@@ -60,6 +85,15 @@ std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecor
 BatchEstimateResult BatchEstimate(const BatchStatisticsResult& stats,
                                   const BatchSettings& settings) {
   BatchEstimateResult out;
+  if (stats.OutOfRange()) {
+    // The same rule under every basis: no estimate from stand-in values.
+    if (settings.basis == 0) {
+      out.estimated = BatchValue::OutOfRange();
+    } else {
+      out.upper = out.lower = BatchValue::OutOfRange();
+    }
+    return out;
+  }
   const double m = stats.mean;
   const double s = stats.stdDev;
   if (settings.basis == 0) {
@@ -87,6 +121,36 @@ BatchEstimateResult BatchEstimate(const BatchStatisticsResult& stats,
     out.lower = BatchValue::Of(m - k.k2 * s);
   }
   return out;
+}
+
+std::string BatchRejectionReason(const BatchStatisticsResult& stats, const BatchSettings& settings) {
+  if (stats.OutOfRange()) return "不能按批推定：" + std::string(kBatchOutOfRangeReason);
+  BatchEstimateResult result = BatchEstimate(stats, settings);
+  const double m = stats.mean;
+  const double s = stats.stdDev;
+  if (settings.basis == 0) {
+    if (result.estimated.state != BatchValue::State::Rejected) return {};
+    if (m < 25.0) {
+      return Format("不能按批推定：平均值 %.1f MPa 小于 25.0 MPa，标准差 %.2f MPa 大于 4.50 MPa", m, s);
+    }
+    return Format("不能按批推定：平均值 %.1f MPa 在 25.0～60.0 MPa 之间，标准差 %.2f MPa 大于 5.50 MPa",
+                  m, s);
+  }
+  if (result.upper.computed() && result.lower.computed()) return {};
+  if (s < 0.0) return "不能按批推定：只有一个测区，没有标准差";
+  return "不能按批推定：推定区间的上限值小于下限值";
+}
+
+std::string BatchMinimumText(const BatchStatisticsResult& stats) {
+  if (stats.belowRange > 0) return Format("<%.1f", kBatchRangeLow, 0.0);
+  if (stats.aboveRange > 0 && stats.minimum > kBatchRangeHigh) return Format(">%.1f", kBatchRangeHigh, 0.0);
+  return Format("%.1f", stats.minimum, 0.0);
+}
+
+std::string BatchMaximumText(const BatchStatisticsResult& stats) {
+  if (stats.aboveRange > 0) return Format(">%.1f", kBatchRangeHigh, 0.0);
+  if (stats.belowRange > 0 && stats.maximum < kBatchRangeLow) return Format("<%.1f", kBatchRangeLow, 0.0);
+  return Format("%.1f", stats.maximum, 0.0);
 }
 
 std::string_view BasisText(int basisIndex) {

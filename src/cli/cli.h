@@ -5,8 +5,9 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <utility>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calc_context.h"
@@ -54,8 +55,16 @@ struct LoadedProject {
   CalcContext calc;
   std::vector<std::pair<double, double>> ranges;
 };
+// Refuses the project when any member's rule file is missing or damaged, unless the caller
+// checks the members it uses itself (allowRuleFaults; see RefuseMembersWithoutRules).
 Result<std::unique_ptr<LoadedProject>> LoadEvaluated(const std::string& path,
                                                      const std::optional<std::string>& appDir,
-                                                     bool ageCorrection, std::ostream& err);
+                                                     bool ageCorrection, std::ostream& err,
+                                                     bool allowRuleFaults = false);
+
+// Names each chosen member whose rule file is missing or damaged, with the file, on err;
+// true when there is any (the command then fails).
+bool RefuseMembersWithoutRules(const std::string& path, const LoadedProject& project,
+                               std::span<const int> chosen, std::ostream& err);
 
 }  // namespace korvane::cli

@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/stderr_ui.h"
 #include "document/document.h"
+#include "document/member_rule_faults.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 
@@ -160,7 +161,8 @@ void PrintCsv(const Document& doc, std::ostream& out) {
 
 Result<std::unique_ptr<LoadedProject>> LoadEvaluated(const std::string& path,
                                                      const std::optional<std::string>& appDir,
-                                                     bool ageCorrection, std::ostream& err) {
+                                                     bool ageCorrection, std::ostream& err,
+                                                     bool allowRuleFaults) {
   auto ctx = MakeCalcContext(appDir, ageCorrection, err);
   if (!ctx) return Error{ctx.error()};
   auto project = std::make_unique<LoadedProject>();
@@ -179,12 +181,21 @@ Result<std::unique_ptr<LoadedProject>> LoadEvaluated(const std::string& path,
   // Each missing or damaged rule file was named once on stderr; results computed without
   // rules would be zeros, so the command fails instead of passing them on.
   const auto& failures = project->calc.cache->passFailures();
-  if (!failures.empty()) {
+  if (!failures.empty() && !allowRuleFaults) {
     return Error{path + ": " + std::to_string(failures.size()) +
                  (failures.size() == 1 ? " rule file" : " rule files") +
                  " missing or damaged; nothing evaluated"};
   }
   return project;
+}
+
+bool RefuseMembersWithoutRules(const std::string& path, const LoadedProject& project,
+                               std::span<const int> chosen, std::ostream& err) {
+  const auto faults = FindMemberRuleFaults(project.document.members(), chosen, project.calc);
+  for (const MemberRuleFault& f : faults) {
+    err << path << ": member " << f.member << ": " << MemberRuleFaultText(f) << "\n";
+  }
+  return !faults.empty();
 }
 
 int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -48,7 +48,9 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const SettingsRecord& settings = folder->settings;
 
   const std::string& path = parsed->positional[0];
-  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err);
+  // Only the printed members need their rule files; they are checked once chosen.
+  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err,
+                              /*allowRuleFaults=*/true);
   if (!loaded) {
     err << loaded.error() << "\n";
     return kExitBadInput;
@@ -67,6 +69,8 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   } else {
     for (int i = 0; i < members.GetSize(); ++i) chosen.push_back(i);
   }
+
+  if (RefuseMembersWithoutRules(path, **loaded, chosen, err)) return kExitBadInput;
 
   PrintJob job;
   job.config = LoadPrintConfig(paths.DataFile(kPrintConfigFileName));

@@ -82,7 +82,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   const std::string& path = parsed->positional[0];
-  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err);
+  // Only the reported members need their rule files; they are checked once chosen.
+  auto loaded = LoadEvaluated(path, parsed->Value("--app-dir"), settings.ageCorrection != 0, err,
+                              /*allowRuleFaults=*/true);
   if (!loaded) {
     err << loaded.error() << "\n";
     return kExitBadInput;
@@ -103,9 +105,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   ReportInput input;
   input.members = &members;
-  input.project = &project.document.project();
   input.ticked = ticked;
   input.currentMember = 0;
+  if (RefuseMembersWithoutRules(path, project, input.Reported(), err)) return kExitBadInput;
+  input.project = &project.document.project();
   input.basisIndex = basis;
   input.today = TodayLocal();
   input.range = [&](const MemberRecord& m) {

@@ -185,9 +185,16 @@ Result<FillData> BuildBuildingSummary(const ReportInput& in, bool withBuildingNu
       if (stats) {
         BatchEstimateResult est = BatchEstimate(*stats, BatchSettings{});
         group.Set("n", Format("%d", stats->areaCount));
-        group.Set("mean", Format("%.1f", stats->mean));
-        group.Set("stdDev", Format("%.2f", stats->stdDev));
-        group.Set("estimate", est.estimated.computed() ? Format("%.1f", est.estimated.value) : "--");
+        if (stats->OutOfRange()) {
+          // No estimate from stand-in values; the row says why instead.
+          group.Set("mean", "---");
+          group.Set("stdDev", "---");
+          group.Set("estimate", std::string(kBatchOutOfRangeReason));
+        } else {
+          group.Set("mean", Format("%.1f", stats->mean));
+          group.Set("stdDev", stats->stdDev < 0.0 ? std::string("---") : Format("%.2f", stats->stdDev));
+          group.Set("estimate", est.estimated.computed() ? Format("%.1f", est.estimated.value) : "--");
+        }
       } else {
         for (const char* f : {"n", "mean", "stdDev", "estimate"}) group.Set(f, "--");
       }

@@ -184,6 +184,9 @@ Status FillSpreadsheetReport(int format, XlsxSheet& sheet, const ReportInput& in
   for (std::size_t k = 1; k < reported.size(); ++k) {
     sheet.CopyRows(1, layout->templateRows, static_cast<int>(k) * layout->blockRows + 1);
   }
+  // Each member's block begins a printed page, and the print area covers every block.
+  for (std::size_t k = 1; k < reported.size(); ++k) sheet.AddRowBreak(static_cast<int>(k) * layout->blockRows);
+  if (reported.size() > 1) sheet.ExtendPrintArea(static_cast<int>(reported.size() - 1) * layout->blockRows);
   in.Status(Format("\r\n=>正在生成报告：共%d个构件，", in.ProgressCount()));
   int k = 0;
   for (int i : reported) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -70,6 +71,8 @@ int ColumnNumber(const std::string& letters) { return ParseAddress(letters + "1"
 struct XlsxSheet::Impl {
   ZipPackage package;
   std::string sheetPart;
+  std::string workbookPart = "xl/workbook.xml";
+  int printAreaRows = 0;  // rows the print area is extended by when written back
   pugi::xml_document sheet;
   std::vector<std::string> sharedStrings;
 
@@ -275,8 +278,68 @@ void XlsxSheet::CopyRows(int first, int last, int dest) {
   }
 }
 
+void XlsxSheet::AddRowBreak(int row) {
+  pugi::xml_node ws = impl_->sheet.child("worksheet");
+  pugi::xml_node breaks = ws.child("rowBreaks");
+  if (!breaks) {
+    // rowBreaks follows the page setup and comes before these, in the schema's order.
+    static const char* const kLater[] = {"colBreaks", "customProperties", "cellWatches", "ignoredErrors",
+                                         "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF",
+                                         "picture", "oleObjects", "controls", "webPublishItems",
+                                         "tableParts", "extLst"};
+    pugi::xml_node before;
+    for (pugi::xml_node n = ws.first_child(); n && !before; n = n.next_sibling()) {
+      for (const char* name : kLater) {
+        if (std::strcmp(n.name(), name) == 0) {
+          before = n;
+          break;
+        }
+      }
+    }
+    breaks = before ? ws.insert_child_before("rowBreaks", before) : ws.append_child("rowBreaks");
+    breaks.append_attribute("count") = 0;
+    breaks.append_attribute("manualBreakCount") = 0;
+  }
+  pugi::xml_node brk = breaks.append_child("brk");
+  brk.append_attribute("id") = row;
+  brk.append_attribute("max") = 16383;
+  brk.append_attribute("man") = 1;
+  const unsigned count = breaks.attribute("count").as_uint() + 1;
+  breaks.attribute("count") = count;
+  breaks.attribute("manualBreakCount") = count;
+}
+
+void XlsxSheet::ExtendPrintArea(int rows) { impl_->printAreaRows += rows; }
+
+namespace {
+
+// "报告!$A$1:$Z$25" with its last row moved rows further down.
+std::string MovedAreaEnd(const std::string& area, int rows) {
+  const auto dollar = area.rfind('$');
+  if (dollar == std::string::npos || dollar + 1 >= area.size()) return area;
+  const int last = std::atoi(area.c_str() + dollar + 1);
+  if (last <= 0) return area;
+  return area.substr(0, dollar + 1) + std::to_string(last + rows);
+}
+
+}  // namespace
+
 void XlsxSheet::Impl::WriteBack() {
   package.Put(sheetPart, XmlText(sheet));
+  if (printAreaRows > 0) {
+    if (const std::string* bytes = package.Find(workbookPart)) {
+      pugi::xml_document wb;
+      if (wb.load_buffer(bytes->data(), bytes->size(), kParseFlags)) {
+        for (pugi::xml_node n = wb.child("workbook").child("definedNames").child("definedName"); n;
+             n = n.next_sibling("definedName")) {
+          if (std::string(n.attribute("name").value()) != "_xlnm.Print_Area") continue;
+          n.text().set(MovedAreaEnd(n.text().get(), printAreaRows).c_str());
+        }
+        package.Put(workbookPart, XmlText(wb));
+      }
+    }
+    printAreaRows = 0;  // written: a second save does not move it again
+  }
   // Readers would otherwise show cached results of formulas computed before the fill.
   if (!package.Has("xl/calcChain.xml")) return;
   package.Remove("xl/calcChain.xml");

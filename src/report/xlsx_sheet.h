@@ -26,6 +26,12 @@ class XlsxSheet {
   // styles, heights and the merged ranges that lie inside them.
   void CopyRows(int first, int last, int dest);
 
+  // A manual page break below row (1-based): the next row begins a new printed page.
+  void AddRowBreak(int row);
+  // Moves the end of the sheet's print area (when the workbook names one) rows further down,
+  // so that it covers copied blocks too.
+  void ExtendPrintArea(int rows);
+
   // Writes the workbook with the sheet as filled (stale calculation results dropped); the
   // sheet stays usable.
   Status Save(const std::string& path);

@@ -1,37 +1,8 @@
 #include "ui/batch_notes.h"
 
-#include <cstdio>
-
 #include "records/gbk_text.h"
 
 namespace korvane {
-namespace {
-
-std::string Format(const char* format, double a, double b) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, a, b);
-  return text;
-}
-
-}  // namespace
-
-std::string BatchRejectionReason(const BatchStatisticsResult& stats, const BatchSettings& settings) {
-  BatchEstimateResult result = BatchEstimate(stats, settings);
-  const double m = stats.mean;
-  const double s = stats.stdDev;
-  if (settings.basis == 0) {
-    if (result.estimated.state != BatchValue::State::Rejected) return {};
-    if (m < 25.0) {
-      return Format("不能按批推定：平均值 %.1f MPa 小于 25.0 MPa，标准差 %.2f MPa 大于 4.50 MPa", m, s);
-    }
-    return Format("不能按批推定：平均值 %.1f MPa 在 25.0～60.0 MPa 之间，标准差 %.2f MPa 大于 5.50 MPa",
-                  m, s);
-  }
-  if (result.upper.computed() && result.lower.computed()) return {};
-  if (s < 0.0) return "不能按批推定：只有一个测区，没有标准差";
-  return "不能按批推定：推定区间的上限值小于下限值";
-}
-
 std::string BatchMixWarning(std::span<const MemberRecord> members, std::span<const int> ticked) {
   const MemberRecord* first = nullptr;
   bool grades = false;

@@ -18,6 +18,8 @@ namespace {
 QString Fixed(double value, int decimals) { return QString::asprintf("%.*f", decimals, value); }
 
 const QString kRejected = QStringLiteral("--");
+// No estimate at all: an area lies outside the curve's range (the note says so).
+const QString kNoEstimate = QStringLiteral("---");
 
 }  // namespace
 
@@ -123,15 +125,18 @@ bool BatchPanel::ComputeBatch() {
   values_.stdDev = stats->stdDev;
   values_.estimated = stats->estimated;
   values_.correction = stats->correction;
+  values_.outOfRange = stats->OutOfRange();
+  values_.minimumText = stats->OutOfRange() ? BatchMinimumText(*stats) : std::string();
   return true;
 }
 
 void BatchPanel::RefreshBatchPanel() {
   refreshing_ = true;
   mode_->setChecked(batchMode_);
-  minimum_->setText(Fixed(values_.minimum, 1));
-  mean_->setText(Fixed(values_.mean, 1));
-  stdDev_->setText(Fixed(values_.stdDev, 2));
+  const QString undefined = QStringLiteral("---");
+  minimum_->setText(values_.outOfRange ? QString::fromStdString(values_.minimumText) : Fixed(values_.minimum, 1));
+  mean_->setText(values_.outOfRange ? undefined : Fixed(values_.mean, 1));
+  stdDev_->setText(values_.outOfRange ? undefined : Fixed(values_.stdDev, 2));
   correction_->setText(Fixed(values_.correction, 2));
   const int basis = app_.settings().basisIndex <= 2 ? app_.settings().basisIndex : 0;
   basis_->setCurrentIndex(basis);
@@ -192,7 +197,9 @@ void BatchPanel::InitBatchPanel(int basis) {
     tested.stdDev = values_.stdDev;
     ShowNote(&tested, 0);
     BatchEstimateResult result = BatchEstimate(tested, Settings(0));
-    if (result.estimated.state == BatchValue::State::Rejected) {
+    if (result.estimated.state == BatchValue::State::OutOfRange) {
+      estimated_->setText(kNoEstimate);
+    } else if (result.estimated.state == BatchValue::State::Rejected) {
       estimated_->setText(kRejected);
     } else {
       values_.estimated = stats->estimated;
@@ -203,8 +210,9 @@ void BatchPanel::InitBatchPanel(int basis) {
   ShowNote(&*stats, basis);
   BatchEstimateResult result = BatchEstimate(*stats, Settings(basis));
   if (!result.upper.computed() || !result.lower.computed()) {
-    upper_->setText(kRejected);
-    lower_->setText(kRejected);
+    const bool none = result.upper.state == BatchValue::State::OutOfRange;
+    upper_->setText(none ? kNoEstimate : kRejected);
+    lower_->setText(none ? kNoEstimate : kRejected);
     return;
   }
   values_.upper = result.upper.value;

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "calc/batch_evaluation.h"
 
@@ -46,6 +47,10 @@ class BatchPanel : public QWidget {
     double correction = 0.0;
     double lower = 0.0;
     double upper = 0.0;
+    // Set when an area lies outside the curve's range: the minimum as shown ("<10.0"), and
+    // no mean, deviation or estimate.
+    std::string minimumText;
+    bool outOfRange = false;
   };
   const Values& values() const { return values_; }
 

@@ -133,9 +133,16 @@ StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& u
 
 StandardsManagerDialog::~StandardsManagerDialog() = default;
 
+void StandardsManagerDialog::SetFolderText(std::function<std::string(const std::string&)> text) {
+  folderText_ = std::move(text);
+  Refresh();
+}
+
 void StandardsManagerDialog::Refresh() {
   QStringList folderTexts;
-  for (const std::string& f : RuleFileFolders(ctx_)) folderTexts << Utf8(f + "Info/");
+  for (const std::string& f : RuleFileFolders(ctx_)) {
+    folderTexts << Utf8((folderText_ ? folderText_(f) : f) + "Info/");
+  }
   folders_->setText(QStringLiteral("规程文件的查找顺序：") + folderTexts.join(QStringLiteral(" → ")));
 
   list_ = ListStandardStatus(ctx_);
@@ -229,9 +236,15 @@ void StandardsManagerDialog::ShowChart(int standard, const QString& fileName, co
   chart->addAxis(axisY, Qt::AlignLeft);
   // The conversion the evaluation uses for such a member: the file's table or the curve.
   const double high = 60.0;
+  // One colour per depth: the theme's palette has five and would repeat them.
+  static const QColor kDepthColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
+                                         QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+                                         QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                         QColor(0x17, 0xbe, 0xcf)};
   for (int depth = 0; depth <= 6; ++depth) {
     auto* series = new QLineSeries;
     series->setName(QStringLiteral("d = %1 mm").arg(depth));
+    series->setColor(kDepthColours[depth]);
     for (int tenths = 200; tenths <= 600; tenths += 2) {
       const double r = tenths / 10.0;
       const double f = ConvertStrength(conversion, tables, pumped != 0, r,

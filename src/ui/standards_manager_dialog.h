@@ -4,7 +4,9 @@
 // 0 … 6 mm; importing a folder of rule files and generating one from a curve.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "calc/calc_context.h"
 #include "calc/rule_file_import.h"
@@ -38,6 +40,9 @@ class StandardsManagerDialog : public QDialog {
   void OpenBuildDialog();
   // Brings the strength curves to the front.
   void ShowChartTab();
+  // How the folders of the search order are written in the first line (pictures for the
+  // documentation show the installed folders, not the machine's they were made on).
+  void SetFolderText(std::function<std::string(const std::string&)> text);
 
   QTreeWidget* statusTree() const { return tree_; }
   QChartView* chartView() const { return chart_; }
@@ -56,6 +61,7 @@ class StandardsManagerDialog : public QDialog {
   UiPort& ui_;
   std::vector<StandardStatus> list_;
   QLabel* folders_ = nullptr;
+  std::function<std::string(const std::string&)> folderText_;
   QTreeWidget* tree_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QTableWidget* tables_[4] = {};

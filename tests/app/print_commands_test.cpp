@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,77 @@ TEST(PrintCommands, PreviewSaysWhyItsPagesStayBlank) {
   widget->updatePreview();
   ASSERT_EQ(w.ui.messages.size(), before + 1);
   EXPECT_NE(w.ui.messages.back().text.find("表格行高"), std::string::npos);
+}
+
+// A member under a standard whose rule file is damaged (the data folder's copy is read
+// before the installed one): printing and reporting offer to leave it out.
+struct MemberWithoutRules {
+  TempDir files;
+  Window w;
+  std::string name7;
+  MemberWithoutRules() : w("\"" + DemoFile(files) + "\"") {
+    std::filesystem::create_directories(w.dataDir + "Info");
+    test::WriteBytes(w.dataDir + "Info/辽宁规程.CALC", std::vector<char>(40, 'z'));
+    w.app.document().members().ElementAt(7).standard = 2;
+    name7 = FieldUtf8(w.app.document().members().ElementAt(7).name);
+  }
+  std::string Fault() const { return "构件“" + name7 + "”的规程文件 Info/辽宁规程.CALC 损坏"; }
+};
+
+TEST(PrintCommands, MembersWithoutRulesAreLeftOutWhenTheUserAgrees) {
+  MemberWithoutRules m;
+  Window& w = m.w;
+  w.app.SetTicked(1, true);
+  w.app.SetTicked(7, true);
+  const std::string name1 = FieldUtf8(w.app.document().members().ElementAt(1).name);
+  struct Case {
+    MsgAnswer answer;
+    bool printed;
+  } cases[] = {{MsgAnswer::No, false}, {MsgAnswer::Yes, true}};
+  for (const auto& c : cases) {
+    const std::string pdf = m.files.file(c.printed ? "yes.pdf" : "no.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, w.app.printConfig());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    w.ui.answers.push_back(c.answer);
+    const std::size_t before = w.ui.messages.size();
+    EXPECT_EQ(PrintTo(w.app, printer), c.printed);
+    ASSERT_EQ(w.ui.messages.size(), before + 1);
+    const auto& asked = w.ui.messages.back();
+    EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+    EXPECT_NE(asked.text.find(m.Fault()), std::string::npos) << asked.text;
+    EXPECT_EQ(asked.text.find(name1), std::string::npos) << asked.text;
+    EXPECT_EQ(std::filesystem::exists(pdf), c.printed);
+  }
+  const std::string text = PdfText(m.files.file("yes.pdf"));
+  EXPECT_NE(text.find(name1), std::string::npos);
+  EXPECT_EQ(text.find(m.name7), std::string::npos);
+
+  // The preview asks the same; declined, it opens nothing.
+  w.ui.answers.push_back(MsgAnswer::No);
+  QPrinter printer(QPrinter::HighResolution);
+  EXPECT_EQ(MakePrintPreview(w.app, printer, w.frame.get()), nullptr);
+
+  // Only the member without rules chosen: nothing to print, and said so.
+  w.app.SetTicked(1, false);
+  const std::size_t before = w.ui.messages.size();
+  EXPECT_FALSE(PrintTo(w.app, printer));
+  ASSERT_EQ(w.ui.messages.size(), before + 1);
+  EXPECT_EQ(w.ui.messages.back().buttons, MsgButtons::Ok);
+  EXPECT_NE(w.ui.messages.back().text.find(m.Fault()), std::string::npos);
+  EXPECT_NE(w.ui.messages.back().text.find("所选构件都没有可用的规程文件"), std::string::npos);
+}
+
+TEST(PrintCommands, AnotherMembersMissingRulesAreNoObstacle) {
+  MemberWithoutRules m;
+  m.w.app.SetTicked(2, true);
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, m.w.app.printConfig());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(m.files.file("two.pdf")));
+  EXPECT_TRUE(PrintTo(m.w.app, printer));
+  EXPECT_TRUE(m.w.ui.messages.empty());
 }
 
 // The dialog over the application's record, as the command opens it.

@@ -11,6 +11,7 @@
 #include "app/command_ids.h"
 #include "app/report_commands.h"
 #include "records/member_helpers.h"
+#include "records/gbk_text.h"
 #include "report/zip_package.h"
 #include "ui/report_select_dialog.h"
 #include "window_fixture.h"
@@ -124,6 +125,42 @@ TEST(ReportCommand, DialogListsWhichFormatsTheTickedMembersAllowAndWhyNot) {
   auto* list = again.findChild<QTreeWidget*>("formatFits");
   EXPECT_EQ(list->topLevelItem(6)->text(1), QStringLiteral("可以生成"));
   EXPECT_EQ(list->topLevelItem(5)->text(1), QStringLiteral("可以生成"));
+}
+
+TEST(ReportCommand, ReportedMembersWithoutRulesAreLeftOutWhenTheUserAgrees) {
+  test::Window w;
+  std::filesystem::create_directories(w.dataDir + "Info");
+  test::WriteBytes(w.dataDir + "Info/辽宁规程.CALC", std::vector<char>(40, 'z'));
+  MemberRecord first = w.app.document().members().ElementAt(0);
+  for (auto& r : first.readings[0]) r = 30;  // measured: its results need the rules
+  MemberRecord without = first;
+  without.standard = 2;
+  ASSERT_TRUE(SetFieldUtf8(without.name, "无规程柱"));
+  w.app.document().AppendMember(first);
+  w.app.document().AppendMember(without);
+  ASSERT_EQ(w.app.document().members().GetSize(), 3);
+  w.app.SetTicked(0, true);
+  w.app.SetTicked(2, true);
+  const std::string fault = "构件“无规程柱”的规程文件 Info/辽宁规程.CALC 损坏";
+  for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    const bool yes = answer == MsgAnswer::Yes;
+    std::string out = w.dir.file(yes ? "yes" : "no");
+    w.ui.saveFiles.push_back(out);
+    w.ui.answers.push_back(answer);
+    std::vector<std::string> opened;
+    ChooseAndConfirm(2);
+    RunReportCommand(w.app, w.frame.get(), [&](const std::string& p) { opened.push_back(p); });
+    ASSERT_FALSE(w.ui.messages.empty());
+    EXPECT_NE(w.ui.messages.back().text.find(fault), std::string::npos) << w.ui.messages.back().text;
+    EXPECT_EQ(w.ui.messages.back().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(opened.size(), yes ? 1u : 0u);
+    EXPECT_EQ(std::filesystem::exists(out + ".docx"), yes);
+  }
+  auto package = ZipPackage::Read(w.dir.file("yes.docx"));
+  ASSERT_TRUE(package.ok());
+  const std::string* document = package->Find("word/document.xml");
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->find("无规程柱"), std::string::npos);
 }
 
 TEST(ReportCommand, TheMenuCommandOpensDialog136) {

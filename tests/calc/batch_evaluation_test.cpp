@@ -152,13 +152,13 @@ TEST(BatchStatistics, CoreCorrectionOfTheBatchAppliesToEveryArea) {
 }
 
 TEST(BatchStatistics, SingleAreaAndNothingTicked) {
-  std::vector<MemberRecord> members = {MemberWithStrengths({101.5f})};
+  std::vector<MemberRecord> members = {MemberWithStrengths({31.5f})};
   const int one[] = {0};
   auto st = BatchStatistics(members, one);
   ASSERT_TRUE(st.has_value());
   EXPECT_EQ(st->stdDev, -1.0);
-  EXPECT_DOUBLE_EQ(st->minimum, 101.5);  // the smallest value, even above 99
-  EXPECT_DOUBLE_EQ(st->estimated, 101.5);
+  EXPECT_DOUBLE_EQ(st->minimum, 31.5);
+  EXPECT_DOUBLE_EQ(st->estimated, 31.5);
   BatchEstimateResult e = BatchEstimate(*st, {1, 0, 1});
   EXPECT_EQ(e.upper.state, BatchValue::State::Rejected);
   EXPECT_EQ(e.lower.state, BatchValue::State::Rejected);
@@ -166,6 +166,66 @@ TEST(BatchStatistics, SingleAreaAndNothingTicked) {
   const int none[] = {-1, 5};
   EXPECT_FALSE(BatchStatistics(members, none).has_value());
   EXPECT_FALSE(BatchStatistics(members, std::span<const int>()).has_value());
+}
+
+// Areas converted outside the curve's range hold stand-ins (0.0 or the first table value less
+// one below, the top plus 1.1 above): a batch with one has no mean, deviation or estimate.
+TEST(BatchStatistics, AreasOutsideTheRangeGiveNoEstimateInEveryBasis) {
+  const MemberRecord inRange = MemberWithStrengths({28.0f, 32.0f, 30.0f, 34.0f});
+  struct Case {
+    const char* what;
+    std::vector<float> other;
+    int below, above;
+    const char* minimum;
+    const char* maximum;
+  } cases[] = {
+      {"all below (0.0)", {0.0f, 0.0f, 0.0f}, 3, 0, "<10.0", "34.0"},
+      {"one below the table (9.0)", {9.0f, 30.0f}, 1, 0, "<10.0", "34.0"},
+      {"one above (61.1)", {61.1f, 30.0f}, 0, 1, "28.0", ">60.0"},
+      {"both sides", {0.0f, 61.1f}, 1, 1, "<10.0", ">60.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemberRecord other = MemberWithStrengths(c.other);
+    // Cores beside the stand-ins and beside the good areas: six would make a correction.
+    for (int i = 0; i < 4; ++i) other.coreStrength[i] = 40.0f;
+    std::vector<MemberRecord> members = {inRange, other};
+    const int ticked[] = {0, 1};
+    auto st = BatchStatistics(members, ticked);
+    ASSERT_TRUE(st.has_value());
+    EXPECT_EQ(st->areaCount, 4 + static_cast<int>(c.other.size()));
+    EXPECT_EQ(st->belowRange, c.below);
+    EXPECT_EQ(st->aboveRange, c.above);
+    EXPECT_TRUE(st->OutOfRange());
+    EXPECT_EQ(st->mean, -1.0);
+    EXPECT_EQ(st->stdDev, -1.0);
+    EXPECT_EQ(BatchMinimumText(*st), c.minimum);
+    EXPECT_EQ(BatchMaximumText(*st), c.maximum);
+    for (int basis = 0; basis < 3; ++basis) {
+      const BatchSettings settings{basis, 0, basis == 1 ? 1 : 0};
+      BatchEstimateResult e = BatchEstimate(*st, settings);
+      EXPECT_FALSE(e.estimated.computed());
+      EXPECT_FALSE(e.upper.computed());
+      EXPECT_FALSE(e.lower.computed());
+      const BatchValue& shown = basis == 0 ? e.estimated : e.upper;
+      EXPECT_EQ(shown.state, BatchValue::State::OutOfRange) << basis;
+      EXPECT_EQ(BatchRejectionReason(*st, settings), "不能按批推定：测区强度超出换算范围") << basis;
+    }
+  }
+}
+
+TEST(BatchStatistics, CoresBesideStandInsTakeNoPartInTheCorrection) {
+  // Six cores on areas in range give the correction; the stand-in's core is not counted.
+  MemberRecord a = MemberWithStrengths(std::vector<float>(6, 30.0f));
+  for (int i = 0; i < 6; ++i) a.coreStrength[i] = 32.0f;
+  MemberRecord b = MemberWithStrengths({0.0f});
+  b.coreStrength[0] = 12.0f;
+  std::vector<MemberRecord> members = {a, b};
+  const int ticked[] = {0, 1};
+  auto st = BatchStatistics(members, ticked);
+  ASSERT_TRUE(st.has_value());
+  EXPECT_EQ(st->coreCount, 6);
+  EXPECT_DOUBLE_EQ(st->correction, 2.0);
 }
 
 struct RejectCase {

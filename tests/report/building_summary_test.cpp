@@ -80,6 +80,27 @@ TEST_F(BuildingSummary, ColumnsOfTwoGradesGiveRangesGradeTextsAndAMergedGradeCel
   EXPECT_EQ(fx.statuses.front(), "\r\n=>正在生成报告：共4个构件。");
 }
 
+TEST_F(BuildingSummary, AGroupWithAnAreaOutsideTheRangeSaysWhyItHasNoEstimate) {
+  Add("Z1", 1, "C30", 32.0f);
+  Add("Z2", 2, "C30", 28.5f);
+  Add("Z3", 3, "C35", 41.0f);
+  // Z2's areas all converted below the curve: its group has no mean, deviation or estimate.
+  MemberRecord& low = fx.members.ElementAt(1);
+  for (int i = 0; i < low.areaCount; ++i) low.convertedStrength[i] = 0.0f;
+  test::Docx d;
+  Make(8, fx.Input({0, 1, 2}), d);
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& t : d.tables) {
+    if (t.size() == 2 && t[0][0] == "楼层") rows.push_back(t[1]);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"一层～二层", "柱", "20", "---", "---", "测区强度超出换算范围"}));
+  // The other group is evaluated as before.
+  EXPECT_EQ(rows[1][2], "10");
+  EXPECT_NE(rows[1][3], "---");
+  EXPECT_NE(rows[1][5], "测区强度超出换算范围");
+}
+
 TEST_F(BuildingSummary, UngradedMemberCountsAsC30AndNothingTickedWritesNoTable) {
   Add("Z1", -2, "C--", 27.0f);
   test::Docx d;

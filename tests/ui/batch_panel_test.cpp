@@ -10,6 +10,7 @@
 
 #include "app/command_ids.h"
 #include "pane_fixture.h"
+#include "calc/batch_evaluation.h"
 #include "ui/batch_notes.h"
 
 namespace korvane {
@@ -117,8 +118,8 @@ TEST(BatchPanel, JgjRejectsTheBatchesTheStandardRejects) {
     double mean;
     double deviation;
     bool rejected;
-  } cases[] = {{24.0, 4.6, true}, {25.0, 6.0, true}, {60.0, 6.0, true},
-               {60.1, 6.0, false}, {26.0, 5.4, false}, {25.0, 5.0, false}};
+  } cases[] = {{24.0, 4.6, true}, {25.0, 6.0, true}, {54.0, 6.0, true},
+               {54.0, 5.4, false}, {26.0, 5.4, false}, {25.0, 5.0, false}};
   for (const auto& c : cases) {
     BatchPanes p(1);
     SetStrengths(p, 0, MeanAndDeviation(c.mean, c.deviation));
@@ -133,6 +134,13 @@ TEST(BatchPanel, JgjRejectsTheBatchesTheStandardRejects) {
       EXPECT_NEAR(p.batch->values().estimated, c.mean - 1.645 * c.deviation, 0.051);
     }
   }
+  // A mean above 60.0 needs areas above the curve's range: no estimate at all.
+  BatchPanes p(1);
+  SetStrengths(p, 0, MeanAndDeviation(60.1, 6.0));
+  p.app.SetTicked(0, true);
+  p.batch->RunBatchCommand();
+  EXPECT_EQ(Box(p, "1015"), "---");
+  EXPECT_EQ(Box(p, "1321"), "---");
 }
 
 TEST(BatchPanel, JgjTestsTheMeanAndDeviationOfTheLastComputation) {
@@ -302,6 +310,35 @@ TEST(BatchPanel, ANoteSaysWhyABatchIsRejectedOrThatItsMembersDiffer) {
   p.view->RunCommand(cmd::kBatchEvaluate);
   EXPECT_EQ(p.batch->findChild<QLabel*>("batchNote")->text().toStdString(),
             "注意：所选构件的设计等级和规程不同");
+}
+
+TEST(BatchPanel, AnAreaOutsideTheRangeLeavesTheBatchWithoutEstimateInEveryBasis) {
+  BatchPanes p(2);
+  SetStrengths(p, 0, {30.0, 34.0, 28.0});
+  SetStrengths(p, 1, {0.0, 0.0});  // both areas converted below the curve
+  p.app.SetTicked(0, true);
+  p.app.SetTicked(1, true);
+  for (int basis : {0, 1, 2}) {
+    p.app.settings().basisIndex = static_cast<uint8_t>(basis);
+    p.view->RunCommand(cmd::kBatchEvaluate);
+    EXPECT_EQ(Box(p, "1013"), "<10.0") << basis;
+    EXPECT_EQ(Box(p, "1015"), "---") << basis;
+    EXPECT_EQ(Box(p, "1012"), "---") << basis;
+    for (const char* estimate : basis == 0 ? std::vector<const char*>{"1321"}
+                                           : std::vector<const char*>{"1322", "1324"}) {
+      EXPECT_EQ(Box(p, estimate), "---") << basis << estimate;
+    }
+    EXPECT_EQ(p.batch->findChild<QLabel*>("batchNote")->text().toStdString(),
+              "不能按批推定：测区强度超出换算范围")
+        << basis;
+  }
+  // Without the member below the range the batch is evaluated again.
+  p.app.SetTicked(1, false);
+  p.app.settings().basisIndex = 0;
+  p.view->RunCommand(cmd::kBatchEvaluate);
+  EXPECT_EQ(Box(p, "1013"), "28.0");
+  EXPECT_EQ(Box(p, "1015"), "30.7");
+  EXPECT_EQ(Box(p, "1012"), "3.06");
 }
 
 TEST(BatchPanel, OpeningOrCreatingAnotherDocumentClearsThePanel) {

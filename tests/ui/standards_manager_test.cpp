@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <filesystem>
+#include <set>
 
 #include "calc/rule_file_reader.h"
 #include "calc/rule_table_csv.h"
@@ -90,6 +91,21 @@ TEST_F(StandardsManagerTest, ShowsEveryStandardAndTheTablesAndCurvesOfAFile) {
   chart = dialog.findChild<QChartView*>("2157")->chart();
   ASSERT_EQ(chart->series().size(), 7);
   EXPECT_GT(qobject_cast<QLineSeries*>(chart->series()[0])->count(), 100);
+  // Each depth has a colour of its own.
+  std::set<QRgb> colours;
+  for (QAbstractSeries* series : chart->series()) {
+    colours.insert(qobject_cast<QLineSeries*>(series)->color().rgb());
+  }
+  EXPECT_EQ(colours.size(), 7u);
+}
+
+TEST_F(StandardsManagerTest, FoldersCanBeWrittenAsTheInstalledOnes) {
+  StandardsManagerDialog dialog(ctx, ui);
+  dialog.SetFolderText([this](const std::string& folder) {
+    return folder == ctx.appDir ? std::string("/usr/share/korvane/") : std::string("~/.config/korvane/");
+  });
+  const QString line = dialog.findChild<QLabel*>("2150")->text();
+  EXPECT_EQ(line, QStringLiteral("规程文件的查找顺序：~/.config/korvane/Info/ → /usr/share/korvane/Info/"));
 }
 
 TEST_F(StandardsManagerTest, ImportListsEachFileAndRefreshesTheTable) {
