@@ -8,6 +8,7 @@
 #include "calc/standards_catalogue.h"
 #include "cli/calc_setup.h"
 #include "cli/cli.h"
+#include "cli/terminal_text.h"
 #include "cli/float_text.h"
 #include "cli/json_text.h"
 #include "cli/load_failure.h"
@@ -64,13 +65,13 @@ void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostr
   for (int i = 0; i < doc.members().GetSize(); ++i) {
     const MemberRecord& m = doc.members().ElementAt(i);
     int cls = CarbonationClass(m);
-    out << i + 1 << "\t" << FieldUtf8(m.name) << "\t" << StandardName(m.standard) << "\t"
+    out << i + 1 << "\t" << TerminalText(FieldUtf8(m.name)) << "\t" << StandardName(m.standard) << "\t"
         << static_cast<int>(m.areaCount) << "\t"
         << (m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)) << "\t"
         << (m.meanStrength < 0 ? std::string("--") : Fixed(m.meanStrength, StrengthDecimals(m))) << "\t"
         << (m.stdDev < 0 ? std::string("--") : Fixed(m.stdDev, 2)) << "\t"
         << Fixed(m.minStrength, StrengthDecimals(m)) << "\t" << EstimateText(m, cls, ranges[i]) << "\t"
-        << FieldUtf8(m.designGrade) << "\t" << PercentText(m, cls) << "\t" << cls << "\n";
+        << TerminalText(FieldUtf8(m.designGrade)) << "\t" << PercentText(m, cls) << "\t" << cls << "\n";
   }
 }
 

@@ -25,7 +25,8 @@ namespace {
 // Opened for reading only: a write-protected or archived project can still be shown; saving
 // it asks for another name. A missing file and a folder are told apart from other failures.
 Result<UniqueFd> OpenForReading(const std::string& path, struct stat& st) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO is refused below instead of waiting here for a writer.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno == ENOENT || errno == ENOTDIR) return Error{std::string(kMsgFileMissing) + path};
     return Error{std::string(kMsgOpenFailed) + path};

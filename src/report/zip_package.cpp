@@ -2,7 +2,10 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -20,6 +23,29 @@ std::string ZipError(zip_t* z) {
   return text ? text : "unknown zip error";
 }
 
+std::string ZipCodeText(int code) {
+  zip_error_t err;
+  zip_error_init_with_code(&err, code);
+  std::string reason = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  return reason;
+}
+
+// A part name that could land outside the package when it is unpacked, or that readers
+// refuse: a ".." or "." step, an absolute name, a backslash.
+bool IsUnsafePartName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string_view step(name.data() + start, slash - start);
+    if (step == ".." || step == ".") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::string* ZipPackage::Find(const std::string& part) const {
@@ -28,15 +54,43 @@ const std::string* ZipPackage::Find(const std::string& part) const {
 }
 
 Result<ZipPackage> ZipPackage::Read(const std::string& path) {
+  // Opened here, not by the zip library: a FIFO or a device under the template's name is
+  // refused at once instead of being waited on.
+  int openError = 0;
+  UniqueFd fd = OpenRegularForReading(path, openError);
+  if (!fd.valid()) {
+    const std::string reason = openError == EINVAL ? kNotRegularFileText : std::strerror(openError);
+    return Error{path + ": 无法打开（" + reason + "）"};
+  }
   int code = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(path.c_str(), ZIP_RDONLY, &code));
-  if (!z) {
-    zip_error_t err;
-    zip_error_init_with_code(&err, code);
+  zip_t* opened = zip_fdopen(fd.get(), 0, &code);
+  if (!opened) return Error{path + ": 不是可读的 Office Open XML 文件（" + ZipCodeText(code) + "）"};
+  fd.release();  // the archive owns it now
+  return ReadArchive(opened, path);
+}
+
+Result<ZipPackage> ZipPackage::FromBytes(std::string_view bytes, const std::string& name) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!source) {
     std::string reason = zip_error_strerror(&err);
     zip_error_fini(&err);
-    return Error{path + ": 不是可读的 Office Open XML 文件（" + reason + "）"};
+    return Error{name + ": " + reason};
   }
+  zip_t* opened = zip_open_from_source(source, ZIP_RDONLY, &err);
+  if (!opened) {
+    zip_source_free(source);
+    std::string reason = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return Error{name + ": 不是可读的 Office Open XML 文件（" + reason + "）"};
+  }
+  zip_error_fini(&err);
+  return ReadArchive(opened, name);
+}
+
+Result<ZipPackage> ZipPackage::ReadArchive(zip_t* archive, const std::string& path) {
+  std::unique_ptr<zip_t, ArchiveCloser> z(archive);
   // A template is a few hundred kilobytes; a part, or all parts together, claiming more than
   // these are not one of ours. Checked on the sizes the archive states, before reading any.
   constexpr zip_uint64_t kMaxPart = 256u << 20;
@@ -53,7 +107,8 @@ Result<ZipPackage> ZipPackage::Read(const std::string& path) {
     zip_stat_t st;
     if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
     std::string name = st.name;
-    if (!name.empty() && name.back() == '/') continue;
+    if (IsUnsafePartName(name)) return Error{path + ": 条目名“" + name + "”不安全，不是可用的报告模版"};
+    if (name.back() == '/') continue;
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) {
       return Error{path + ": " + name + " 过大，不是报告模版"};
     }
