@@ -104,10 +104,6 @@ std::optional<std::string> FindRuleFileFault(const RuleTables& tables, const Rul
                            : "the file ends early (" + std::to_string(shape.size) +
                                  " bytes, shorter than its tables)";
   }
-  // Every rule file converts: without a conversion table it is not one.
-  if (shape.size > 0 && tables.conversion.columns == 0) {
-    return std::string(RuleTableName(K::Conversion)) + " is empty: not a rule file";
-  }
   if (auto f = NumbersFault(tables.conversion, K::Conversion)) return f;
   if (auto f = NumbersFault(tables.angle, K::Angle)) return f;
   if (auto f = NumbersFault(tables.surface, K::Surface)) return f;

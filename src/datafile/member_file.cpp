@@ -99,8 +99,12 @@ Status WriteMemberFile(const std::string& path, const StaffNames& staff, const P
 }
 
 Status AppendMembersToFile(const std::string& path, std::span<const MemberRecord> members) {
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) return Error{std::string(kMsgOpenFailed)};
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return Error{"追加到 " + path + " 失败：" + kNotRegularFileText};
+  }
   off_t end = ::lseek(fd.get(), 0, SEEK_END);
   if (end < 0) return Error{std::string(kMsgOpenFailed)};
   if (members.empty()) return Status::Ok();

@@ -37,7 +37,7 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-bool HasControlBytes(const std::string& text) {
+bool HasControlBytes(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return (u < 0x20 && c != '\n' && c != '\t') || u == 0x7f;
@@ -116,12 +116,13 @@ TEST(CliHostileInput, AUtf16TemplateGivesAReportDeclaredAsItsBytes) {
                               pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8));
   EXPECT_STREQ(doc.first_child().attribute("encoding").value(), "UTF-8");
   EXPECT_TRUE(document.starts_with("<?xml")) << document.substr(0, 60);
-  // The values of the project reached it.
+  // The members of the project reached it, by name.
   auto content = ReadMemberFileContent(setup.project);
   ASSERT_TRUE(content.ok());
-  const std::string building = GbkToUtf8Lossy(FieldText(content->project.projectName));
-  ASSERT_FALSE(building.empty());
-  EXPECT_NE(document.find(building), std::string::npos);
+  ASSERT_EQ(content->members.size(), 3u);
+  for (const MemberRecord& m : content->members) {
+    EXPECT_NE(document.find(">" + FieldUtf8(m.name) + "<"), std::string::npos) << FieldUtf8(m.name);
+  }
 }
 
 TEST(CliHostileInput, ReportOutputNamesGetTheirExtensionAndAnEmptyNameIsRefused) {
@@ -230,7 +231,9 @@ TEST(CliHostileInput, AnUploadCutByAHangUpKeepsTheWholeMembersOnly) {
   std::this_thread::sleep_for(300ms);
   const std::vector<std::uint8_t> part(stream.begin(), stream.begin() + 16 + 186 + 90);
   ASSERT_TRUE(pty->Write(part).ok());
-  std::this_thread::sleep_for(50ms);
+  // Time for the receiver to take the bytes in (a hang-up discards what it has not read), yet
+  // less than the silence that would end the data by itself.
+  std::this_thread::sleep_for(150ms);
   pty->CloseMaster();
   receiver.join();
   EXPECT_EQ(rx.exitCode, 1) << rx.err;
@@ -285,6 +288,15 @@ TEST(CliHostileInput, RulesDumpRefusesAFileOfAnotherKind) {
   EXPECT_EQ(run.exitCode, 1) << run.out;
   EXPECT_TRUE(run.out.empty()) << run.out;
   EXPECT_NE(run.err.find(dir.file("member.CALC")), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("a member data file"), std::string::npos) << run.err;
+  // The loader applies the same check: such a file never feeds an evaluation.
+  fs::create_directories(dir.file("app/Info"));
+  fs::copy_file(dir.file("member.CALC"), dir.file("app/Info/全国旧版.CALC"));
+  fs::copy_file(dir.file("member.CALC"), dir.file("app/Info/全国新版.CALC"));
+  fs::copy_file(dir.file("member.CALC"), dir.file("member.KVRA"));
+  auto evaluated = RunCli({"evaluate", dir.file("member.KVRA"), "--app-dir", dir.file("app")});
+  EXPECT_EQ(evaluated.exitCode, 1) << evaluated.out;
+  EXPECT_NE(evaluated.err.find("全国旧版.CALC错误：a member data file"), std::string::npos) << evaluated.err;
 }
 
 }  // namespace
