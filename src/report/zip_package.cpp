@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -120,11 +121,18 @@ Result<ZipPackage> ZipPackage::ReadArchive(zip_t* archive, const std::string& pa
   for (Entry& e : entries) {
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), e.index, 0), zip_fclose);
     if (!f) return Error{path + ": " + e.name + ": " + ZipError(z.get())};
-    std::string bytes(static_cast<std::size_t>(e.size), '\0');
-    zip_int64_t got = bytes.empty() ? 0 : zip_fread(f.get(), bytes.data(), bytes.size());
-    if (got != static_cast<zip_int64_t>(bytes.size())) {
-      return Error{path + ": " + e.name + " 读取不完整"};
+    // Read as the data come: a part that claims far more than it holds is found out without
+    // first setting aside all it claims.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(e.size, 1u << 20)));
+    char chunk[65536];
+    while (bytes.size() < e.size) {
+      const zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, e.size - bytes.size());
+      const zip_int64_t got = zip_fread(f.get(), chunk, want);
+      if (got <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(got));
     }
+    if (bytes.size() != e.size) return Error{path + ": " + e.name + " 读取不完整"};
     package.parts_[std::move(e.name)] = std::move(bytes);
   }
   if (!package.Has("[Content_Types].xml")) {
