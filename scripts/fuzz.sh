@@ -17,7 +17,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
   -DKORVANE_GUI=OFF -DKORVANE_TESTS=OFF >/dev/null
-targets=()
+# The report harnesses take the shipped templates of Report/ as further seeds.
+targets=(--target korvane_report_templates)
 for src in fuzz/*.cpp; do targets+=(--target "$(basename "$src" .cpp)"); done
 cmake --build "$build" -j "$(nproc)" "${targets[@]}" >/dev/null
 mkdir -p "$build/artifacts"
@@ -30,9 +31,11 @@ for corpus in fuzz/corpus/*/; do
   [ -n "$only" ] && [ "$name" != "$only" ] && continue
   mkdir -p "$build/corpus/$name"
   log="$build/$name.log"
+  seeds=("$corpus")
+  case "$name" in fuzz_report_*) seeds+=("$build/bin/Report") ;; esac
   if "$build/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1 \
-      "$build/corpus/$name" "$corpus" >"$log" 2>&1; then
+      "$build/corpus/$name" "${seeds[@]}" >"$log" 2>&1; then
     runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
     echo "$name: ${runs:-?} runs in ${seconds} s, no finding"
   else

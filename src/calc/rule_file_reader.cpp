@@ -11,6 +11,7 @@
 
 #include "calc/rule_file_format.h"
 #include "calc/rule_table_check.h"
+#include "datafile/member_file.h"
 #include "records/file_io.h"
 
 namespace korvane {
@@ -89,6 +90,10 @@ RuleFileShape ReadRuleTables(int fd, RuleTables& tables) {
 
 std::optional<std::string> FindRuleFileFault(const RuleTables& tables, const RuleFileShape& shape) {
   using K = RuleTableKind;
+  // A member data file given a rule file's name: its header reads as empty tables.
+  if (std::memcmp(tables.name.data(), kMemberFileMagic, sizeof kMemberFileMagic) == 0) {
+    return std::string("a member data file, not a rule file");
+  }
   // Counts first: a table that claims more than it can hold also misplaces every later one.
   if (auto f = CapacityFault<ConversionTable>(shape.blocks[0], K::Conversion)) return f;
   if (auto f = CapacityFault<AngleTable>(shape.blocks[1], K::Angle)) return f;
@@ -107,11 +112,10 @@ std::optional<std::string> FindRuleFileFault(const RuleTables& tables, const Rul
 }
 
 Status ReadRuleFile(const std::string& path, RuleTables& tables) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return Error{path + ": " + std::strerror(errno)};
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return Error{path + ": not a regular file"};
+  int err = 0;
+  UniqueFd fd = OpenRegularForReading(path, err);
+  if (!fd.valid()) {
+    return Error{path + ": " + (err == EINVAL ? std::string("not a regular file") : std::strerror(err))};
   }
   const RuleFileShape shape = ReadRuleTables(fd.get(), tables);
   if (auto fault = FindRuleFileFault(tables, shape)) return Error{path + ": damaged: " + *fault};

@@ -25,9 +25,9 @@ struct RuleFileShape {
 // file that ends early leaves the missing counts and cells zero. `tables` is zeroed first.
 RuleFileShape ReadRuleTables(int fd, RuleTables& tables);
 
-// Why the tables of a file cannot be trusted by the lookups, or nothing when they can: the
-// file ends early, a count lies beyond a table's capacity, or a table breaks the number rules
-// (finite, within bounds, keys increasing in equal steps).
+// Why the tables of a file cannot be trusted by the lookups, or nothing when they can: it is
+// a member data file, the file ends early, a count lies beyond a table's capacity, or a table
+// breaks the number rules (finite, within bounds, keys increasing in equal steps).
 std::optional<std::string> FindRuleFileFault(const RuleTables& tables, const RuleFileShape& shape);
 
 // Opens, reads and checks one rule file (no retries, no range side effects): for tools that

@@ -39,7 +39,8 @@ void Wait(const CalcContext& ctx, int ms) {
 // exists but cannot be opened (briefly locked) gets its five attempts.
 int OpenRuleFile(const std::string& path, const CalcContext& ctx) {
   for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO under the name is refused below instead of being waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
       struct stat st {};
       if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;

@@ -8,6 +8,7 @@
 #include "calc/standards_catalogue.h"
 #include "cli/calc_setup.h"
 #include "cli/cli.h"
+#include "cli/terminal_text.h"
 #include "cli/float_text.h"
 #include "cli/json_text.h"
 #include "cli/load_failure.h"
@@ -79,14 +80,14 @@ void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostr
     const MemberRecord& m = doc.members().ElementAt(i);
     int cls = CarbonationClass(m);
     const char* const tab = "\t";
-    text.append(std::to_string(i + 1)).append(tab).append(FieldUtf8(m.name)).append(tab);
+    text.append(std::to_string(i + 1)).append(tab).append(TerminalText(FieldUtf8(m.name))).append(tab);
     text.append(StandardName(m.standard)).append(tab).append(std::to_string(m.areaCount)).append(tab);
     text.append(m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)).append(tab);
     text.append(m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m))).append(tab);
     text.append(m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2)).append(tab);
     text.append(MinimumText(m, ranges[i])).append(tab);
     text.append(EstimateText(m, cls, ranges[i])).append(tab);
-    text.append(FieldUtf8(m.designGrade)).append(tab).append(PercentText(m, cls)).append(tab);
+    text.append(TerminalText(FieldUtf8(m.designGrade))).append(tab).append(PercentText(m, cls)).append(tab);
     text.append(std::to_string(cls)).append("\n");
     if (text.size() >= kFlushAt) {
       out << text;

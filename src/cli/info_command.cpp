@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/terminal_text.h"
 #include "cli/stderr_ui.h"
 #include "cli/load_failure.h"
 #include "document/document.h"
@@ -36,15 +37,15 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << LoadFailureLine(path, ui.lastMessage()) << "\n";
     return kExitBadInput;
   }
-  out << "文件: " << path << "\n";
+  out << "文件: " << TerminalText(path) << "\n";
   out << "格式: MOLB V1.44, " << doc.members().GetSize() << " 个构件\n\n";
   out << "[工程信息]\n";
   for (const ProjectField& f : ProjectFields()) {
-    out << f.label << ": " << GbkToUtf8Lossy(ProjectFieldText(doc.project(), f)) << "\n";
+    out << f.label << ": " << TerminalText(GbkToUtf8Lossy(ProjectFieldText(doc.project(), f))) << "\n";
   }
   out << "\n[人员]\n";
   for (int k = 0; k < 7; ++k) {
-    out << kStaffLabels[k] << ": " << GbkToUtf8Lossy(FieldText(doc.staff().slot[k])) << "\n";
+    out << kStaffLabels[k] << ": " << TerminalText(GbkToUtf8Lossy(FieldText(doc.staff().slot[k]))) << "\n";
   }
   out << "\n[构件]\n";
   out << "序号\t名称\t类型\t规程\t测区数\t设计等级\t推定值\n";
@@ -52,9 +53,9 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (const auto& m : doc.members()) {
     char estimate[32];
     std::snprintf(estimate, sizeof estimate, "%.1f", m.estimatedStrength);
-    out << ++index << "\t" << FieldUtf8(m.name) << "\t" << ListText(kMemberKinds, m.kind) << "\t"
+    out << ++index << "\t" << TerminalText(FieldUtf8(m.name)) << "\t" << ListText(kMemberKinds, m.kind) << "\t"
         << StandardName(m.standard) << "\t" << static_cast<int>(m.areaCount) << "\t"
-        << FieldUtf8(m.designGrade) << "\t" << estimate << "\n";
+        << TerminalText(FieldUtf8(m.designGrade)) << "\t" << estimate << "\n";
   }
   return kExitOk;
 }

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "cli/terminal_text.h"
+
 namespace korvane::cli {
 
-// A message box text on one line: line breaks become single blanks, carriage returns go.
+// A message box text on one line: line breaks become single blanks, carriage returns go, and
+// other control characters (from a name in a file, say) are shown escaped.
 inline std::string OneLine(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -17,7 +20,7 @@ inline std::string OneLine(std::string_view text) {
     }
     out += c;
   }
-  return out;
+  return TerminalText(out);
 }
 
 inline std::string LoadFailureLine(const std::string& path, std::string message) {

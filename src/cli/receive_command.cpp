@@ -19,8 +19,9 @@ constexpr const char* kReceiveUsage =
     "  -o, --output OUT.KVRA   file to write (only when members were received)\n"
     "  --port DEV              open this device only\n"
     "  --timeout S             seconds to wait for the instrument to start sending (default 120)\n"
-    "Progress goes to stderr. Exit 0 when members were written, 1 when nothing acceptable\n"
-    "arrived (no file is written then), 2 on bad usage.\n";
+    "Progress goes to stderr. Only members that arrived whole are kept. Exit 0 when every\n"
+    "announced member was written, 1 when fewer arrived whole (those are still written) or\n"
+    "nothing acceptable arrived (no file is written then), 2 on bad usage.\n";
 
 }  // namespace
 
@@ -95,7 +96,16 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << *output << ": " << written.error() << "\n";
     return kExitBadInput;
   }
-  out << *output << ": " << r.members.size() << " members received from " << r.device << " ("
+  const int kept = static_cast<int>(r.members.size());
+  if (kept < r.announced) {
+    // The whole members are written all the same: the instrument may not send them again.
+    out << *output << ": " << kept << " of " << r.announced << " members kept from " << r.device
+        << " (" << r.identification << ")\n";
+    err << "korvane-cli receive: " << r.device << ": only " << kept << " of the " << r.announced
+        << " announced members arrived whole\n";
+    return kExitBadInput;
+  }
+  out << *output << ": " << kept << " members received from " << r.device << " ("
       << r.identification << ")\n";
   return kExitOk;
 }

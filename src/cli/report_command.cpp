@@ -60,6 +60,10 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "korvane-cli report: give FILE.KVRA, --format N and -o OUT\n" << kReportUsage;
     return kExitUsage;
   }
+  if (output->empty() || output->back() == '/') {
+    err << "korvane-cli report: -o needs a file name\n" << kReportUsage;
+    return kExitUsage;
+  }
   auto format = ParseIntOption("--format", *formatText, 0, kReportFormatCount - 1);
   if (!format) {
     err << "korvane-cli report: " << format.error() << "\n";

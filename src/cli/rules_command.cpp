@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "calc/rule_file_writer.h"
 #include "calc/rule_table_csv.h"
 #include "cli/cli.h"
+#include "cli/terminal_text.h"
 #include "cli/float_text.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
@@ -105,6 +107,16 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "korvane-cli rules build: --curve needs --rebound and --depths\n" << kRulesUsage;
     return kExitUsage;
   }
+  // The name is shown by every tool that lists rule files; a control character would reach
+  // their screens.
+  if (std::any_of(name->begin(), name->end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+      })) {
+    err << "korvane-cli rules build: --name: " << TerminalText(*name)
+        << ": control characters are not allowed in a name\n";
+    return kExitBadInput;
+  }
   auto gbkName = Utf8ToGbk(*name);
   if (!gbkName) {
     err << "korvane-cli rules build: --name: " << gbkName.error() << "\n";
@@ -198,7 +210,7 @@ int RunDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     DumpTableJson(out, "pumped", tables->pumped, true);
     out << "}\n";
   } else {
-    out << "名称: " << name << "\n";
+    out << "名称: " << TerminalText(name) << "\n";
     DumpTableText(out, "T1 conversion", tables->conversion);
     DumpTableText(out, "T2 angle", tables->angle);
     DumpTableText(out, "T3 surface", tables->surface);

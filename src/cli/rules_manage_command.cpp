@@ -7,6 +7,7 @@
 #include "calc/rule_loader.h"
 #include "cli/calc_setup.h"
 #include "cli/cli.h"
+#include "cli/terminal_text.h"
 #include "cli/float_text.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
@@ -76,7 +77,7 @@ void PrintListText(std::ostream& out, const std::vector<std::string>& folders,
     out << "   规程文件不可用时强度范围: " << range << "\n";
     for (const RuleFileStatus& f : s.files) {
       out << "   " << f.name << (f.usedBy.empty() ? "" : "（" + f.usedBy + "）") << ": "
-          << RuleFileStatusText(f) << "\n";
+          << TerminalText(RuleFileStatusText(f)) << "\n";
     }
   }
 }
@@ -190,7 +191,7 @@ int RunRulesImport(const std::vector<std::string>& args, std::ostream& out, std:
   if (items->empty()) out << parsed->positional[0] << ": 没有 .CALC 文件\n";
   bool allTaken = true;
   for (const ImportItem& item : *items) {
-    out << item.fileName << ": " << ImportOutcomeText(item.outcome);
+    out << TerminalText(item.fileName) << ": " << ImportOutcomeText(item.outcome);
     switch (item.outcome) {
       case ImportOutcome::Imported:
       case ImportOutcome::Replaced: out << " -> " << item.target; break;

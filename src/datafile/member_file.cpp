@@ -27,7 +27,8 @@ namespace {
 // Opened for reading only: a write-protected or archived project can still be shown; saving
 // it asks for another name. A missing file and a folder are told apart from other failures.
 Result<UniqueFd> OpenForReading(const std::string& path, struct stat& st) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO is refused below instead of waiting here for a writer.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno == ENOENT || errno == ENOTDIR) return Error{std::string(kMsgFileMissing) + path};
     return Error{std::string(kMsgOpenFailed) + path};
@@ -119,8 +120,12 @@ Status WriteMemberFile(const std::string& path, const StaffNames& staff, const P
 }
 
 Status AppendMembersToFile(const std::string& path, std::span<const MemberRecord> members) {
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) return Error{std::string(kMsgOpenFailed)};
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return Error{"追加到 " + path + " 失败：" + kNotRegularFileText};
+  }
   off_t end = ::lseek(fd.get(), 0, SEEK_END);
   if (end < 0) return Error{std::string(kMsgOpenFailed)};
   if (members.empty()) return Status::Ok();

@@ -39,7 +39,8 @@ std::optional<std::string> DataFileFromCommandLine(std::string_view commandLine)
 
 bool CanOpenForWriting(const std::string& path) {
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDWR);
+  // O_NONBLOCK | O_NOCTTY: a FIFO or a serial device under the name must not hold the window.
+  int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);
   return true;

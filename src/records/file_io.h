@@ -24,6 +24,12 @@ class UniqueFd {
   UniqueFd& operator=(UniqueFd&& other) noexcept;
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Gives the descriptor up to a new owner.
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes now; the result of close() tells whether buffered data reached the file.
   int Close();
 
@@ -39,17 +45,28 @@ bool WriteAt(int fd, const void* data, std::size_t size, off_t offset);
 // The folder part of a path ("." when there is none).
 std::string DirectoryOf(const std::string& path);
 
+// Opens a file for reading without waiting on a FIFO, and only when it is a regular file
+// (symbolic links followed); otherwise invalid with err set (EISDIR for a folder, EINVAL for
+// a FIFO, a device or a socket, or the open's errno).
+UniqueFd OpenRegularForReading(const std::string& path, int& err);
+
+// Why a save refuses an existing target that is not a regular file.
+inline constexpr const char* kNotRegularFileText = "不是普通文件";
+
 // Writes the pieces, in order, to a new file beside path and renames it over path only when
 // every byte is written and flushed: a crash or a full disk never leaves a half-written file,
-// and a failure leaves path as it was. A replaced file keeps its permissions.
-// The temporary file has no name until it is complete (where the file system allows), so a
-// crash leaves nothing behind; otherwise it is NAME.tmpXXXXXXXX, and the next save of the
-// same file that also writes under such a name removes such leftovers first.
+// and a failure leaves path as it was. A replaced file keeps its permissions. A target that
+// exists and is not a regular file (a FIFO, a device, a folder) is refused, nothing written.
+// The temporary file has no name until it is complete (where the file system allows); its
+// name is NAME.tmpXXXXXXXX (for a name too long for that, the name's beginning and a hash of
+// it stand for NAME). A kill between naming and renaming leaves such a file; the next save of
+// the same target removes them first.
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces);
 
 struct ReplaceOptions {
   bool allowUnnamed = true;            // false: always write under a temporary name
-  std::function<void()> beforeRename;  // called once the data is flushed (tests crash here)
+  std::function<void()> beforeRename;  // called once the flushed file has its temporary name
+                                       // (tests crash here)
 };
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces,
                    const ReplaceOptions& options);

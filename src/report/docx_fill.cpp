@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -182,7 +183,13 @@ class Filler {
       std::size_t s = joined.find("{{", pos);
       if (s == std::string::npos) break;
       std::size_t e = joined.find("}}", s + 2);
-      if (e == std::string::npos) break;
+      if (e == std::string::npos) {
+        // Left as it is, the field would reach the report as literal text.
+        std::size_t cut = std::min(joined.size(), s + 40);
+        while (cut < joined.size() && (static_cast<unsigned char>(joined[cut]) & 0xC0) == 0x80) --cut;
+        Fail("模版中的 " + joined.substr(s, cut - s) + " 没有结尾的 }}");
+        return;
+      }
       std::string token = Trim(joined.substr(s + 2, e - s - 2));
       std::string value;
       if (!token.empty() && (token[0] == '#' || token[0] == '/')) {
@@ -358,8 +365,7 @@ Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler)
   const std::string* bytes = package.Find(part);
   if (!bytes) return Status::Ok();
   pugi::xml_document doc;
-  pugi::xml_parse_result r = doc.load_buffer(bytes->data(), bytes->size(), kParseFlags);
-  if (!r) return Error{"模版的 " + part + " 不是有效的 XML：" + r.description()};
+  if (Status parsed = ParseTemplatePart(doc, *bytes, part, kParseFlags); !parsed) return parsed;
   filler.FillPart(doc);
   if (filler.failed()) return Error{filler.error()};
   package.Put(part, XmlText(doc));

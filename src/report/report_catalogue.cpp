@@ -73,7 +73,11 @@ std::string TemplateFileName(const ReportFormat& format, int commonAreaCount) {
 }
 
 std::string WithReportExtension(const std::string& path, std::string_view extension) {
-  bool ends = path.size() >= extension.size();
+  // ".docx" after a name: "mydocx" and a bare ".docx" get the extension added.
+  const std::size_t tail = extension.size() + 1;
+  const auto slash = path.find_last_of('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  bool ends = path.size() >= nameStart + tail + 1 && path[path.size() - tail] == '.';
   for (std::size_t i = 0; ends && i < extension.size(); ++i) {
     char a = static_cast<char>(std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])));
     ends = a == std::tolower(static_cast<unsigned char>(extension[i]));

@@ -29,8 +29,8 @@ std::string_view ReportExtension(const ReportFormat& format);
 // format chosen by area count gets a count other than 5 or 10.
 std::string TemplateFileName(const ReportFormat& format, int commonAreaCount);
 
-// The output path with the format's extension appended unless it already ends in it (in any
-// letter case).
+// The output path with the format's extension appended unless its file name already ends in
+// a dot and the extension (in any letter case) after at least one character.
 std::string WithReportExtension(const std::string& path, std::string_view extension);
 
 }  // namespace korvane

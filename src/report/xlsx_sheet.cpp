@@ -24,14 +24,27 @@ struct CellRef {
   int row = 0;
 };
 
+// The largest column (XFD) and row a workbook can have.
+constexpr int kMaxColumn = 16384;
+constexpr int kMaxRow = 1048576;
+
+// Column and row of "C62"; a part beyond the workbook's limits reads as 0 (no cell), so a
+// long reference never wraps round onto a real cell.
 CellRef ParseAddress(const std::string& a) {
   CellRef r;
   std::size_t i = 0;
   while (i < a.size() && std::isalpha(static_cast<unsigned char>(a[i]))) {
-    r.column = r.column * 26 + (std::toupper(static_cast<unsigned char>(a[i])) - 'A' + 1);
+    if (r.column <= kMaxColumn) {
+      r.column = r.column * 26 + (std::toupper(static_cast<unsigned char>(a[i])) - 'A' + 1);
+    }
     ++i;
   }
-  while (i < a.size() && std::isdigit(static_cast<unsigned char>(a[i]))) r.row = r.row * 10 + (a[i++] - '0');
+  while (i < a.size() && std::isdigit(static_cast<unsigned char>(a[i]))) {
+    if (r.row <= kMaxRow) r.row = r.row * 10 + (a[i] - '0');
+    ++i;
+  }
+  if (r.column > kMaxColumn) r.column = 0;
+  if (r.row > kMaxRow) r.row = 0;
   return r;
 }
 
@@ -170,8 +183,26 @@ Result<XlsxSheet> XlsxSheet::Open(ZipPackage package) {
   }
   const std::string* sheetBytes = impl->sheetPart.empty() ? nullptr : package.Find(impl->sheetPart);
   if (!sheetBytes) return Error{"模版中没有工作表"};
-  pugi::xml_parse_result pr = impl->sheet.load_buffer(sheetBytes->data(), sheetBytes->size(), kParseFlags);
-  if (!pr || !impl->SheetData()) return Error{"模版的工作表不是有效的 XML"};
+  if (Status parsed = ParseTemplatePart(impl->sheet, *sheetBytes, impl->sheetPart, kParseFlags); !parsed) {
+    return Error{parsed.error()};
+  }
+  if (!impl->SheetData()) return Error{"模版的工作表不是有效的 XML"};
+  // Rows and cells are found and moved by their numbers: one beyond the workbook's limits
+  // would be put in the wrong place.
+  for (pugi::xml_node row = impl->SheetData().child("row"); row; row = row.next_sibling("row")) {
+    const long long r = row.attribute("r").as_llong();
+    if (row.attribute("r") && (r < 1 || r > kMaxRow)) {
+      return Error{"模版的工作表中有无效的行号 " + std::string(row.attribute("r").value())};
+    }
+    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+      pugi::xml_attribute ref = c.attribute("r");
+      if (!ref) continue;
+      CellRef cell = ParseAddress(ref.value());
+      if (cell.column == 0 || cell.row == 0) {
+        return Error{"模版的工作表中有无效的单元格引用 " + std::string(ref.value())};
+      }
+    }
+  }
   impl->IndexRows();
   if (const std::string* ss = package.Find("xl/sharedStrings.xml")) {
     pugi::xml_document doc;
@@ -347,8 +378,8 @@ void XlsxSheet::Impl::WriteBack() {
     const std::string* bytes = package.Find(part);
     if (!bytes) continue;
     pugi::xml_document doc;
-    if (!doc.load_buffer(bytes->data(), bytes->size(), kParseFlags)) continue;
-    pugi::xml_node root = doc.first_child();
+    if (!ParseTemplatePart(doc, *bytes, part, kParseFlags)) continue;
+    pugi::xml_node root = doc.document_element();
     for (pugi::xml_node n = root.first_child(); n;) {
       pugi::xml_node next = n.next_sibling();
       std::string target = n.attribute("Target").value();

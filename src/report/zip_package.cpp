@@ -2,7 +2,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -20,6 +24,29 @@ std::string ZipError(zip_t* z) {
   return text ? text : "unknown zip error";
 }
 
+std::string ZipCodeText(int code) {
+  zip_error_t err;
+  zip_error_init_with_code(&err, code);
+  std::string reason = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  return reason;
+}
+
+// A part name that could land outside the package when it is unpacked, or that readers
+// refuse: a ".." or "." step, an absolute name, a backslash.
+bool IsUnsafePartName(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string_view step(name.data() + start, slash - start);
+    if (step == ".." || step == ".") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::string* ZipPackage::Find(const std::string& part) const {
@@ -28,15 +55,43 @@ const std::string* ZipPackage::Find(const std::string& part) const {
 }
 
 Result<ZipPackage> ZipPackage::Read(const std::string& path) {
+  // Opened here, not by the zip library: a FIFO or a device under the template's name is
+  // refused at once instead of being waited on.
+  int openError = 0;
+  UniqueFd fd = OpenRegularForReading(path, openError);
+  if (!fd.valid()) {
+    const std::string reason = openError == EINVAL ? kNotRegularFileText : std::strerror(openError);
+    return Error{path + ": 无法打开（" + reason + "）"};
+  }
   int code = 0;
-  std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(path.c_str(), ZIP_RDONLY, &code));
-  if (!z) {
-    zip_error_t err;
-    zip_error_init_with_code(&err, code);
+  zip_t* opened = zip_fdopen(fd.get(), 0, &code);
+  if (!opened) return Error{path + ": 不是可读的 Office Open XML 文件（" + ZipCodeText(code) + "）"};
+  fd.release();  // the archive owns it now
+  return ReadArchive(opened, path);
+}
+
+Result<ZipPackage> ZipPackage::FromBytes(std::string_view bytes, const std::string& name) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!source) {
     std::string reason = zip_error_strerror(&err);
     zip_error_fini(&err);
-    return Error{path + ": 不是可读的 Office Open XML 文件（" + reason + "）"};
+    return Error{name + ": " + reason};
   }
+  zip_t* opened = zip_open_from_source(source, ZIP_RDONLY, &err);
+  if (!opened) {
+    zip_source_free(source);
+    std::string reason = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return Error{name + ": 不是可读的 Office Open XML 文件（" + reason + "）"};
+  }
+  zip_error_fini(&err);
+  return ReadArchive(opened, name);
+}
+
+Result<ZipPackage> ZipPackage::ReadArchive(zip_t* archive, const std::string& path) {
+  std::unique_ptr<zip_t, ArchiveCloser> z(archive);
   // A template is a few hundred kilobytes; a part, or all parts together, claiming more than
   // these are not one of ours. Checked on the sizes the archive states, before reading any.
   constexpr zip_uint64_t kMaxPart = 256u << 20;
@@ -53,7 +108,8 @@ Result<ZipPackage> ZipPackage::Read(const std::string& path) {
     zip_stat_t st;
     if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
     std::string name = st.name;
-    if (!name.empty() && name.back() == '/') continue;
+    if (IsUnsafePartName(name)) return Error{path + ": 条目名“" + name + "”不安全，不是可用的报告模版"};
+    if (name.back() == '/') continue;
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) {
       return Error{path + ": " + name + " 过大，不是报告模版"};
     }
@@ -65,11 +121,18 @@ Result<ZipPackage> ZipPackage::Read(const std::string& path) {
   for (Entry& e : entries) {
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z.get(), e.index, 0), zip_fclose);
     if (!f) return Error{path + ": " + e.name + ": " + ZipError(z.get())};
-    std::string bytes(static_cast<std::size_t>(e.size), '\0');
-    zip_int64_t got = bytes.empty() ? 0 : zip_fread(f.get(), bytes.data(), bytes.size());
-    if (got != static_cast<zip_int64_t>(bytes.size())) {
-      return Error{path + ": " + e.name + " 读取不完整"};
+    // Read as the data come: a part that claims far more than it holds is found out without
+    // first setting aside all it claims.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(e.size, 1u << 20)));
+    char chunk[65536];
+    while (bytes.size() < e.size) {
+      const zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, e.size - bytes.size());
+      const zip_int64_t got = zip_fread(f.get(), chunk, want);
+      if (got <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(got));
     }
+    if (bytes.size() != e.size) return Error{path + ": " + e.name + " 读取不完整"};
     package.parts_[std::move(e.name)] = std::move(bytes);
   }
   if (!package.Has("[Content_Types].xml")) {

@@ -4,14 +4,21 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "records/result.h"
+
+struct zip;  // the zip library's archive
 
 namespace korvane {
 
 class ZipPackage {
  public:
+  // A package whose part names could reach outside it ("..", absolute, backslashes) is
+  // refused; errors start with path.
   static Result<ZipPackage> Read(const std::string& path);
+  // The same from bytes in memory; name stands for the file in errors.
+  static Result<ZipPackage> FromBytes(std::string_view bytes, const std::string& name);
 
   bool Has(const std::string& part) const { return parts_.count(part) > 0; }
   const std::string* Find(const std::string& part) const;
@@ -25,6 +32,7 @@ class ZipPackage {
   Status Save(const std::string& path) const;
 
  private:
+  static Result<ZipPackage> ReadArchive(::zip* archive, const std::string& path);
   std::map<std::string, std::string> parts_;
 };
 

@@ -121,9 +121,13 @@ DecodedMembers DecodeMembers(std::span<const std::uint8_t> data, int announced,
     std::span<const std::uint8_t> record = data.subspan(pos);
     int areas = record.size() > 4 ? record[4] : 0;
     std::size_t length = RecordLength(areas);
-    if (record.size() < length) out.lastRecordCut = true;
+    if (record.size() < length) {
+      // Zeros in place of the readings that never came would pass for measurements.
+      out.lastRecordCut = true;
+      break;
+    }
     if (areas > kMaxAreas) out.areasDropped += areas - kMaxAreas;
-    out.members.push_back(DecodeMemberRecord(record.first(std::min(length, record.size()))));
+    out.members.push_back(DecodeMemberRecord(record.first(length)));
     pos += length;
     if (progress && !progress(i + 1)) break;
   }

@@ -51,11 +51,11 @@ MemberRecord DecodeMemberRecord(std::span<const std::uint8_t> record);
 struct DecodedMembers {
   std::vector<MemberRecord> members;
   bool endMark = false;        // a record position held 0xFE
-  bool lastRecordCut = false;  // the data ended inside the last record (decoded with zeros)
+  bool lastRecordCut = false;  // the data ended inside a record, which is left out
   int areasDropped = 0;        // test areas beyond 71 left out, over all records
 };
 
-// Decodes up to announced records from data. progress, when given, hears the number of
+// Decodes up to announced records from data, whole records only. progress, when given, hears the number of
 // records done after each one and may return false to stop.
 DecodedMembers DecodeMembers(std::span<const std::uint8_t> data, int announced,
                              const std::function<bool(int done)>& progress = {});

@@ -218,13 +218,10 @@ void UploadReceiver::Body() {
   r.endMark = decoded.endMark;
   r.lastRecordCut = decoded.lastRecordCut;
   r.areasDropped = decoded.areasDropped;
-  // A record cut short by Stop is only what had arrived when the user saved; the instrument
-  // still holds the member, so it is not kept with zeros for the missing readings.
-  const bool leaveCutOut = r.stopped && r.lastRecordCut && !r.members.empty();
-  if (leaveCutOut) r.members.pop_back();
   Emit(ReceivePhase::Parsing, std::string(kUploadTextDone));
   if (r.bufferFull) Emit(ReceivePhase::Parsing, std::string(kUploadTextBufferFull), -1, true);
-  if (r.lastRecordCut && !leaveCutOut) {
+  // A record cut short by Stop is only what had arrived when the user saved: no news.
+  if (r.lastRecordCut && !r.stopped) {
     Emit(ReceivePhase::Parsing, std::string(kUploadTextRecordCut), -1, true);
   }
 }

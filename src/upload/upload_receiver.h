@@ -42,8 +42,7 @@ struct ReceiveResult {
   bool noPort = false;       // no port could be opened (only reported with stopWithoutPorts)
   bool endMark = false;
   bool bufferFull = false;   // more data came than the receive buffer holds
-  // The data ended inside the last record: it reads zeros for what is missing, or it is
-  // left out when Stop ended the data while they were still arriving.
+  // The data ended inside a record (hang-up, silence, Stop, full buffer): it is left out.
   bool lastRecordCut = false;
   bool stopped = false;      // Stop ended the data before the line fell silent
   int areasDropped = 0;

@@ -22,7 +22,7 @@ inline constexpr std::string_view kUploadStatusSaved = "数据保存成功！";
 inline constexpr std::string_view kUploadTextBufferFull =
     "接收的数据超过缓冲区大小，传输被截断，之后的数据没有接收。";
 inline constexpr std::string_view kUploadTextRecordCut =
-    "最后一个构件的数据不完整（传输中断），缺少的读数按0记录，请核对。";
+    "最后一个构件的数据不完整（传输中断），没有保留，请在仪器上重新发送。";
 inline constexpr std::string_view kUploadTextNothingToSave = "没有接收到构件数据，无法保存。";
 
 std::string UploadHeaderText(int count);

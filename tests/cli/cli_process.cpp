@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,12 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& args) {
+CliRun RunCli(const std::vector<std::string>& args) { return RunCliWithin(0, args); }
+
+CliRun RunCliWithin(int seconds, const std::vector<std::string>& args) {
   TempDir dir;
-  std::string command = Quote(std::string(KORVANE_BIN_DIR) + "/korvane-cli");
+  std::string command = seconds > 0 ? "timeout -s KILL " + std::to_string(seconds) + " " : "";
+  command += Quote(std::string(KORVANE_BIN_DIR) + "/korvane-cli");
   for (const auto& a : args) command += " " + Quote(a);
   command += " >" + Quote(dir.file("out")) + " 2>" + Quote(dir.file("err"));
   int status = std::system(command.c_str());

@@ -15,6 +15,8 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args);
+// The same, killed after the given seconds (exit code 137 then): for runs that could hang.
+CliRun RunCliWithin(int seconds, const std::vector<std::string>& args);
 
 // The project as the application opens it: every member evaluated with the built rule files.
 Document LoadEvaluatedInProcess(const std::string& path);

@@ -233,6 +233,33 @@ TEST(MemberFile, AppendAddsToDocumentAndCurrentFile) {
   EXPECT_EQ(fresh.members().GetSize(), 0);
 }
 
+// Members are appended to a data file only: a device or a FIFO under the name takes none.
+TEST(MemberFile, AppendingToSomethingElseThanAFileIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo.KVRA").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", dir.file("device.KVRA").c_str()), 0);
+  for (const char* name : {"fifo.KVRA", "device.KVRA"}) {
+    SCOPED_TRACE(name);
+    Status s = AppendMembersToFile(dir.file(name), std::vector<MemberRecord>{SampleMember(1)});
+    EXPECT_FALSE(s.ok());
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("fifo.KVRA").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // Saving the document under such a name leaves it as it is too.
+  Document doc;
+  doc.AppendMember(SampleMember(2));
+  for (const char* name : {"fifo.KVRA", "device.KVRA"}) {
+    Status s = doc.WriteMemberFile(dir.file(name));
+    ASSERT_FALSE(s.ok()) << name;
+    EXPECT_NE(s.error().find("不是普通文件"), std::string::npos) << s.error();
+  }
+  ASSERT_EQ(::stat(dir.file("fifo.KVRA").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat(dir.file("device.KVRA").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST(MemberFile, FailedSaveLeavesTheOldFileAndSaysWhy) {
   TempDir dir;
   Document doc;

@@ -9,6 +9,7 @@
 #include "report/docx_fill.h"
 #include "report/report_test_support.h"
 #include "report/xlsx_sheet.h"
+#include "report/xml_text.h"
 #include "report/zip_package.h"
 #include "support/test_support.h"
 
@@ -237,6 +238,131 @@ TEST(ZipPackage, PartsThatTogetherUnpackTooLargeAreRefusedBeforeReading) {
   auto read = ZipPackage::Read(path);
   ASSERT_FALSE(read.ok());
   EXPECT_NE(read.error().find("过大"), std::string::npos) << read.error();
+}
+
+// Templates that would crash the walks, carry misleading declarations or reach outside the
+// package: refused with the part named, or written so that the result is well-formed.
+TEST(DocxWriter, TemplatesNestedTooDeeplyAreRefusedNamingThePart) {
+  FillData data;
+  data.Set("name", "KL1");
+  struct Case {
+    const char* what;
+    std::string open, inner, close;
+    bool inParagraph;
+  } cases[] = {{"content controls", "<w:sdt><w:sdtContent>", P(R("{{name}}")), "</w:sdtContent></w:sdt>", false},
+               {"runs in one paragraph", "<w:r>", "<w:t>{{name}}</w:t>", "</w:r>", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int depth : {100, 30000}) {
+      std::string nested;
+      for (int i = 0; i < depth; ++i) nested += c.open;
+      nested += c.inner;
+      for (int i = 0; i < depth; ++i) nested += c.close;
+      ZipPackage p = Template(c.inParagraph ? P(nested) : nested);
+      Status s = FillDocx(p, data);
+      if (depth < kMaxTemplateDepth) {
+        EXPECT_TRUE(s.ok()) << s.error();
+        EXPECT_NE(p.Find("word/document.xml")->find("KL1"), std::string::npos);
+      } else {
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().find("word/document.xml"), std::string::npos) << s.error();
+        EXPECT_NE(s.error().find("嵌套过深"), std::string::npos) << s.error();
+      }
+    }
+  }
+}
+
+TEST(DocxWriter, AFieldWithoutItsClosingBracesIsRefused) {
+  FillData data;
+  data.Set("name", "KL1");
+  for (const std::string& body : {P(R("{{name}} {{name")), P(R("{{na") + R("me")) + P(R("{{name}}")),
+                                  P(R("{{name}}")) + P(R("}}{{"))}) {
+    SCOPED_TRACE(body);
+    ZipPackage p = Template(body);
+    Status s = FillDocx(p, data);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("没有结尾的 }}"), std::string::npos) << s.error();
+  }
+}
+
+TEST(DocxWriter, APartReadInAnotherEncodingIsWrittenDeclaredAsUtf8) {
+  FillData data;
+  data.Set("name", "构件一");
+  const std::string utf8 = std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><w:document "
+                                       "xmlns:w=\"w\"><w:body>") + P(R("{{name}}")) + "</w:body></w:document>";
+  // UTF-16 little-endian with its byte order mark, as editors write it.
+  std::string utf16 = "\xff\xfe";
+  for (char c : utf8) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  ZipPackage p = Template("");
+  p.Put("word/document.xml", utf16);
+  Status s = FillDocx(p, data);
+  ASSERT_TRUE(s.ok()) << s.error();
+  const std::string& written = *p.Find("word/document.xml");
+  EXPECT_TRUE(written.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << written.substr(0, 80);
+  EXPECT_NE(written.find("构件一"), std::string::npos);
+  // Declared in an encoding its bytes are not in: refused.
+  ZipPackage q = Template("");
+  std::string lying = utf8;
+  lying.replace(lying.find("UTF-16"), 6, "GBK");
+  q.Put("word/document.xml", lying);
+  Status refused = FillDocx(q, data);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("GBK"), std::string::npos) << refused.error();
+}
+
+TEST(ZipPackage, EntriesThatReachOutsideThePackageAreRefusedByName) {
+  test::TempDir dir;
+  for (const char* name : {"../../x.txt", "/etc/x.txt", "..\\..\\x.txt", "word/../../../up.xml", "word/./a.xml"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.file("t.docx");
+    int code = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(z, nullptr);
+    const std::string types = "<Types/>";
+    ASSERT_GE(zip_file_add(z, "[Content_Types].xml", zip_source_buffer(z, types.data(), types.size(), 0), 0), 0);
+    ASSERT_GE(zip_file_add(z, name, zip_source_buffer(z, "x", 1, 0), ZIP_FL_ENC_RAW), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    auto read = ZipPackage::Read(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find(path), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(name), std::string::npos) << read.error();
+  }
+}
+
+TEST(XlsxSheet, CellReferencesBeyondTheWorkbookLimitsAreRefused) {
+  EXPECT_EQ(ColumnNumber("XFD"), 16384);
+  EXPECT_EQ(ColumnNumber("XFE"), 0);
+  EXPECT_EQ(ColumnNumber("ZZZZZZZZZZZZZZ"), 0);
+  for (const char* ref : {"ZZZZZZZZZZZZZZ3", "A99999999999", "A1048577", "XFE1"}) {
+    SCOPED_TRACE(ref);
+    ZipPackage p;
+    p.Put("[Content_Types].xml", "<Types/>");
+    p.Put("xl/workbook.xml",
+          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    p.Put("xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    p.Put("xl/worksheets/sheet1.xml", std::string("<worksheet><sheetData><row r=\"3\"><c r=\"C3\"/><c r=\"") +
+                                          ref + "\"><v>7</v></c></row></sheetData></worksheet>");
+    auto sheet = XlsxSheet::Open(p);
+    ASSERT_FALSE(sheet.ok());
+    EXPECT_NE(sheet.error().find(ref), std::string::npos) << sheet.error();
+  }
+  // The largest cell is still a cell.
+  ZipPackage p;
+  p.Put("[Content_Types].xml", "<Types/>");
+  p.Put("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  p.Put("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+  p.Put("xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData><row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row></sheetData></worksheet>");
+  auto sheet = XlsxSheet::Open(p);
+  ASSERT_TRUE(sheet.ok()) << sheet.error();
+  EXPECT_EQ(sheet->Value("XFD1048576"), "7");
+  EXPECT_EQ(sheet->Value("A1"), "");
 }
 
 }  // namespace

@@ -90,6 +90,12 @@ TEST(ReportCatalogue, OutputExtensionIsAddedOnce) {
   EXPECT_EQ(WithReportExtension("/tmp/r.XLSX", "xlsx"), "/tmp/r.XLSX");
   EXPECT_EQ(WithReportExtension("/tmp/r.xlsx", "xlsx"), "/tmp/r.xlsx");
   EXPECT_EQ(WithReportExtension("/tmp/r.doc", "docx"), "/tmp/r.doc.docx");
+  // The extension counts only after a dot and a name.
+  EXPECT_EQ(WithReportExtension("mydocx", "docx"), "mydocx.docx");
+  EXPECT_EQ(WithReportExtension("/tmp/a.b/xlsx", "xlsx"), "/tmp/a.b/xlsx.xlsx");
+  EXPECT_EQ(WithReportExtension(".docx", "docx"), ".docx.docx");
+  EXPECT_EQ(WithReportExtension("/tmp/.docx", "docx"), "/tmp/.docx.docx");
+  EXPECT_EQ(WithReportExtension("a.docx", "docx"), "a.docx");
 }
 
 TEST(ReportSelection, RemembersTheFormatInTheDataFolder) {

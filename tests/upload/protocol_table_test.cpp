@@ -194,8 +194,8 @@ TEST(UploadRecord, TransmissionEdgeCases) {
       {"fewer announced than sent", two, 1, 1, false, false},
       {"0xFE where a record starts", endAfterOne, 3, 1, true, false},
       {"nothing announced", two, 0, 0, false, false},
-      {"cut inside the readings", cutInReadings, 2, 2, false, true},
-      {"cut inside the fixed part", cutInFixedPart, 2, 2, false, true},
+      {"cut inside the readings", cutInReadings, 2, 1, false, true},
+      {"cut inside the fixed part", cutInFixedPart, 2, 1, false, true},
       {"no data", {}, 3, 0, false, false},
       {"0xFE first", {0xFE}, 3, 0, true, false},
   };
@@ -205,9 +205,8 @@ TEST(UploadRecord, TransmissionEdgeCases) {
     EXPECT_EQ(d.members.size(), c.members);
     EXPECT_EQ(d.endMark, c.endMark);
     EXPECT_EQ(d.lastRecordCut, c.cut);
-    // Counted while arriving: the same records, less one cut short.
-    EXPECT_EQ(CompleteRecordCounter(c.announced).Update(c.data),
-              static_cast<int>(c.members) - (c.cut ? 1 : 0));
+    // Counted while arriving: the same records (a cut one is never decoded).
+    EXPECT_EQ(CompleteRecordCounter(c.announced).Update(c.data), static_cast<int>(c.members));
   }
   // Fed one byte at a time, the count goes up exactly when a record's last byte arrives.
   {
@@ -219,18 +218,15 @@ TEST(UploadRecord, TransmissionEdgeCases) {
     }
   }
 
-  // A cut record keeps what arrived and reads zeros for the rest.
-  DecodedMembers cut = DecodeMembers(cutInReadings, 2);
-  const MemberRecord& last = cut.members[1];
-  EXPECT_EQ(FieldText(last.name), "KL007");
-  EXPECT_EQ(last.areaCount, 10);
-  // 100 bytes: 16 fixed, 10 carbonation, then 74 readings = area 0..3 whole, area 4 partly.
-  EXPECT_EQ(last.readings[4][9], 30 + (4 + 9) % 20);
-  EXPECT_EQ(last.readings[4][10], 0);
-  EXPECT_EQ(last.readings[9][15], 0);
-  DecodedMembers cutEarly = DecodeMembers(cutInFixedPart, 2);
-  EXPECT_EQ(FieldText(cutEarly.members[1].name), "KL000");
-  EXPECT_EQ(cutEarly.members[1].areaCount, 0);
+  // A cut record is left out whole: zeros for the readings that never came would pass for
+  // measurements. The whole one before it is kept as sent.
+  for (const auto* data : {&cutInReadings, &cutInFixedPart}) {
+    DecodedMembers cut = DecodeMembers(*data, 2);
+    ASSERT_EQ(cut.members.size(), 1u);
+    EXPECT_TRUE(cut.lastRecordCut);
+    EXPECT_EQ(cut.members[0].areaCount, 10);
+    EXPECT_EQ(cut.members[0].readings[9][15], 30 + (9 + 15) % 20);
+  }
 }
 
 TEST(UploadRecord, ProgressHearsEveryRecordAndCanStop) {

@@ -148,7 +148,7 @@ TEST(UploadReceiver, APauseOf150msIsPartOfTheTransmission) {
   EXPECT_EQ(rx.result().members[1].readings[9][15], 30 + (9 + 15) % 20);
 }
 
-TEST(UploadReceiver, APauseOf700msEndsTheDataAndTheCutRecordReadsZeros) {
+TEST(UploadReceiver, APauseOf700msEndsTheDataAndTheCutRecordIsLeftOut) {
   PseudoTerminal hammer = NewInstrument();
   Receiving rx({&hammer});
   rx.Start();
@@ -162,11 +162,12 @@ TEST(UploadReceiver, APauseOf700msEndsTheDataAndTheCutRecordReadsZeros) {
   EXPECT_FALSE(hammer.SlaveOpen());
   ASSERT_TRUE(rx.WaitFinished());
   const ReceiveResult& r = rx.result();
-  ASSERT_EQ(r.members.size(), 2u);
+  // Zeros in place of the readings that never came would pass for measurements.
+  ASSERT_EQ(r.members.size(), 1u);
+  EXPECT_EQ(r.announced, 3);
   EXPECT_TRUE(r.lastRecordCut);
-  EXPECT_EQ(r.members[1].areaCount, 10);
-  EXPECT_EQ(r.members[1].readings[4][9], 30 + (4 + 9) % 20);
-  EXPECT_EQ(r.members[1].readings[4][10], 0);
+  EXPECT_EQ(r.members[0].areaCount, 10);
+  EXPECT_EQ(r.members[0].readings[9][15], 30 + (9 + 15) % 20);
   EXPECT_TRUE(Contains(rx.Texts(), kUploadTextRecordCut));
 }
 
@@ -250,7 +251,7 @@ TEST(UploadReceiver, DataStopsAtTheEndOfTheReceiveBuffer) {
   const ReceiveResult& r = rx.result();
   EXPECT_TRUE(r.bufferFull);
   EXPECT_EQ(r.bytesReceived, 500u);
-  ASSERT_EQ(r.members.size(), 3u);  // two whole, the third cut at byte 128
+  ASSERT_EQ(r.members.size(), 2u);  // two whole; the third, cut at byte 128, is left out
   EXPECT_TRUE(r.lastRecordCut);
   EXPECT_TRUE(Contains(rx.Texts(), kUploadTextBufferFull));
 }
