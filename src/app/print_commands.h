@@ -9,6 +9,7 @@
 #include "print/print_job.h"
 #include "records/result.h"
 
+class QPrintDialog;
 class QPrintPreviewDialog;
 class QWidget;
 
@@ -34,6 +35,13 @@ Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer
 // refused job, or a printer that cannot be opened, shows its message and prints nothing.
 // False when nothing was printed.
 bool PrintTo(Application& app, QPrinter& printer);
+
+// The file a print to file proposes: beside the project, named after it ("<project>.pdf");
+// a project without a file goes to the user's documents folder.
+QString PrintFileName(const Application& app);
+// Puts name into the print dialog's file box (the system's own default is print.pdf in the
+// home folder).
+void ProposePrintFileName(QPrintDialog& dialog, const QString& name);
 
 // The preview window over the prepared printer, or nullptr (message shown) when the
 // configuration refuses the job. A job refused when the preview composes it again (after a
