@@ -1,6 +1,7 @@
 #include "app/print_commands.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QStandardPaths>
@@ -11,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "document/suggested_file_names.h"
+#include "records/gbk_text.h"
 #include "print/printed_members.h"
 #include "qtprint/page_render.h"
 #include "settings/settings_file_names.h"

@@ -164,6 +164,7 @@ TEST(Toolbar, ButtonsTooltipsAndPromptsInOrder) {
   test::Window w;
   struct Button { int id; const char* tooltip; const char* prompt; };
   const Button expected[] = {
+      {kNew, "新建", "建立新文档"},
       {kOpen, "打开", "打开一个现有文档"}, {kSave, "保存", "保存活动文档"}, {0, "", ""},
       {kCopy, "复制构件信息", ""}, {kPaste, "粘贴", "插入剪贴板内容"}, {0, "", ""},
       {kPrintPreview, "打印预览", "打印预览"}, {kPrint, "打印", "打印活动文档"}, {0, "", ""},
