@@ -238,7 +238,7 @@ TEST(Menus, ItemsOfEachPopupInOrder) {
     return out.join(' ').toStdString();
   };
   EXPECT_EQ(texts("menuFile"),
-            "打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
+            "新建(&N) 打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
             "最近数据文件 | 退出(&X)");
   EXPECT_EQ(texts("menuEdit"),
             "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区");
