@@ -60,7 +60,7 @@ constexpr std::array kCommands = std::to_array<CommandText>({
 });
 
 constexpr std::array kToolbar = std::to_array<int>({
-    kOpen, kSave, 0, kCopy, kPaste, 0, kPrintPreview, kPrint, 0, kAddMember, kBatchAdd,
+    kNew, kOpen, kSave, 0, kCopy, kPaste, 0, kPrintPreview, kPrint, 0, kAddMember, kBatchAdd,
     kDeleteMembers, kAddArea, kDeleteArea, kProjectInfo, kChooseStandard, kDefaultStandardCmd,
     kStaff, 0, kMakeReport, kRunReportProgram, kAbout,
 });

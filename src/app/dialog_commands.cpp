@@ -41,8 +41,8 @@ void ChooseStandard(MainWindow& frame, Application& app) {
 
 void InstallDialogCommands(MainWindow& frame, Application& app) {
   ShellHooks& hooks = app.commands().hooks();
-  hooks.projectDialog = [&frame, &app](ProjectInfo&) -> std::optional<ProjectInfo> {
-    ProjectInfoDialog dialog(app, &frame);
+  hooks.projectDialog = [&frame, &app](const ProjectInfo& start) -> std::optional<ProjectInfo> {
+    ProjectInfoDialog dialog(app, start, &frame);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.values();
   };
@@ -65,7 +65,7 @@ void InstallDialogCommands(MainWindow& frame, Application& app) {
 QDialog* MakeDialogByName(MainWindow& frame, Application& app, const QString& name) {
   const int current = app.document().currentMember();
   const bool member = HasCurrentMember(app);
-  if (name == QLatin1String("dlg105")) return new ProjectInfoDialog(app, &frame);
+  if (name == QLatin1String("dlg105")) return new ProjectInfoDialog(app, app.commands().ProjectInfoToEdit(), &frame);
   if (name == QLatin1String("dlg141")) return new PasswordDialog(app, &frame);
   if (name == QLatin1String("dlg142")) return new PasswordChangeDialog(app, &frame);
   if (name == QLatin1String("dlg150")) return new AddMemberDialog(app, &frame);

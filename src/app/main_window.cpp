@@ -187,6 +187,7 @@ void MainWindow::CreateMenus() {
 
   QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
   file->setObjectName("menuFile");
+  add(file, kNew);
   add(file, kOpen);
   add(file, kSave);
   add(file, kSaveAs);

@@ -1,6 +1,10 @@
 #include "app/print_commands.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
@@ -8,6 +12,8 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "document/member_rule_faults.h"
+#include "document/suggested_file_names.h"
+#include "records/gbk_text.h"
 #include "print/printed_members.h"
 #include "qtprint/page_render.h"
 #include "settings/settings_file_names.h"
@@ -95,6 +101,20 @@ bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members) 
   return true;
 }
 
+QString PrintFileName(const Application& app) {
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
+  const Document& doc = app.document();
+  return QString::fromStdString(SuggestedPdfPath(doc.currentPath(), FieldUtf8(doc.project().projectName),
+                                                 documents.toStdString()));
+}
+
+void ProposePrintFileName(QPrintDialog& dialog, const QString& name) {
+  // The file box of the system's print dialog is known by its object name only.
+  if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) box->setText(name);
+  if (dialog.printer()) dialog.printer()->setDocName(QFileInfo(name).completeBaseName());
+}
+
 std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
                                                       QWidget* parent) {
   auto members = MembersToPrint(app);
@@ -139,6 +159,7 @@ void RegisterPrintCommands(MainWindow& window) {
       return;
     }
     QPrintDialog dialog(&printer, &window);
+    ProposePrintFileName(dialog, PrintFileName(app));
     dialog.setMinMax(1, composer->PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted) return;

@@ -12,6 +12,7 @@
 #include "print/print_job.h"
 #include "records/result.h"
 
+class QPrintDialog;
 class QPrintPreviewDialog;
 class QWidget;
 
@@ -46,6 +47,13 @@ Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer
 // False when nothing was printed. Without members given, MembersToPrint chooses them.
 bool PrintTo(Application& app, QPrinter& printer);
 bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members);
+
+// The file a print to file proposes: beside the project, named after it ("<project>.pdf");
+// a project without a file goes to the user's documents folder.
+QString PrintFileName(const Application& app);
+// Puts name into the print dialog's file box (the system's own default is print.pdf in the
+// home folder).
+void ProposePrintFileName(QPrintDialog& dialog, const QString& name);
 
 // The preview window over the prepared printer, or nullptr (message shown) when the
 // configuration refuses the job or the user declined to leave out members without rules. A

@@ -90,11 +90,17 @@ std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options,
     dialog.setDefaultSuffix(Utf8(options.defaultExtension));
     dialog.setNameFilter(Utf8(options.filterName) + " (" + Utf8(options.pattern) + ")");
   }
-  // Saving to a chosen existing file replaces it without a question.
+  // The question before replacing an existing file is the caller's (ChooseSaveTarget), so
+  // that it is asked the same way with every port.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setSizeGripEnabled(false);
   dialog.setDirectory(StartFolder());
+  if (save && !options.initialPath.empty()) {
+    const QFileInfo proposed(QString::fromStdString(options.initialPath));
+    if (proposed.absoluteDir().exists()) dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // The UI port with real Qt dialogs: message boxes and the file dialogs of the system (no
-// question before overwriting, no read-only box, not resizable).
+// read-only box, not resizable; the question before replacing a file is asked by the caller).
 
 #include <QPointer>
 #include <QString>

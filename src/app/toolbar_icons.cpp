@@ -109,6 +109,14 @@ void Curve(QPainter& p) {
 Drawing DrawingFor(int id) {
   using namespace cmd;
   switch (id) {
+    case kNew:
+      // A blank page with a folded corner.
+      return [](QPainter& p) {
+        p.setPen(Pen(kOutline));
+        p.setBrush(kPaper);
+        p.drawPolygon(QPolygonF({{3.5, 1.5}, {10.5, 1.5}, {13.5, 4.5}, {13.5, 14.5}, {3.5, 14.5}}));
+        p.drawPolyline(QPolygonF({{10.5, 1.5}, {10.5, 4.5}, {13.5, 4.5}}));
+      };
     case kOpen:
       return [](QPainter& p) {
         p.setPen(Pen(kOutline));

@@ -4,14 +4,72 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "calc/evaluate_member.h"
 #include "document/load_message_ui.h"
 #include "document/member_edit.h"
+#include "document/save_file_choice.h"
+#include "records/project_fields.h"
 #include "settings/password.h"
 #include "settings/staff_copy.h"
 
 namespace korvane {
+namespace {
+
+// Paths are kept absolute: the same file named relatively on the command line and absolutely
+// in a chooser is one file (recent list, lock, title).
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return path;
+  return absolute.lexically_normal().string();
+}
+
+std::string FileName(std::string_view path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+bool SameProjectTexts(const ProjectInfo& a, const ProjectInfo& b) {
+  for (const ProjectField& f : ProjectFields()) {
+    if (ProjectFieldText(a, f) != ProjectFieldText(b, f)) return false;
+  }
+  return true;
+}
+
+bool ProjectTextsEmpty(const ProjectInfo& info) {
+  for (const ProjectField& f : ProjectFields()) {
+    if (!ProjectFieldText(info, f).empty()) return false;
+  }
+  return true;
+}
+
+std::string LocalHostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+}  // namespace
+
+std::string ProjectInUseMessage(std::string_view path, const LockHolder& holder) {
+  std::string text = "“" + FileName(path) + "”正在被另一个窗口使用";
+  if (holder.pid > 0) {
+    text += "（";
+    if (!holder.host.empty() && holder.host != LocalHostName()) text += "计算机 " + holder.host + "，";
+    text += "进程 " + std::to_string(holder.pid) + "）";
+  }
+  text += "。在这里保存会覆盖那个窗口所做的修改。";
+  return text;
+}
+
+std::string ChangedOnDiskQuestion(std::string_view path) {
+  return "“" + FileName(path) +
+         "”在本窗口打开之后已被其他窗口或程序修改。\n"
+         "是：用本窗口的数据覆盖它（那些修改将丢失）；否：另存为其他文件；取消：不保存。";
+}
 
 std::string WindowTitle(bool teachingMode, std::string_view path, bool readOnly) {
   std::string title(teachingMode ? kTeachingTitle : kAppTitle);
@@ -83,20 +141,38 @@ bool DocumentCommands::PromptSaveChanges() {
                                      MsgIcon::Question, MsgAnswer::Yes);
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
-  // Yes always asks for a name, even for a document that has a path; the path stays.
-  auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
-  if (!chosen) return false;
-  if (!WriteTo(*chosen)) return false;
+  // Yes saves as Save does: a named project to its file, only a new one asks for a name.
+  if (!SaveInPlaceOrAsk()) return false;
   ui_.ShowMessage(kMsgSaved, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
   return true;
 }
 
-bool DocumentCommands::LoadAndAdopt(const std::string& path) {
+bool DocumentCommands::LoadAndAdopt(const std::string& given) {
+  const std::string path = AbsolutePath(given);
+  // Another window working on the file is asked about before anything is read: writing from
+  // two windows would silently throw away one window's work.
+  const bool ownLock = lock_.held() && lock_.path() == path;
+  ProjectLock lock;
+  bool readOnly = false;
+  if (!ownLock) {
+    LockHolder holder;
+    if (lock.Acquire(path, &holder) == ProjectLock::State::HeldElsewhere) {
+      std::string text = ProjectInUseMessage(path, holder) + "\n是否以只读方式打开？";
+      if (ui_.ShowMessage(text, kDefaultCaption, MsgButtons::YesNo, MsgIcon::Warning,
+                          MsgAnswer::Yes) != MsgAnswer::Yes) {
+        return false;
+      }
+      readOnly = true;
+    }
+  }
   // The loader shows its own message; a failed load leaves document, path and title alone.
   LoadMessageUi loadUi(ui_, path);
   if (!state_.document.ReadMemberFile(path, false, loadUi, loadHooks())) return false;
+  if (!ownLock) lock_ = std::move(lock);
+  readOnly_ = readOnly;
+  stamp_ = StampOf(path);
   if (hooks_.documentReplaced) hooks_.documentReplaced();
-  SetTitle(WindowTitle(state_.teachingMode, path, !CanOpenForWriting(path)));
+  ShowTitle();
   ui_.ShowStatus(path);
   if (hooks_.recentAdd) hooks_.recentAdd(path);
   return true;
@@ -138,6 +214,7 @@ bool DocumentCommands::OpenAtStartup(std::string_view commandLine) {
     state_.batchEnabled = batchBefore;
   }
   ResetToStartMember(state_);
+  Unbind();
   if (hooks_.documentReplaced) hooks_.documentReplaced();
   SetTitle(WindowTitle(state_.teachingMode, {}));
   return false;
@@ -150,41 +227,102 @@ bool DocumentCommands::NewDocument() {
   doc.staff() = StaffNames{};
   ResetToStartMember(state_);
   doc.NotifyProjectChanged();
-  doc.SetCurrentPath({});
+  Unbind();
   doc.SetModified(false);
   if (hooks_.documentReplaced) hooks_.documentReplaced();
   SetTitle(WindowTitle(state_.teachingMode, {}));
   return true;
 }
 
-bool DocumentCommands::SaveDocument() {
+void DocumentCommands::ShowTitle() {
+  const std::string& path = state_.document.currentPath();
+  SetTitle(WindowTitle(state_.teachingMode, path,
+                       !path.empty() && (readOnly_ || !CanOpenForWriting(path))));
+}
+
+void DocumentCommands::BindTo(const std::string& path) {
+  state_.document.SetCurrentPath(path);
+  stamp_ = StampOf(path);
+  ShowTitle();
+}
+
+void DocumentCommands::Unbind() {
+  lock_.Release();
+  stamp_.reset();
+  readOnly_ = false;
+  state_.document.SetCurrentPath({});
+}
+
+bool DocumentCommands::SaveToChosenFile() {
   Document& doc = state_.document;
-  if (CanOpenForWriting(doc.currentPath())) {
-    if (!WriteTo(doc.currentPath())) return false;
-  } else {
-    // No path yet, or the file is missing, read-only or held elsewhere.
-    auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
-    if (!chosen) return false;
-    if (!WriteTo(*chosen)) return false;
-    // A read-only project saved under a new name: the title follows it, as later saves do.
-    if (!doc.currentPath().empty()) SetTitle(WindowTitle(state_.teachingMode, *chosen));
-    doc.SetCurrentPath(*chosen);
+  FileDialogOptions options;
+  options.initialPath = doc.currentPath();
+  auto chosen = ChooseSaveTarget(ui_, options, doc.currentPath());
+  if (!chosen) return false;
+  const std::string path = AbsolutePath(*chosen);
+  const bool ownLock = lock_.held() && lock_.path() == path;
+  ProjectLock lock;
+  if (!ownLock) {
+    LockHolder holder;
+    if (lock.Acquire(path, &holder) == ProjectLock::State::HeldElsewhere) {
+      ui_.ShowMessage(ProjectInUseMessage(path, holder) + "\n不能保存到这个文件，请另选文件名。",
+                      kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
+      return false;
+    }
   }
+  if (!WriteTo(path)) return false;
+  if (!ownLock) lock_ = std::move(lock);
+  readOnly_ = false;
+  BindTo(path);
+  return true;
+}
+
+bool DocumentCommands::SaveInPlaceOrAsk() {
+  const std::string path = state_.document.currentPath();
+  // The other window may have closed the project since it was opened here.
+  if (readOnly_ && !path.empty() && lock_.Acquire(path) == ProjectLock::State::Acquired) {
+    readOnly_ = false;
+    ShowTitle();
+  }
+  // No path yet, or the file is missing, read-only, or open in another window.
+  if (readOnly_ || !CanOpenForWriting(path)) return SaveToChosenFile();
+  if (stamp_ && StampOf(path) != stamp_) {
+    MsgAnswer answer = ui_.ShowMessage(ChangedOnDiskQuestion(path), kDefaultCaption,
+                                       MsgButtons::YesNoCancel, MsgIcon::Warning, MsgAnswer::Cancel);
+    if (answer == MsgAnswer::Cancel) return false;
+    if (answer == MsgAnswer::No) return SaveToChosenFile();
+  }
+  if (!WriteTo(path)) return false;
+  stamp_ = StampOf(path);
+  return true;
+}
+
+bool DocumentCommands::SaveDocument() {
+  if (!SaveInPlaceOrAsk()) return false;
   ui_.ShowStatus(kStatusSaved);
   return true;
 }
 
 bool DocumentCommands::SaveDocumentAs() {
-  // The path and the title stay: a later Save writes to the previous file again.
-  auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
-  if (!chosen) return false;
-  return WriteTo(*chosen);
+  if (!SaveToChosenFile()) return false;
+  ui_.ShowStatus(kStatusSaved);
+  return true;
+}
+
+ProjectInfo DocumentCommands::ProjectInfoToEdit() const {
+  const Document& doc = state_.document;
+  if (doc.currentPath().empty() && ProjectTextsEmpty(doc.project())) {
+    return state_.printConfig.projectDefaults;
+  }
+  return doc.project();
 }
 
 void DocumentCommands::EditProjectInfo() {
   if (!hooks_.projectDialog) return;
-  auto entered = hooks_.projectDialog(state_.printConfig.projectDefaults);
+  auto entered = hooks_.projectDialog(ProjectInfoToEdit());
   if (!entered) return;
+  // 确定 without a change is not an edit.
+  if (SameProjectTexts(*entered, state_.document.project())) return;
   state_.document.project() = *entered;
   state_.document.NotifyProjectChanged();
   state_.document.SetModified(true);
@@ -192,7 +330,17 @@ void DocumentCommands::EditProjectInfo() {
 
 void DocumentCommands::EditStaff() {
   if (!hooks_.staffDialog) return;
+  Document& doc = state_.document;
+  const StaffNames before = doc.staff();
   hooks_.staffDialog();
+  const bool changed = std::memcmp(&before, &doc.staff(), sizeof before) != 0;
+  if (changed) doc.SetModified(true);
+  if (doc.currentPath().empty()) {
+    // The role names belong to the project file. A project without a file keeps them until
+    // its first save instead of opening the file chooser unasked.
+    if (changed) ui_.ShowStatus(kMsgStaffUnsaved);
+    return;
+  }
   SaveDocument();
 }
 
@@ -219,16 +367,9 @@ bool DocumentCommands::ConfirmClose() {
                                      MsgIcon::Question, MsgAnswer::Yes);
   if (answer == MsgAnswer::Cancel) return false;
   if (answer == MsgAnswer::No) return true;
-  if (CanOpenForWriting(doc.currentPath())) {
-    // A save that fails keeps the application running so the data is not lost.
-    if (!WriteTo(doc.currentPath())) return false;
-  } else {
-    auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
-    // Cancelling the file dialog after asking to save keeps the program running: ending here
-    // would throw away the changes the user just asked to keep.
-    if (!chosen) return false;
-    if (!WriteTo(*chosen)) return false;
-  }
+  // A save that fails or a cancelled chooser keeps the program running: ending here would
+  // throw away the changes the user just asked to keep.
+  if (!SaveInPlaceOrAsk()) return false;
   ui_.ShowStatus(kStatusSaved);
   return true;
 }

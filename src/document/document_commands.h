@@ -11,6 +11,8 @@
 
 #include "document/app_state.h"
 #include "document/document.h"
+#include "document/file_stamp.h"
+#include "document/project_lock.h"
 #include "document/ui_port.h"
 #include "records/project_info.h"
 
@@ -25,6 +27,14 @@ inline constexpr std::string_view kMsgSaveFailed = "保存失败";
 inline constexpr std::string_view kStatusSaved = "\r\n=>数据保存成功。";
 inline constexpr std::string_view kMsgTeachingOn = "密码输入正确，进入教学版本！";
 inline constexpr std::string_view kMsgTeachingOff = "密码输入正确，退出教学版本！";
+inline constexpr std::string_view kStaffCaption = "人员信息";
+inline constexpr std::string_view kMsgStaffUnsaved =
+    "检测人、计算人、审核人等人员的分工保存在工程数据文件中：已记入当前工程，保存工程时一并保存。";
+
+// "“name”正在被另一个窗口使用（进程 N，主机 H）。" and what saving there would do.
+std::string ProjectInUseMessage(std::string_view path, const LockHolder& holder);
+// The question when the document's file was written by someone else since it was read.
+std::string ChangedOnDiskQuestion(std::string_view path);
 
 // "Korvane" or "Korvane(教学版本)", followed by " - " and the path when one is given.
 std::string WindowTitle(bool teachingMode, std::string_view path, bool readOnly = false);
@@ -34,9 +44,9 @@ std::string WindowTitle(bool teachingMode, std::string_view path, bool readOnly 
 struct ShellHooks {
   std::function<void(const std::string& title)> setTitle;
   std::function<void(const std::string& path)> recentAdd;
-  // Project-information dialog: starts from the print configuration's project defaults and
-  // stores what was entered back into them; returns the values on 确定.
-  std::function<std::optional<ProjectInfo>(ProjectInfo& defaults)> projectDialog;
+  // Project-information dialog: shows `start` (see ProjectInfoToEdit); returns the values on
+  // 确定.
+  std::function<std::optional<ProjectInfo>(const ProjectInfo& start)> projectDialog;
   // Personnel dialog; ends either way.
   std::function<void()> staffDialog;
   // Password dialog: the text entered (UTF-8) on 确定, nothing when cancelled.
@@ -73,7 +83,13 @@ class DocumentCommands {
   // "构件1", no path and nothing modified, as start-up without a file begins.
   bool NewDocument();
   bool SaveDocument();
+  // Writes the document to a chosen file and from then on works on that file: title, lock,
+  // later saves.
   bool SaveDocumentAs();
+  // What the project-information dialog starts from: the open document's own information;
+  // only a new project (no file yet) with no information at all starts from the defaults
+  // stored in the print configuration.
+  ProjectInfo ProjectInfoToEdit() const;
   void EditProjectInfo();
   void EditStaff();
   // True when the password matched and the mode was switched.
@@ -92,11 +108,26 @@ class DocumentCommands {
   bool OpenPath(const std::string& path);
   // Writes the document to path; a failure is reported and leaves dataModified set.
   bool WriteTo(const std::string& path);
+  // Saves to the document's own file; asks for a name when there is none, it cannot be
+  // written or it is open in another window; asks before writing over changes made on disk
+  // by someone else.
+  bool SaveInPlaceOrAsk();
+  // Asks for a name (and before replacing an existing file), writes there and works on that
+  // file from then on.
+  bool SaveToChosenFile();
+  // The document now works on path: title, path, stamp.
+  void BindTo(const std::string& path);
+  // No file any more (new document, start member).
+  void Unbind();
+  void ShowTitle();
   void SetTitle(const std::string& title);
 
   AppState& state_;
   UiPort& ui_;
   ShellHooks hooks_;
+  ProjectLock lock_;
+  std::optional<FileStamp> stamp_;  // the file as last read or written here
+  bool readOnly_ = false;
 };
 
 }  // namespace korvane

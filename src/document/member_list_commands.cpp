@@ -6,6 +6,7 @@
 
 #include "document/load_message_ui.h"
 #include "document/member_edit.h"
+#include "document/save_file_choice.h"
 #include "records/gbk_text.h"
 
 namespace korvane {
@@ -34,7 +35,8 @@ bool SaveTickedMembers(AppState& state, UiPort& ui, std::span<const int> ticked)
     ui.ShowMessage(kMsgNothingTicked, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
     return false;
   }
-  auto chosen = ui.ChooseSaveFile(FileDialogOptions{});
+  // The open project's own file is refused below rather than offered for replacing.
+  auto chosen = ChooseSaveTarget(ui, FileDialogOptions{}, state.document.currentPath());
   if (!chosen) return false;
   if (SameFile(*chosen, state.document.currentPath())) {
     ui.ShowStatus(kStatusSameFile);

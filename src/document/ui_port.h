@@ -21,6 +21,7 @@ struct FileDialogOptions {
   std::string pattern = "*.KVRA";
   bool folder = false;  // ChooseOpenFile picks a folder; the extension and filter are not used
   std::string title;    // the chooser's caption; empty for the system's own
+  std::string initialPath;  // the file (folder and name) a save chooser proposes; may be empty
 };
 
 class UiPort {

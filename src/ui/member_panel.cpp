@@ -48,6 +48,16 @@ constexpr int kModelLimit = 9;
 constexpr int kNumberLimit = 19;
 constexpr int kStandardTableLookup = 5;  // the standard with the 曲线/查表 choice
 constexpr char kDateFormat[] = "yyyy年MM月dd日";
+// A member without a casting or test date shows its picker at this date, drawn as "未设置":
+// never the date of the member shown before it.
+const QDate kUnsetDate(1900, 1, 1);
+constexpr char kUnsetDateText[] = "未设置";
+
+bool IsSet(const QDate& date) { return date.isValid() && date != kUnsetDate; }
+
+std::string DateField(const QDate& date) {
+  return IsSet(date) ? FormatDateGbk({date.year(), date.month(), date.day()}) : std::string();
+}
 
 // Sets a text only when it differs, so a box being typed into keeps its cursor.
 void SetTextIfChanged(QLineEdit* edit, const QString& text) {
@@ -123,6 +133,8 @@ void MemberPanel::BuildControls() {
     picker->setObjectName(QString::fromLatin1(number));
     picker->setDisplayFormat(QString::fromUtf8(kDateFormat));
     picker->setCalendarPopup(true);
+    picker->setMinimumDate(kUnsetDate);
+    picker->setSpecialValueText(QString::fromUtf8(kUnsetDateText));
     // A typed date counts once it is complete, not digit by digit.
     picker->setKeyboardTracking(false);
     return picker;
@@ -256,6 +268,11 @@ void MemberPanel::ConnectHandlers() {
   }
   connect(grade_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnGradeSelected);
   connect(floor_, &QLineEdit::returnPressed, this, &MemberPanel::CommitFloor);
+  // Typing into these boxes counts as a change of the document at once; a key that changes
+  // no text (a shortcut such as Ctrl+O, an arrow) does not.
+  for (QLineEdit* box : {floor_, instrumentModel_, instrumentNo_, certificateNo_}) {
+    connect(box, &QLineEdit::textEdited, this, [this] { app_.document().SetModified(true); });
+  }
   for (QLineEdit* box : {instrumentModel_, instrumentNo_, certificateNo_}) {
     connect(box, &QLineEdit::returnPressed, this, [this, box] { CommitInstrumentText(box); });
   }
@@ -292,8 +309,6 @@ bool MemberPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == floor_ || watched == name_ || watched == instrumentModel_ ||
       watched == instrumentNo_ || watched == certificateNo_) {
     if (event->type() == QEvent::KeyPress) {
-      // Typing into these boxes counts as a change of the document at once.
-      app_.document().SetModified(true);
       if (watched == floor_) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The floor takes digits, '-' and control keys only; Delete and '.' are dropped.
@@ -346,10 +361,10 @@ void MemberPanel::RefreshMemberPanel() {
   standardsManager_->setVisible(!fault.isEmpty());
   standardsManager_->setProperty("ruleFile", QString::fromStdString(rules.faultyFile));
 
-  // 2. Name and dates; a date that does not parse leaves its picker as it is.
+  // 2. Name and dates; a missing or unreadable date shows as not set.
   SetTextIfChanged(name_, Utf8(GbkToUtf8Lossy(FieldText(m.name))));
-  if (auto d = RecordDate(FieldText(m.castDate))) castDate_->setDate(*d);
-  if (auto d = RecordDate(FieldText(m.testDate))) testDate_->setDate(*d);
+  castDate_->setDate(RecordDate(FieldText(m.castDate)).value_or(kUnsetDate));
+  testDate_->setDate(RecordDate(FieldText(m.testDate)).value_or(kUnsetDate));
 
   // 3. Floor and instrument texts.
   SetTextIfChanged(floor_, QString::number(m.floor));
@@ -477,6 +492,11 @@ void MemberPanel::OnCalendarShown(QDateEdit* picker, bool shown) {
   CalendarOpening& opening = test ? testOpening_ : castOpening_;
   if (shown) {
     opening = CalendarOpening{picker->date(), false};
+    // A date not yet set is chosen from the current month, not from 1900.
+    if (!IsSet(picker->date())) {
+      const QDate today = QDate::currentDate();
+      picker->calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
     return;
   }
   // The day chosen reaches the calendar's signals after it has begun to close.
@@ -500,8 +520,8 @@ void MemberPanel::OnDateChanged(bool testDate, const QDate& date) {
 
 void MemberPanel::StoreDate(bool testDate, const QDate& date) {
   const MemberRecord* current = CurrentRecord();
-  if (refreshing_ || !date.isValid() || !current) return;
-  const std::string text = FormatDateGbk({date.year(), date.month(), date.day()});
+  if (refreshing_ || !IsSet(date) || !current) return;
+  const std::string text = DateField(date);
   const MemberRecord& m = *current;
   std::string_view stored = testDate ? FieldText(m.testDate) : FieldText(m.castDate);
   // Unchanged, or a test date carrying a time of day after the same date: kept as it is.
@@ -657,10 +677,8 @@ bool MemberPanel::IsCommandEnabled(int id) const {
 MemberRecord MemberPanel::PanelValues() const {
   const MemberRecord* current = CurrentRecord();
   MemberRecord m = current ? *current : MakeEmptyMember();
-  const QDate cast = castDate_->date();
-  const QDate test = testDate_->date();
-  SetFieldGbk(m.castDate, FormatDateGbk({cast.year(), cast.month(), cast.day()}));
-  SetFieldGbk(m.testDate, FormatDateGbk({test.year(), test.month(), test.day()}));
+  SetFieldGbk(m.castDate, DateField(castDate_->date()));
+  SetFieldGbk(m.testDate, DateField(testDate_->date()));
   if (grade_->currentIndex() >= 0) SetFieldGbk(m.designGrade, DesignGradeText(grade_->currentIndex()));
   m.floor = FloorFromText(floor_->text().toStdString());
   for (auto [edit, field, width] : {std::tuple{instrumentModel_, m.instrumentModel, sizeof m.instrumentModel},

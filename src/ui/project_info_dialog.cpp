@@ -25,7 +25,8 @@ constexpr int kRowsPerColumn = 7;  // 7 + 6 + 7 fields in three columns
 
 }  // namespace
 
-ProjectInfoDialog::ProjectInfoDialog(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+ProjectInfoDialog::ProjectInfoDialog(Application& app, const ProjectInfo& start, QWidget* parent)
+    : QDialog(parent), app_(app) {
   NameDialog(this, 105, QStringLiteral("工程信息"));
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
@@ -77,7 +78,7 @@ ProjectInfoDialog::ProjectInfoDialog(Application& app, QWidget* parent) : QDialo
   connect(ok, &QPushButton::clicked, this, &ProjectInfoDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  values_ = app_.printConfig().projectDefaults;
+  values_ = start;
   Show(values_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // 工程信息 (dialog 105): the twenty texts of the project information. It starts from the
-// project defaults of the print configuration, 导入信息 takes them from a member data file,
-// and 确定 stores them back into the defaults and prtcfg.cfg.
+// values it is given (the open project's own information), 导入信息 takes them from a member
+// data file, and 确定 also keeps them in prtcfg.cfg as the defaults a new project starts from.
 
 #include <QDialog>
 #include <map>
@@ -20,7 +20,7 @@ class ProjectInfoDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ProjectInfoDialog(Application& app, QWidget* parent = nullptr);
+  ProjectInfoDialog(Application& app, const ProjectInfo& start, QWidget* parent = nullptr);
   // The values confirmed (after 确定).
   const ProjectInfo& values() const { return values_; }
 

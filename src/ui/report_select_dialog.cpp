@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/application.h"
+#include "document/save_file_choice.h"
+#include "document/suggested_file_names.h"
+#include "records/gbk_text.h"
 #include "report/report_catalogue.h"
 #include "report/report_checks.h"
 #include "report/report_selection_file.h"
@@ -112,7 +115,11 @@ void ReportSelectDialog::Confirm() {
   options.defaultExtension = extension;
   options.filterName = "报告文件";
   options.pattern = "*." + extension;
-  auto path = app_.ui().ChooseSaveFile(options);
+  // Offered beside the project, named after it and the format.
+  options.initialPath = SuggestedReportPath(app_.document().currentPath(),
+                                            FieldUtf8(app_.document().project().projectName),
+                                            format->displayName, extension, {});
+  auto path = ChooseSaveTarget(app_.ui(), options);
   if (!path) {
     reject();
     return;

@@ -47,10 +47,9 @@ std::unique_ptr<QDialog> Open(Window& w, const char* name) {
 
 // ---- 工程信息 ------------------------------------------------------------------------------
 
-TEST(ProjectInfoDialog, StartsFromTheDefaultsAndConfirmStoresThemInDocumentAndFile) {
-  Window w;
+TEST(ProjectInfoDialog, ANewProjectStartsFromTheDefaultsAndConfirmStoresThemInDocumentAndFile) {
+  Window w;  // a new project: no file, no project information yet
   (void)SetFieldUtf8(w.app.printConfig().projectDefaults.projectName, "上次的工程");
-  (void)SetFieldUtf8(w.app.document().project().projectName, "文件里的工程");
   w.app.document().SetModified(false);
   OnNextModal([](QWidget* d) {
     EXPECT_EQ(d->objectName(), "dlg105");

@@ -164,6 +164,7 @@ TEST(Toolbar, ButtonsTooltipsAndPromptsInOrder) {
   test::Window w;
   struct Button { int id; const char* tooltip; const char* prompt; };
   const Button expected[] = {
+      {kNew, "新建", "建立新文档"},
       {kOpen, "打开", "打开一个现有文档"}, {kSave, "保存", "保存活动文档"}, {0, "", ""},
       {kCopy, "复制构件信息", ""}, {kPaste, "粘贴", "插入剪贴板内容"}, {0, "", ""},
       {kPrintPreview, "打印预览", "打印预览"}, {kPrint, "打印", "打印活动文档"}, {0, "", ""},
@@ -237,7 +238,7 @@ TEST(Menus, ItemsOfEachPopupInOrder) {
     return out.join(' ').toStdString();
   };
   EXPECT_EQ(texts("menuFile"),
-            "打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
+            "新建(&N) 打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
             "最近数据文件 | 退出(&X)");
   EXPECT_EQ(texts("menuEdit"),
             "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区");

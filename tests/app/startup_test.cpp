@@ -92,10 +92,10 @@ TEST(Startup, DamagedSettingsAreRewrittenAndRecentListIsLoaded) {
   QStringList texts;
   for (QAction* a : frame.recentMenu()->actions()) texts << a->text();
   EXPECT_EQ(texts, QStringList({QString::fromStdString(recent), "/elsewhere/b.KVRA", "清除最近文件"}));
-  // The recent popup is the ninth item of the 文件 menu.
+  // The recent popup is the tenth item of the 文件 menu (after 新建 … 打印设置 and a separator).
   auto* file = frame.findChild<QMenu*>("menuFile");
   ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->actions().at(8)->menu(), frame.recentMenu());
+  EXPECT_EQ(file->actions().at(9)->menu(), frame.recentMenu());
 }
 
 // Runs the application binary; it must end by itself.

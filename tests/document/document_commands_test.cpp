@@ -134,32 +134,51 @@ TEST(OpenDocument, CancelStopsBeforeTheFileDialog) {
   EXPECT_EQ(f.members(), 1);
 }
 
-TEST(OpenDocument, AnswerYesAsksForANameEvenWithAPathAndKeepsThePath) {
+TEST(OpenDocument, AnswerYesSavesTheNamedFileWithoutAChooser) {
   Fixture f;
   std::string first = f.dir.file("first.KVRA");
   std::string second = f.dir.file("second.KVRA");
-  std::string saved = f.dir.file("saved.KVRA");
   WriteDataFile(first, {"甲"});
   WriteDataFile(second, {"乙", "丙"});
   f.ui.openFiles.push_back(first);
   ASSERT_TRUE(f.commands.OpenDocument());
-  auto firstBytes = ReadBytes(first);
   f.Modify();
 
   f.ui.answers.push_back(MsgAnswer::Yes);
-  f.ui.saveFiles.push_back(saved);
   f.ui.openFiles.push_back(second);
   EXPECT_TRUE(f.commands.OpenDocument());
-  EXPECT_EQ(f.ui.saveDialogs, 1);
+  EXPECT_EQ(f.ui.saveDialogs, 0);
   ASSERT_EQ(f.ui.messages.size(), 2u);
   EXPECT_EQ(f.ui.messages[1].text, "保存成功。");
   EXPECT_EQ(f.ui.messages[1].icon, MsgIcon::Information);
-  // The changed member went to the chosen file, the first file is untouched.
-  EXPECT_EQ(ReadBytes(saved).size(), 3000u + 4044u);
-  EXPECT_EQ(ReadBytes(saved)[3000 + 117], 3);
-  EXPECT_EQ(ReadBytes(first), firstBytes);
+  // The changed member went to the project's own file.
+  EXPECT_EQ(ReadBytes(first)[3000 + 117], 3);
   EXPECT_EQ(f.state.document.currentPath(), second);
   EXPECT_EQ(f.members(), 2);
+}
+
+TEST(OpenDocument, AnswerYesOnANewProjectAsksForANameAndBeforeReplacing) {
+  Fixture f;
+  std::string existing = f.dir.file("existing.KVRA");
+  std::string fresh = f.dir.file("fresh.KVRA");
+  std::string next = f.dir.file("next.KVRA");
+  WriteDataFile(existing, {"旧"});
+  WriteDataFile(next, {"乙"});
+  const auto existingBytes = ReadBytes(existing);
+  f.Modify();
+  // 是 at the prompt, the existing file chosen, 否 to replacing it, then a new name.
+  f.ui.answers = {MsgAnswer::Yes, MsgAnswer::No};
+  f.ui.saveFiles = {existing, fresh};
+  f.ui.openFiles.push_back(next);
+  EXPECT_TRUE(f.commands.OpenDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 2);
+  ASSERT_GE(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[1].text, "“existing.KVRA” 已存在。\n要替换它吗？");
+  EXPECT_EQ(f.ui.messages[1].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(f.ui.messages[1].defaultAnswer, MsgAnswer::No);
+  EXPECT_EQ(ReadBytes(existing), existingBytes);
+  EXPECT_EQ(ReadBytes(fresh)[3000 + 117], 3);
+  EXPECT_EQ(f.state.document.currentPath(), next);
 }
 
 TEST(OpenDocument, CancelledSaveDialogInThePromptStops) {
@@ -317,7 +336,7 @@ TEST(SaveDocument, FailedWriteIsReportedAndKeepsModified) {
   EXPECT_EQ(f.state.document.currentPath(), "");
 }
 
-TEST(SaveDocumentAs, WritesButNeverChangesThePath) {
+TEST(SaveDocumentAs, WorksOnTheNewFileAfterwards) {
   Fixture f;
   std::string path = f.dir.file("a.KVRA");
   WriteDataFile(path, {"甲"});
@@ -328,44 +347,154 @@ TEST(SaveDocumentAs, WritesButNeverChangesThePath) {
   std::string copy = f.dir.file("copy.KVRA");
   f.ui.saveFiles.push_back(copy);
   EXPECT_TRUE(f.commands.SaveDocumentAs());
-  EXPECT_EQ(f.state.document.currentPath(), path);
+  EXPECT_EQ(f.ui.lastSaveOptions.initialPath, path);
+  EXPECT_EQ(f.state.document.currentPath(), copy);
+  EXPECT_EQ(f.title(), "Korvane - " + copy);
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(ReadBytes(copy)[3000 + 117], 3);
   EXPECT_EQ(ReadBytes(path), original);
+  // Save (Ctrl+S) now writes the new file, without a chooser; the old one stays as it was.
+  EditMember(f.state, 0, [](MemberRecord& m) { m.floor = 7; });
+  EXPECT_TRUE(f.commands.SaveDocument());
+  EXPECT_EQ(f.ui.saveDialogs, 1);
+  EXPECT_EQ(ReadBytes(copy)[3000 + 117], 7);
+  EXPECT_EQ(ReadBytes(path), original);
 }
 
-TEST(EditStaff, CancelledDialogStillSaves) {
+TEST(SaveDocumentAs, AnExistingFileIsReplacedOnlyAfterYes) {
+  struct Case { MsgAnswer answer; bool replaced; int choosers; };
+  const Case cases[] = {{MsgAnswer::Yes, true, 1}, {MsgAnswer::No, false, 2}};
+  for (const auto& c : cases) {
+    Fixture f;
+    std::string target = f.dir.file("target.KVRA");
+    WriteDataFile(target, {"别人的", "构件"});
+    const auto before = ReadBytes(target);
+    f.Modify();
+    f.ui.answers = {c.answer};
+    f.ui.saveFiles = {target};  // after 否 the second chooser is cancelled
+    EXPECT_EQ(f.commands.SaveDocumentAs(), c.replaced);
+    EXPECT_EQ(f.ui.saveDialogs, c.choosers);
+    ASSERT_FALSE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.messages[0].text, "“target.KVRA” 已存在。\n要替换它吗？");
+    EXPECT_EQ(f.ui.messages[0].caption, "确认另存为");
+    if (c.replaced) {
+      EXPECT_EQ(ReadBytes(target).size(), 3000u + 4044u);
+      EXPECT_EQ(f.state.document.currentPath(), target);
+    } else {
+      EXPECT_EQ(ReadBytes(target), before);
+      EXPECT_EQ(f.state.document.currentPath(), "");
+      EXPECT_TRUE(f.state.document.dataModified());
+    }
+  }
+}
+
+TEST(SaveDocumentAs, ANewProjectTakesTheNameInItsTitle) {
+  for (bool viaSave : {false, true}) {
+    Fixture f;
+    f.Modify();
+    std::string path = f.dir.file("named.KVRA");
+    f.ui.saveFiles.push_back(path);
+    EXPECT_TRUE(viaSave ? f.commands.SaveDocument() : f.commands.SaveDocumentAs());
+    EXPECT_EQ(f.title(), "Korvane - " + path) << viaSave;
+    EXPECT_EQ(f.state.document.currentPath(), path);
+  }
+}
+
+TEST(EditStaff, ANewProjectKeepsTheNamesWithoutAskingForAFile) {
+  Fixture f;
+  f.commands.hooks().staffDialog = [&f] {
+    (void)SetFieldUtf8(f.state.document.staff().slot[kTester1], "李四");
+  };
+  f.commands.EditStaff();
+  EXPECT_EQ(f.ui.saveDialogs, 0);
+  EXPECT_EQ(f.state.document.currentPath(), "");
+  EXPECT_TRUE(f.state.document.dataModified());
+  ASSERT_EQ(f.ui.statuses.size(), 1u);
+  EXPECT_NE(f.ui.statuses[0].find("保存工程时一并保存"), std::string::npos);
+  // The names reach the file with the project's first save.
+  std::string path = f.dir.file("s.KVRA");
+  f.ui.saveFiles.push_back(path);
+  ASSERT_TRUE(f.commands.SaveDocument());
+  auto saved = ReadMemberFileContent(path);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(FieldUtf8(saved->staff.slot[kTester1]), "李四");
+}
+
+TEST(EditStaff, ANamedProjectIsSavedToItsFile) {
   Fixture f;
   int shown = 0;
   f.commands.hooks().staffDialog = [&shown] { ++shown; };
   std::string path = f.dir.file("s.KVRA");
-  f.ui.saveFiles.push_back(path);
+  WriteDataFile(path, {"甲"});
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.Modify();
   f.commands.EditStaff();
   EXPECT_EQ(shown, 1);
-  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(f.ui.saveDialogs, 0);
+  EXPECT_EQ(ReadBytes(path)[3000 + 117], 3);
   EXPECT_EQ(f.state.document.currentPath(), path);
 }
 
-TEST(EditProjectInfo, StartsFromTheDefaultsAndMarksModified) {
+TEST(EditProjectInfo, ShowsTheOpenProjectNeverTheDefaultsOrAnotherProject) {
+  Fixture f;
+  (void)SetFieldUtf8(f.state.printConfig.projectDefaults.projectName, "上次的工程");
+  std::string a = f.dir.file("a.KVRA");
+  std::string b = f.dir.file("b.KVRA");
+  WriteDataFile(a, {"甲"}, "甲工程");
+  WriteDataFile(b, {"乙"}, "乙工程");
+  std::vector<std::string> seen;
+  f.commands.hooks().projectDialog = [&seen](const ProjectInfo& start) -> std::optional<ProjectInfo> {
+    seen.push_back(FieldUtf8(start.projectName));
+    ProjectInfo entered = start;
+    (void)SetFieldUtf8(entered.projectName, seen.back() + "改");
+    return entered;
+  };
+  f.ui.openFiles.push_back(a);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.commands.EditProjectInfo();
+  EXPECT_EQ(FieldUtf8(f.state.document.project().projectName), "甲工程改");
+  f.ui.answers = {MsgAnswer::No};
+  f.ui.openFiles.push_back(b);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.commands.EditProjectInfo();
+  EXPECT_EQ(seen, (std::vector<std::string>{"甲工程", "乙工程"}));
+  EXPECT_EQ(FieldUtf8(f.state.document.project().projectName), "乙工程改");
+}
+
+TEST(EditProjectInfo, OnlyANewEmptyProjectStartsFromTheDefaults) {
   Fixture f;
   (void)SetFieldUtf8(f.state.printConfig.projectDefaults.projectName, "默认工程");
   std::string seen;
-  f.commands.hooks().projectDialog = [&seen](ProjectInfo& defaults) -> std::optional<ProjectInfo> {
-    seen = FieldUtf8(defaults.projectName);
-    ProjectInfo entered = defaults;
-    (void)SetFieldUtf8(entered.projectName, "新工程");
-    defaults = entered;
-    return entered;
+  f.commands.hooks().projectDialog = [&seen](const ProjectInfo& start) -> std::optional<ProjectInfo> {
+    seen = FieldUtf8(start.projectName);
+    return start;
   };
   f.commands.EditProjectInfo();
   EXPECT_EQ(seen, "默认工程");
-  EXPECT_EQ(FieldUtf8(f.state.document.project().projectName), "新工程");
+  // Taking the defaults is an edit of the new project.
+  EXPECT_EQ(FieldUtf8(f.state.document.project().projectName), "默认工程");
   EXPECT_TRUE(f.state.document.dataModified());
 
+  // 确定 without a change, or 取消, is no edit.
   f.state.document.SetModified(false);
-  f.commands.hooks().projectDialog = [](ProjectInfo&) { return std::optional<ProjectInfo>(); };
   f.commands.EditProjectInfo();
   EXPECT_FALSE(f.state.document.dataModified());
+  f.commands.hooks().projectDialog = [](const ProjectInfo&) { return std::optional<ProjectInfo>(); };
+  f.commands.EditProjectInfo();
+  EXPECT_FALSE(f.state.document.dataModified());
+
+  // A file whose project information is empty shows it empty.
+  std::string path = f.dir.file("empty.KVRA");
+  WriteDataFile(path, {"甲"}, "");
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.commands.hooks().projectDialog = [&seen](const ProjectInfo& start) -> std::optional<ProjectInfo> {
+    seen = FieldUtf8(start.projectName);
+    return std::nullopt;
+  };
+  f.commands.EditProjectInfo();
+  EXPECT_EQ(seen, "");
 }
 
 TEST(ToggleTeachingMode, RightPasswordSwitchesBothWays) {

@@ -110,6 +110,18 @@ TEST(SaveTickedMembers, Cases) {
   EXPECT_EQ(std::string(bytes.data(), 4), "MOLB");
   EXPECT_EQ(d.state.document.currentPath(), d.path);
   EXPECT_TRUE(d.state.document.dataModified());
+  // An existing file is replaced only after 是; 否 returns to the chooser (cancelled here).
+  const auto before = ReadBytes(target);
+  const int first[] = {0};
+  d.ui.saveFiles.push_back(target);
+  d.ui.answers = {MsgAnswer::No};
+  EXPECT_FALSE(SaveTickedMembers(d.state, d.ui, first));
+  EXPECT_EQ(d.ui.messages.back().text, "“sel.KVRA” 已存在。\n要替换它吗？");
+  EXPECT_EQ(ReadBytes(target), before);
+  d.ui.saveFiles.push_back(target);
+  d.ui.answers = {MsgAnswer::Yes};
+  EXPECT_TRUE(SaveTickedMembers(d.state, d.ui, first));
+  EXPECT_EQ(ReadBytes(target).size(), 3000u + 4044u);
 }
 
 TEST(DeleteSelectedMembers, RemovesTheSelectedAfterTheQuestion) {

@@ -62,8 +62,9 @@ std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogOptions& 
   return f;
 }
 
-std::optional<std::string> RecordingUi::ChooseSaveFile(const FileDialogOptions&) {
+std::optional<std::string> RecordingUi::ChooseSaveFile(const FileDialogOptions& options) {
   ++saveDialogs;
+  lastSaveOptions = options;
   if (saveFiles.empty()) return std::nullopt;
   auto f = saveFiles.front();
   saveFiles.pop_front();

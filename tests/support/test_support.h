@@ -54,6 +54,7 @@ class RecordingUi : public UiPort {
   std::deque<std::optional<std::string>> openFiles;   // nullopt = cancel
   std::deque<std::optional<std::string>> saveFiles;
   FileDialogOptions lastOpenOptions;  // what the latest open chooser was asked for
+  FileDialogOptions lastSaveOptions;  // what the latest save chooser was asked for
   int openDialogs = 0;
   int saveDialogs = 0;
 };
