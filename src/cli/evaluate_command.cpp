@@ -41,10 +41,14 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
+std::string Reportable(const MemberRecord& m, std::string text) {
+  return StrengthsReportable(m) ? text : std::string(kUnreportedStrength);
+}
+
 // The estimated strength as the views show it: "---" when the carbonation data do not meet
 // the rules, "<L"/">U" outside the valid range.
-std::string EstimateText(const MemberRecord& m, int cls, const Range& r) {
-  if (cls <= 2) return "---";
+std::string EstimateText(const MemberRecord& m, const Range& r) {
+  if (!StrengthsReportable(m)) return kUnreportedStrength;
   // Appended rather than "<" + text: GCC 12 warns falsely (-Wrestrict) about a text put in
   // front of a string.
   if (m.estimatedStrength < r.low) return std::string("<").append(Fixed(r.low, 1));
@@ -52,9 +56,9 @@ std::string EstimateText(const MemberRecord& m, int cls, const Range& r) {
   return Fixed(m.estimatedStrength, StrengthDecimals(m));
 }
 
-std::string PercentText(const MemberRecord& m, int cls) {
+std::string PercentText(const MemberRecord& m) {
   int g = GradeNumber(m);
-  if (g < 15 || g > 80 || cls <= 2 || m.estimatedStrength < 1e-8) return "---";
+  if (g < 15 || g > 80 || !StrengthsReportable(m) || m.estimatedStrength < 1e-8) return "---";
   return Fixed(m.estimatedStrength / g * 100.0, 1) + "%";
 }
 
@@ -67,10 +71,10 @@ void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostr
     out << i + 1 << "\t" << FieldUtf8(m.name) << "\t" << StandardName(m.standard) << "\t"
         << static_cast<int>(m.areaCount) << "\t"
         << (m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)) << "\t"
-        << (m.meanStrength < 0 ? std::string("--") : Fixed(m.meanStrength, StrengthDecimals(m))) << "\t"
-        << (m.stdDev < 0 ? std::string("--") : Fixed(m.stdDev, 2)) << "\t"
-        << Fixed(m.minStrength, StrengthDecimals(m)) << "\t" << EstimateText(m, cls, ranges[i]) << "\t"
-        << FieldUtf8(m.designGrade) << "\t" << PercentText(m, cls) << "\t" << cls << "\n";
+        << Reportable(m, m.meanStrength < 0 ? std::string("--") : Fixed(m.meanStrength, StrengthDecimals(m)))
+        << "\t" << Reportable(m, m.stdDev < 0 ? std::string("--") : Fixed(m.stdDev, 2)) << "\t"
+        << Reportable(m, Fixed(m.minStrength, StrengthDecimals(m))) << "\t" << EstimateText(m, ranges[i]) << "\t"
+        << FieldUtf8(m.designGrade) << "\t" << PercentText(m) << "\t" << cls << "\n";
   }
 }
 

@@ -1,5 +1,7 @@
 #include "report/report_texts.h"
 
+#include "calc/carbonation.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,10 @@ std::string InRange(double v, double low, double high, const char* format) {
   if (v < low) return Format("<%.1f", low);
   if (v > high) return Format(">%.1f", high);
   return Format(format, v);
+}
+
+std::string StrengthOrUnreported(const MemberRecord& m, std::string text) {
+  return StrengthsReportable(m) ? text : std::string(kUnreportedStrength);
 }
 
 std::string DepthText(int quarters, const char* format) {

@@ -13,6 +13,9 @@ namespace korvane {
 
 // "<%.1f" of low below low, ">%.1f" of high above high, else the value in format.
 std::string InRange(double v, double low, double high, const char* format = "%.1f");
+// A member strength text, or "---" when the member's carbonation data do not allow its
+// strengths to be reported.
+std::string StrengthOrUnreported(const MemberRecord& m, std::string text);
 // "--" for a carbonation depth that was not measured, else quarters × 0.25 in format.
 std::string DepthText(int quarters, const char* format = "%.1f");
 

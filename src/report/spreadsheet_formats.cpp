@@ -59,10 +59,10 @@ void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
     if (measured) s.SetText(At('Z', r), Below10(m.convertedStrength[i], "%0.1f"));
   }
   if (m.meanCarbonation > 0) s.SetText(At('Y', b + 10), Format("%0.2f", m.meanCarbonation));
-  s.SetText(At('G', b + 20), Below10(m.meanStrength, "%0.1f"));
+  s.SetText(At('G', b + 20), StrengthOrUnreported(m, Below10(m.meanStrength, "%0.1f")));
   s.SetText(At('T', b + 20), Format("%0.2f", m.stdDev));
-  s.SetText(At('G', b + 21), Below10(m.minStrength, "%0.1f"));
-  s.SetText(At('T', b + 21), Below10(m.estimatedStrength, "%0.1f"));
+  s.SetText(At('G', b + 21), StrengthOrUnreported(m, Below10(m.minStrength, "%0.1f")));
+  s.SetText(At('T', b + 21), StrengthOrUnreported(m, Below10(m.estimatedStrength, "%0.1f")));
 }
 
 void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
@@ -93,10 +93,10 @@ void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
     s.SetText(At('W', r), DepthText(m.areaCarbonation[i]));
   }
   if (m.meanCarbonation > 0) s.SetText(At('X', b + 6), Format("%.1f", m.meanCarbonation));
-  s.SetText(At('V', b + 19), Below10(m.meanStrength, "%.1f"));
+  s.SetText(At('V', b + 19), StrengthOrUnreported(m, Below10(m.meanStrength, "%.1f")));
   s.SetText(At('V', b + 21), Format("%.2f", m.stdDev));
-  s.SetText(At('X', b + 19), Below10(m.minStrength, "%.1f"));
-  s.SetText(At('X', b + 21), Below10(m.estimatedStrength, "%.1f"));
+  s.SetText(At('X', b + 19), StrengthOrUnreported(m, Below10(m.minStrength, "%.1f")));
+  s.SetText(At('X', b + 21), StrengthOrUnreported(m, Below10(m.estimatedStrength, "%.1f")));
 }
 
 struct WideLayout {
@@ -148,7 +148,7 @@ void FillWide(const WideLayout& w, XlsxSheet& s, const ReportInput& in, const Me
     s.SetText(At(c, row + 7), InRange(m.convertedStrength[i] + m.pumpedCorrection[i], range.low, range.high));
     s.SetText(At(c, row + 8), Format("%.1f", m.correctionValue));
   }
-  s.SetText(At(w.estimateColumn, b + w.estimateRow), InRange(m.estimatedStrength, range.low, range.high, "=%.1f"));
+  s.SetText(At(w.estimateColumn, b + w.estimateRow), StrengthOrUnreported(m, InRange(m.estimatedStrength, range.low, range.high, "=%.1f")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "report/standard_formats.h"
 
+#include "calc/carbonation.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
 #include "report/project_fields.h"
@@ -10,6 +11,13 @@ namespace {
 
 double Corrected(const MemberRecord& m, int a) {
   return m.meanRebound[a] + m.angleCorrection[a] + m.surfaceCorrection[a];
+}
+
+// A member whose carbonation data do not allow its strengths to be reported shows "---".
+void ClearStrengths(FillData& data) {
+  for (const char* field : {"meanStrength", "stdDev", "minStrength", "estimatedStrength"}) {
+    data.Set(field, kUnreportedStrength);
+  }
 }
 
 }  // namespace
@@ -56,6 +64,7 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
     row.Set("stdDev", m.stdDev < 0 ? "---" : Format("%0.2f", m.stdDev));
     row.Set("minStrength", Below10(m.minStrength, "%0.1f"));
     row.Set("estimatedStrength", Below10(m.estimatedStrength, "%0.1f"));
+    if (!StrengthsReportable(m)) ClearStrengths(row);
   }
   data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中 *  个构件符合设计要求。", n));
   return data;
@@ -90,6 +99,7 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
       page.Set("stdDev", Format("%.1f", m.stdDev));
       page.Set("minStrength", Format("%.1f", m.minStrength));
       page.Set("estimatedStrength", Format("%.1f", m.estimatedStrength));
+      if (!StrengthsReportable(m)) ClearStrengths(page);
       auto& rows = page.List("areas");
       // Every page keeps its ten rows; the rows after a member's last area stay empty.
       for (int j = k; j < k + kRecordAreasPerPage; ++j) {

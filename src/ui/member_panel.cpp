@@ -19,6 +19,7 @@
 
 #include "app/application.h"
 #include "app/command_ids.h"
+#include "calc/carbonation.h"
 #include "calc/standards_catalogue.h"
 #include "document/member_adding.h"
 #include "document/member_list_commands.h"
@@ -359,11 +360,15 @@ void MemberPanel::RefreshMemberPanel() {
 
   // 4. Results.
   meanCarbonation_->setText(QString::fromStdString(ResultOrDashes(m.meanCarbonation, 1)));
-  meanStrength_->setText(QString::fromStdString(ResultOrDashes(m.meanStrength, 1)));
-  stdDev_->setText(QString::fromStdString(ResultOrDashes(m.stdDev, 2)));
-  minStrength_->setText(QString::fromStdString(RangeText(m.minStrength, rules.strengthLow, rules.strengthHigh)));
-  estimated_->setText(
-      QString::fromStdString(RangeText(m.estimatedStrength, rules.strengthLow, rules.strengthHigh)));
+  if (StrengthsReportable(m)) {
+    meanStrength_->setText(QString::fromStdString(ResultOrDashes(m.meanStrength, 1)));
+    stdDev_->setText(QString::fromStdString(ResultOrDashes(m.stdDev, 2)));
+    minStrength_->setText(QString::fromStdString(RangeText(m.minStrength, rules.strengthLow, rules.strengthHigh)));
+    estimated_->setText(
+        QString::fromStdString(RangeText(m.estimatedStrength, rules.strengthLow, rules.strengthHigh)));
+  } else {
+    for (QLineEdit* box : {meanStrength_, stdDev_, minStrength_, estimated_}) box->setText(kUnreportedStrength);
+  }
 
   // 5. Lists.
   SelectEntry(kind_, m.kind);

@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
+#include "calc/strength_correction.h"
 #include "ui/grid_cell_edit.h"
 #include "ui/grid_cell_validators.h"
 #include "ui/grid_rows.h"
@@ -182,6 +183,11 @@ void ReadingsGrid::OnCellEdited(int area, int gridColumn) {
         GridToMember(copy);
       },
       CorrectionRequestAfterEdit(*model_, gridColumn));
+  if (model_->ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength &&
+      current < doc.members().GetSize()) {
+    const std::string note = CoreCorrectionNote(doc.members().ElementAt(current));
+    if (!note.empty()) app_.ui().ShowStatus(note);
+  }
 }
 
 void ReadingsGrid::OnCurrentCellChanged(int row) {

@@ -453,6 +453,48 @@ TEST(StrengthCorrectionDialog, ChoosingTheFactorStoresOne) {
   EXPECT_EQ(Child<QLineEdit>(amount.get(), "1332")->text(), "0.00");
 }
 
+TEST(StrengthCorrectionDialog, TypedValueCorrectsTheStrength) {
+  struct Case { int mode; const char* typed; float value; };
+  const Case cases[] = {{0, "2.5", 2.5f}, {1, "1.10", 1.1f}};
+  for (const Case& c : cases) {
+    Window w;
+    Load(w, Members(1, 10));
+    const MemberRecord before = w.app.document().members().ElementAt(0);
+    ASSERT_GT(before.estimatedStrength, 10.0f);
+    auto d = Open(w, "dlg140");
+    Click(d.get(), c.mode ? "1335" : "1334");
+    auto* box = Child<QLineEdit>(d.get(), "1332");
+    EXPECT_FALSE(box->isReadOnly());
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    Click(d.get(), "1");
+    EXPECT_EQ(d->result(), QDialog::Accepted) << c.typed;
+    const MemberRecord& m = w.app.document().members().ElementAt(0);
+    EXPECT_EQ(m.correctionMode, c.mode);
+    EXPECT_FLOAT_EQ(m.correctionValue, c.value);
+    // Every area carries the correction, so the minimum does too (fewer than ten areas
+    // estimate by the minimum).
+    const double expected = c.mode ? before.minStrength * c.value : before.minStrength + c.value;
+    EXPECT_NEAR(m.minStrength, expected, 1e-4) << c.typed;
+  }
+}
+
+TEST(StrengthCorrectionDialog, LettersAreRefused) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg140");
+  auto* box = Child<QLineEdit>(d.get(), "1332");
+  box->clear();
+  QTest::keyClicks(box, "ab");
+  EXPECT_EQ(box->text(), "");
+  Click(d.get(), "1");
+  ASSERT_FALSE(w.ui.messages.empty());
+  EXPECT_EQ(w.ui.messages.back().text, "修正值须为数字，请重新输入");
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_FALSE(w.app.document().dataModified());
+}
+
 TEST(StandardCommands, ChooseAndNational) {
   Window w;
   Load(w, Members(2, 3));

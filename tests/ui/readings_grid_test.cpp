@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/round_half_even.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -195,6 +197,28 @@ TEST(ReadingsGrid, CoreStrengthsAreCappedOrClearedAndDeriveTheCorrection) {
   EXPECT_TRUE(SameBytes(p.Current(), Expected(p, expected, true)));
   // Five cores: no correction.
   EXPECT_EQ(p.Current().correctionValue, 0.0f);
+}
+
+TEST(ReadingsGrid, TypedCoreStrengthsChangeTheMembersStrength) {
+  MemberRecord member = TableMember("柱3", 10);
+  member.correctionMode = 0;
+  Panes p({member});
+  const float before = p.Current().estimatedStrength;
+  ASSERT_GT(before, 10.0f);
+  // Cores 5 MPa above their areas' conversion strengths, typed one after the other.
+  for (int i = 0; i < 6; ++i) {
+    const double core = p.Current().convertedStrength[i] + 5.0;
+    TypeIntoCell(p, i, kCore, QString::number(core, 'f', 1));
+    QTRY_COMPARE(p.Current().coreStrength[i], static_cast<float>(RoundHalfEven(core, 1)));
+    if (i < 5) {
+      // Too few cores: the strength stays and the status line says why.
+      EXPECT_EQ(p.Current().estimatedStrength, before) << i;
+      ASSERT_FALSE(p.ui.statuses.empty());
+      EXPECT_NE(p.ui.statuses.back().find("至少需要6个芯样"), std::string::npos) << p.ui.statuses.back();
+    }
+  }
+  EXPECT_NEAR(p.Current().correctionValue, 5.0f, 0.11f);
+  EXPECT_NEAR(p.Current().estimatedStrength, before + p.Current().correctionValue, 0.051f);
 }
 
 TEST(ReadingsGrid, CoreStrengthsOfOtherAreasKeepTheirDecimals) {
