@@ -35,6 +35,7 @@
 #include "ui/calibration_dialog.h"
 #include "ui/gbk_length_validator.h"
 #include "ui/member_rules_info.h"
+#include "ui/standard_choices.h"
 #include "ui/standards_manager_dialog.h"
 #include "ui/pane_bus.h"
 #include "ui/strength_correction_dialog.h"
@@ -159,7 +160,7 @@ void MemberPanel::BuildControls() {
   pumped_ = new QCheckBox(QStringLiteral("泵送"), this);
   pumped_->setObjectName(QStringLiteral("1011"));
   standard_ = combo("1071");
-  for (int i = 0; i < kStandardCount; ++i) standard_->addItem(Utf8(StandardName(i)));
+  FillStandardChoices(standard_, app_.calc());
   curve_ = new QRadioButton(QStringLiteral("曲线"), this);
   curve_->setObjectName(QStringLiteral("1381"));
   table_ = new QRadioButton(QStringLiteral("查表"), this);
@@ -273,6 +274,7 @@ void MemberPanel::ConnectHandlers() {
     connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app_, &Application::ReevaluateMembers);
     dialog.SelectFile(standard_->currentIndex(), standardsManager_->property("ruleFile").toString());
     dialog.exec();
+    MarkStandardChoices(standard_, app_.calc());
     RefreshMemberPanel();
   });
   connect(curve_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(0); });

@@ -53,7 +53,9 @@ ReadingsGrid::ReadingsGrid(Application& app, QWidget* parent)
   setObjectName(QStringLiteral("dlg103"));
   grid_->setObjectName(QStringLiteral("1001"));
   grid_->setModel(model_);
-  grid_->setItemDelegate(new ReadingsCellDelegate(*model_, grid_));
+  auto* delegate = new ReadingsCellDelegate(*model_, grid_);
+  delegate->SetRefusalSink([this](const QString& text) { app_.ui().ShowStatus(text.toStdString()); });
+  grid_->setItemDelegate(delegate);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -18,6 +18,8 @@
 #include "app/application.h"
 #include "records/number_text.h"
 #include "ui/dialog_controls.h"
+#include "ui/grid_cell_validators.h"
+#include "ui/refusing_validator.h"
 #include "ui/grid_edit_rules.h"
 #include "ui/reading_highlight.h"
 
@@ -64,13 +66,13 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   centre_ = NumberedEdit(1304, this);
   deviation_ = NumberedEdit(1305, this);
   for (QLineEdit* e : {below_, above_}) {
-    auto* v = new QDoubleValidator(0.0, 30.0, 2, e);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    e->setValidator(v);
+    e->setValidator(new RefusingValidator(CellInputPattern(GridColumnKind::Measurement),
+                                          CellInputRange(GridColumnKind::Measurement), e));
     e->setFixedWidth(48);
   }
   for (QLineEdit* e : {centre_, deviation_}) {
-    e->setValidator(new QIntValidator(0, 99, e));
+    e->setValidator(new RefusingValidator(CellInputPattern(GridColumnKind::Reading),
+                                          CellInputRange(GridColumnKind::Reading), e));
     e->setFixedWidth(40);
   }
   auto* random = NumberedButton(1303, QStringLiteral("随机"), this);

@@ -282,13 +282,15 @@ TEST(ReadingsGrid, ReadingsOpenOnlyInTeachingMode) {
 TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
   Panes p({TableMember("梁1", 3)});
   p.app.SetTeachingMode(true);
-  // Typed key by key: what the editor refuses never reaches the member.
-  struct Case { int column; const char* typed; const char* kept; };
+  // Typed key by key: what the editor refuses never reaches the member, and the last refused
+  // text is named in the editor's tooltip and the status line.
+  struct Case { int column; const char* typed; const char* kept; const char* refused; };
   const Case cases[] = {
-      {3, "ab", ""},          {3, "150", "15"},      {3, "99", "99"},     {3, "-5", "5"},
-      {kCalc, "3x.5", "3.5"}, {kCalc, "31", "3"},    {kCalc, "30.5", "30."},
-      {kCalc, "2.255", "2.25"}, {kMeasure1, ".5", "5"}, {kCore, "120", "12"},
-      {kCore, "99.5", "99."}, {kCore, "45.25", "45.25"},
+      {3, "ab", "", "b"},          {3, "150", "15", "150"},   {3, "99", "99", nullptr},
+      {3, "-5", "5", "-"},         {kCalc, "3x.5", "3.5", "3x"}, {kCalc, "31", "3", "31"},
+      {kCalc, "30.5", "30.", "30.5"}, {kCalc, "2.255", "2.25", "2.255"},
+      {kMeasure1, ".5", "5", "."}, {kMeasure1, "45", "4", "45"}, {kCore, "120", "12", "120"},
+      {kCore, "99.5", "99.", "99.5"}, {kCore, "45.25", "45.25", nullptr},
   };
   for (const auto& c : cases) {
     QTableView* view = p.grid->grid();
@@ -301,8 +303,19 @@ TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
     ASSERT_NE(editor, nullptr) << c.column;
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
+    p.ui.statuses.clear();
     QTest::keyClicks(editor, QString::fromUtf8(c.typed));
     EXPECT_EQ(editor->text().toStdString(), c.kept) << c.column << " " << c.typed;
+    const std::string range = CellInputRange(p.grid->model()->ColumnInfo(c.column).kind).toStdString();
+    if (c.refused) {
+      const std::string said = "已拒绝“" + std::string(c.refused) + "”：" + range;
+      EXPECT_EQ(editor->toolTip().toStdString(), said) << c.typed;
+      ASSERT_FALSE(p.ui.statuses.empty()) << c.typed;
+      EXPECT_EQ(p.ui.statuses.back(), said);
+    } else {
+      EXPECT_EQ(editor->toolTip().toStdString(), range) << c.typed;
+      EXPECT_TRUE(p.ui.statuses.empty()) << c.typed;
+    }
     QTest::keyClick(editor, Qt::Key_Escape);
     QApplication::processEvents();
   }
