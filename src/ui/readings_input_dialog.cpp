@@ -181,13 +181,15 @@ void ReadingsInputDialog::SetMode(InputMode mode) {
     case InputMode::FiveAreas: n_ = 5; break;
     case InputMode::TenAreas: n_ = 10; break;
   }
+  // Several areas start at the selected one, so that readings typed into earlier areas stay.
+  first_ = mode == InputMode::CurrentArea ? 0 : FirstInputArea(app_.document().currentArea(), n_);
   const int rows = mode == InputMode::CurrentArea ? 1 : n_;
   grid_->setFixedHeight(kHeaderRowHeight + kRowHeight + std::min((rows - 1) * kRowHeight, kMaxGrowth) + 4);
   FillGrid();
 }
 
 int ReadingsInputDialog::BufferRow(int gridRow) const {
-  return mode_ == InputMode::CurrentArea ? app_.document().currentArea() : gridRow;
+  return mode_ == InputMode::CurrentArea ? app_.document().currentArea() : first_ + gridRow;
 }
 
 void ReadingsInputDialog::FillGrid() {
@@ -232,7 +234,7 @@ void ReadingsInputDialog::FillRandom() {
   if (mode_ == InputMode::CurrentArea) {
     FillRandomReadings(buffer_, app_.document().currentArea(), 1, centre, deviation, app_.state().random);
   } else {
-    FillRandomReadings(buffer_, 0, n_, centre, deviation, app_.state().random);
+    FillRandomReadings(buffer_, first_, n_, centre, deviation, app_.state().random);
   }
   FillGrid();
 }
@@ -241,6 +243,7 @@ void ReadingsInputDialog::Confirm() {
   ReadingsInputChoice choice;
   choice.mode = mode_;
   choice.count = n_;
+  choice.first = first_;
   choice.autoAdvance = mode_ == InputMode::CurrentArea && autoAdvance_->isChecked();
   choice.carbonation = carbonation_->isChecked();
   choice.spread = SpreadFromMm(depth_->currentIndex() * 0.5, LeadingDouble(below_->text().toStdString()),

@@ -142,6 +142,30 @@ TEST(ReadingsInputDialog, TenAreasWithThreeCarbonationAreas) {
   EXPECT_TRUE(w.app.document().dataModified());
 }
 
+TEST(ReadingsInputDialog, TenAreasStartAtTheSelectedArea) {
+  Window w;
+  Load(w, Members(1, 12));
+  const MemberRecord before = w.app.document().members().ElementAt(0);
+  w.app.document().SetCurrentArea(1);
+  auto d = Open(w, "dlg106");
+  Click(d.get(), "1314");
+  auto* grid = static_cast<ReadingsInputDialog*>(d.get())->grid();
+  ASSERT_EQ(grid->rowCount(), 10);
+  EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "2区");
+  EXPECT_EQ(grid->verticalHeaderItem(9)->text(), "11区");
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 16; ++c) grid->item(r, c)->setText(QString::number(41 + r % 3));
+  }
+  Click(d.get(), "1");
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  // Area 1 keeps what was typed before; areas 2 … 11 take the new readings; area 12 stays.
+  EXPECT_TRUE(std::equal(std::begin(before.readings[0]), std::end(before.readings[0]), m.readings[0]));
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(m.readings[r + 1][5], 41 + r % 3) << r;
+  EXPECT_TRUE(std::equal(std::begin(before.readings[11]), std::end(before.readings[11]), m.readings[11]));
+  EXPECT_EQ(m.areaCount, 12);
+}
+
 TEST(ReadingsInputDialog, TypedReadingsShowTheMiddleMeanAndCancelChangesNothing) {
   Window w;
   Load(w, Members(2, 3));
