@@ -18,6 +18,7 @@
 #include "app/dialog_commands.h"
 #include "document/document_test_files.h"
 #include "records/gbk_text.h"
+#include "records/name_lists.h"
 #include "settings/print_config_file.h"
 #include "ui/add_member_dialog.h"
 #include "ui/apply_to_all_dialog.h"
@@ -407,6 +408,32 @@ TEST(CalibrationDialog, RowMeansFollowTheReadingsAndCancelKeepsTheEdits) {
   EXPECT_EQ(m.calibBeforeMeans[0], 80);
   EXPECT_EQ(m.calibAfterReadings[3][1], 81);
   EXPECT_TRUE(w.app.document().dataModified());
+}
+
+TEST(CalibrationDialog, BlockMeansBecomeTheCalibrationValues) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg143");
+  // Before use: row means 80, 81, 81, 82 give 81 (index 3 of 78 … 82).
+  auto* dialog = static_cast<CalibrationDialog*>(d.get());
+  const char* values[4] = {"80", "81", "81", "82"};
+  for (int row = 0; row < 4; ++row) {
+    Enter(d.get(), dialog->box(false, row, 3)->objectName().toLatin1().constData(), values[row]);
+  }
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(CalibrationValue(m.calibBefore), 81);
+  // After use: one row of 74 alone is outside 78 … 82; the value stays and the status says so.
+  const int afterBefore = m.calibAfter;
+  Enter(d.get(), "2142", "74");
+  EXPECT_EQ(m.calibAfter, afterBefore);
+  ASSERT_FALSE(w.ui.statuses.empty());
+  EXPECT_NE(w.ui.statuses.back().find("检测后率定值74不在78～82之内"), std::string::npos) << w.ui.statuses.back();
+  // The member panel shows what the block gave.
+  d->accept();
+  w.app.SetCurrentMember(0);
+  auto* calib = w.frame->findChild<QComboBox*>("1037");
+  ASSERT_NE(calib, nullptr);
+  EXPECT_EQ(calib->currentText(), "81");
 }
 
 TEST(CalibrationDialog, RandomFillsEveryReading) {

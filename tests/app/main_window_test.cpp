@@ -317,7 +317,7 @@ TEST(MemberList, DeleteWithThePrompt) {
   w.ui.answers.push_back(MsgAnswer::Cancel);
   w.Cmd(kDeleteMembers)->trigger();
   ASSERT_EQ(w.ui.messages.size(), 1u);
-  EXPECT_EQ(w.ui.messages[0].text, "是否确定要删除所选构件？");
+  EXPECT_EQ(w.ui.messages[0].text, "是否确定要删除构件“m1”、“m3”？");
   EXPECT_EQ(w.ui.messages[0].buttons, MsgButtons::OkCancel);
   EXPECT_EQ(w.Rows(), 5);
 

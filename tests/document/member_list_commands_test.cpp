@@ -112,6 +112,22 @@ TEST(SaveTickedMembers, Cases) {
   EXPECT_TRUE(d.state.document.dataModified());
 }
 
+TEST(DeleteSelectedMembers, TheQuestionNamesTheMembers) {
+  Opened d({"梁1", "柱2", "m2", "m3", "m4"});
+  struct Case { std::vector<int> selected; const char* question; };
+  const Case cases[] = {
+      {{0}, "是否确定要删除构件“梁1”？"},
+      {{1, 0}, "是否确定要删除构件“梁1”、“柱2”？"},
+      {{0, 1, 2, 3}, "是否确定要删除构件“梁1”、“柱2”、“m2”等4个构件？"},
+  };
+  for (const Case& c : cases) {
+    d.ui.answers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(DeleteSelectedMembers(d.state, d.ui, c.selected));
+    EXPECT_EQ(d.ui.messages.back().text, c.question);
+  }
+  EXPECT_EQ(d.Names().size(), 5u);
+}
+
 TEST(DeleteSelectedMembers, RemovesTheSelectedAfterTheQuestion) {
   Opened d({"m0", "m1", "m2", "m3", "m4"});
   d.state.document.SetCurrent(4);
@@ -120,7 +136,7 @@ TEST(DeleteSelectedMembers, RemovesTheSelectedAfterTheQuestion) {
 
   d.ui.answers.push_back(MsgAnswer::Cancel);
   EXPECT_FALSE(DeleteSelectedMembers(d.state, d.ui, {3, 1}));
-  EXPECT_EQ(d.ui.messages.back().text, "是否确定要删除所选构件？");
+  EXPECT_EQ(d.ui.messages.back().text, "是否确定要删除构件“m1”、“m3”？");
   EXPECT_EQ(d.ui.messages.back().buttons, MsgButtons::OkCancel);
   EXPECT_EQ(d.Names().size(), 5u);
   EXPECT_FALSE(d.state.document.dataModified());
