@@ -101,6 +101,7 @@ PrintSetupDialog::PrintSetupDialog(PrintConfig& config, std::string savePath, QW
     : QDialog(parent), config_(config), savePath_(std::move(savePath)) {
   setObjectName("dlg145");
   setWindowTitle(QString::fromUtf8("打印设置"));
+  SetDialogButtons(this);
   chooseFont = [this](const LogFont& current) -> std::optional<LogFont> {
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, QFontFromLogFont(current), this, QString::fromUtf8("字体"));

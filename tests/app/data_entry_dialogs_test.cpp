@@ -16,6 +16,7 @@
 
 #include "app/command_ids.h"
 #include "app/dialog_commands.h"
+#include "calc/rule_file_status.h"
 #include "document/document_test_files.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
@@ -544,6 +545,70 @@ TEST(StrengthCorrectionDialog, LettersAreRefused) {
   EXPECT_EQ(w.ui.messages.back().text, "修正值须为数字，请重新输入");
   EXPECT_TRUE(d->isVisible());
   EXPECT_FALSE(w.app.document().dataModified());
+}
+
+TEST(Dialogs, CarryOnlyATitleAndACloseButton) {
+  Window w;
+  Load(w, Members(2, 3));
+  for (const char* name : {"dlg105", "dlg106", "dlg132", "dlg140", "dlg141", "dlg142", "dlg143",
+                           "dlg150", "dlg151", "dlg152", "dlg154", "dlg155"}) {
+    std::unique_ptr<QDialog> d(MakeDialogByName(*w.frame, w.app, QString::fromLatin1(name)));
+    if (!d) continue;  // a dialog this build does not open by name
+    const Qt::WindowFlags flags = d->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << name;
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << name;
+  }
+}
+
+TEST(StandardChoices, StandardsWithoutTheirRuleFileAreGreyedAndSaySo) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg132");
+  auto* list = Child<QComboBox>(d.get(), "1071");
+  ASSERT_EQ(list->count(), 29);
+  // The national standard computes from its built-in tables and shipped file; the first
+  // regional standard's file is not shipped.
+  const std::vector<StandardStatus> status = ListStandardStatus(w.app.calc());
+  int greyed = 0;
+  for (const StandardStatus& s : status) {
+    const QString tip = list->itemData(s.index, Qt::ToolTipRole).toString();
+    EXPECT_EQ(tip, s.Ready() ? QString() : QStringLiteral("缺少规程文件")) << s.index;
+    greyed += s.Ready() ? 0 : 1;
+  }
+  EXPECT_TRUE(status[5].Ready());
+  EXPECT_FALSE(status[0].Ready());
+  EXPECT_GT(greyed, 0);
+  // The member panel's list and the add dialogs' lists are marked the same way.
+  auto* panel = w.frame->findChild<QComboBox*>("1071");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("缺少规程文件"));
+  auto add = Open(w, "dlg150");
+  EXPECT_EQ(Child<QComboBox>(add.get(), "1369")->itemData(0, Qt::ToolTipRole).toString(),
+            QStringLiteral("缺少规程文件"));
+}
+
+TEST(NewMembers, StartFromTheNationalStandardTestedHorizontallyWithoutACastingDate) {
+  Window w;  // a fresh installation: no print configuration kept yet
+  EXPECT_EQ(w.app.document().members().ElementAt(0).standard, 5);
+  w.app.document().ResetMembers({});
+  auto add = Open(w, "dlg150");
+  EXPECT_EQ(Child<QComboBox>(add.get(), "1369")->currentIndex(), 5);
+  EXPECT_EQ(Child<QComboBox>(add.get(), "1365")->currentText(), "水平0");
+  auto* cast = Child<QDateEdit>(add.get(), "1003");
+  EXPECT_EQ(cast->text(), "未设置");
+  EXPECT_FALSE(Child<QLineEdit>(add.get(), "1356")->toolTip().isEmpty());
+  EXPECT_FALSE(Child<QLineEdit>(add.get(), "1357")->toolTip().isEmpty());
+  Child<QLineEdit>(add.get(), "1355")->setText("梁A");
+  Click(add.get(), "1");
+  ASSERT_EQ(w.app.document().members().GetSize(), 1);
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(m.standard, 5);
+  EXPECT_EQ(m.angle, 4);
+  EXPECT_EQ(FieldText(m.castDate), "");
+
+  auto batch = Open(w, "dlg151");
+  EXPECT_EQ(Child<QComboBox>(batch.get(), "1369")->currentIndex(), 5);
 }
 
 TEST(StandardCommands, ChooseAndNational) {
