@@ -611,6 +611,22 @@ TEST(NewMembers, StartFromTheNationalStandardTestedHorizontallyWithoutACastingDa
   EXPECT_EQ(Child<QComboBox>(batch.get(), "1369")->currentIndex(), 5);
 }
 
+TEST(ProjectInfoDialog, AreaAndTemperatureRefuseLetters) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg105");
+  struct Case { const char* box; const char* typed; const char* kept; };
+  const Case cases[] = {{"1067", "12a5.5", "125.5"}, {"1064", "2x3.5", "23.5"}, {"1064", "-5", "-5"}};
+  for (const Case& c : cases) {
+    auto* box = Child<QLineEdit>(d.get(), c.box);
+    box->clear();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    EXPECT_EQ(box->text().toStdString(), c.kept) << c.box << " " << c.typed;
+  }
+  EXPECT_TRUE(Child<QLineEdit>(d.get(), "1064")->toolTip().startsWith(QStringLiteral("环境温度为数字")));
+  EXPECT_TRUE(Child<QLineEdit>(d.get(), "1067")->toolTip().contains(QStringLiteral("已拒绝“12a”")));
+}
+
 TEST(StandardCommands, ChooseAndNational) {
   Window w;
   Load(w, Members(2, 3));
