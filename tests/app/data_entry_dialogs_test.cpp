@@ -16,6 +16,7 @@
 
 #include "app/command_ids.h"
 #include "app/dialog_commands.h"
+#include "calc/evaluate_member.h"
 #include "calc/rule_file_status.h"
 #include "document/document_test_files.h"
 #include "records/gbk_text.h"
@@ -623,8 +624,26 @@ TEST(ProjectInfoDialog, AreaAndTemperatureRefuseLetters) {
     QTest::keyClicks(box, QString::fromLatin1(c.typed));
     EXPECT_EQ(box->text().toStdString(), c.kept) << c.box << " " << c.typed;
   }
-  EXPECT_TRUE(Child<QLineEdit>(d.get(), "1064")->toolTip().startsWith(QStringLiteral("环境温度为数字")));
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1064")->toolTip(),
+            QStringLiteral("已拒绝“2x”：环境温度为数字（℃），最多一位小数"));
   EXPECT_TRUE(Child<QLineEdit>(d.get(), "1067")->toolTip().contains(QStringLiteral("已拒绝“12a”")));
+}
+
+TEST(MemberListMarks, StarAndHeadersExplainThemselves) {
+  Window w;
+  std::vector<MemberRecord> members = Members(2, 3);
+  SetFieldGbk(members[0].designGrade, "C80");  // far above what the readings give: starred
+  SetFieldGbk(members[1].designGrade, "C15");
+  for (auto& m : members) EvaluateMember(m, kUseStoredCorrection, w.app.calc());
+  ASSERT_GT(members[1].estimatedStrength, 15.0f);
+  Load(w, members);
+  QAbstractItemModel* model = w.Table()->model();
+  ASSERT_TRUE(w.Cell(0, 0).contains('*'));
+  ASSERT_FALSE(w.Cell(1, 0).contains('*'));
+  EXPECT_EQ(model->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("*：推定值低于设计强度等级 C80"));
+  EXPECT_TRUE(model->index(1, 0).data(Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_TRUE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().contains('*'));
+  EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QStringLiteral("⚠")));
 }
 
 TEST(StandardCommands, ChooseAndNational) {

@@ -46,8 +46,8 @@ TEST(UnratedStrength, CommandLineAndReportsAgreeWithTheCore) {
   test::TempDir dir;
   StaffNames staff{};
   ProjectInfo project{};
-  ASSERT_TRUE(WriteMemberFile(dir.file("c.KVRA"), staff, project,
-                              {Member("一区测", 1), Member("三区测", 3), Member("全测", 10)}));
+  const std::vector<MemberRecord> members = {Member("一区测", 1), Member("三区测", 3), Member("全测", 10)};
+  ASSERT_TRUE(WriteMemberFile(dir.file("c.KVRA"), staff, project, members).ok());
   Document doc = test::LoadEvaluatedInProcess(dir.file("c.KVRA"));
   ASSERT_EQ(doc.members().GetSize(), 3);
   const MemberRecord& one = doc.members().ElementAt(0);

@@ -327,14 +327,17 @@ TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
   EXPECT_EQ(CellInputPattern(GridColumnKind::MeanRebound), "");
 }
 
-TEST(ReadingsGrid, HiddenMeasurementsLeaveTwentyFiveColumnsAndOnlyCalcDepthOpen) {
+TEST(ReadingsGrid, HiddenMeasurementsLeaveTwentyFiveColumnsWithCalcDepthAndCoresOpen) {
   Panes p({TableMember("梁1", 2)}, false);
   EXPECT_EQ(p.grid->model()->columnCount() + 1, 25);
   EXPECT_EQ(p.grid->model()->headerData(16, Qt::Horizontal, Qt::DisplayRole).toString(), "碳化\n计算");
   EXPECT_EQ(p.grid->model()->headerData(23, Qt::Horizontal, Qt::DisplayRole).toString(), "芯样\n强度");
   for (int column = 1; column <= 24; ++column) {
-    EXPECT_EQ(bool(At(p, 0, column).flags() & Qt::ItemIsEditable), column == 17) << column;
+    EXPECT_EQ(bool(At(p, 0, column).flags() & Qt::ItemIsEditable), column == 17 || column == 24) << column;
   }
+  // A core strength typed with the measurements hidden reaches the member.
+  SetCell(p, 0, 24, "35.5");
+  QTRY_COMPARE(p.Current().coreStrength[0], 35.5f);
   SetCell(p, 0, 17, "1.3");
   EXPECT_EQ(p.Current().areaCarbonation[0], 6);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(p.Current().carbonationReadings[0][k], 6);
