@@ -42,32 +42,32 @@ int CompleteAreasCommand(AppState& state, UiPort& ui, int target, std::vector<in
   const Document& doc = state.document;
   std::sort(members.begin(), members.end());
   members.erase(std::unique(members.begin(), members.end()), members.end());
-  std::vector<int> short_;
+  std::vector<int> shortOnes;
   for (int i : members) {
     if (i >= 0 && i < doc.members().GetSize() && doc.members().ElementAt(i).areaCount < target) {
-      short_.push_back(i);
+      shortOnes.push_back(i);
     }
   }
   const std::string count = std::to_string(target);
-  if (short_.empty()) {
+  if (shortOnes.empty()) {
     ui.ShowStatus("所选构件已有" + count + "个或更多测区，未作改动");
     return 0;
   }
-  const bool onlyCurrent = short_.size() == 1 && short_[0] == doc.currentMember();
+  const bool onlyCurrent = shortOnes.size() == 1 && shortOnes[0] == doc.currentMember();
   if (!onlyCurrent) {
-    std::string question = "将把" + std::to_string(short_.size()) + "个构件（";
-    for (std::size_t k = 0; k < short_.size() && k < 5; ++k) {
+    std::string question = "将把" + std::to_string(shortOnes.size()) + "个构件（";
+    for (std::size_t k = 0; k < shortOnes.size() && k < 5; ++k) {
       if (k) question += "、";
-      question += GbkToUtf8Lossy(FieldText(doc.members().ElementAt(short_[k]).name));
+      question += GbkToUtf8Lossy(FieldText(doc.members().ElementAt(shortOnes[k]).name));
     }
-    if (short_.size() > 5) question += "等";
+    if (shortOnes.size() > 5) question += "等";
     question += "）补全到" + count + "个测区。是否继续？";
     if (ui.ShowMessage(question, kDefaultCaption, MsgButtons::YesNo, MsgIcon::Question,
                        MsgAnswer::No) != MsgAnswer::Yes) {
       return 0;
     }
   }
-  const int completed = CompleteAreas(state, target, short_);
+  const int completed = CompleteAreas(state, target, shortOnes);
   ui.ShowStatus("已将" + std::to_string(completed) + "个构件补全到" + count + "个测区");
   return completed;
 }

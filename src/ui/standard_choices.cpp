@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPalette>
 
+#include "calc/calc_context.h"
 #include "calc/rule_file_status.h"
 #include "calc/standards_catalogue.h"
 #include "ui/dialog_controls.h"
@@ -22,7 +23,9 @@ void FillStandardChoices(QComboBox* box, const CalcContext& ctx) {
 
 void MarkStandardChoices(QComboBox* box, const CalcContext& ctx) {
   const QBrush grey = box->palette().brush(QPalette::Disabled, QPalette::Text);
-  for (const StandardStatus& s : ListStandardStatus(ctx)) {
+  CalcContext quiet = ctx;
+  quiet.status = nullptr;  // looking at the files is no evaluation: nothing for the status line
+  for (const StandardStatus& s : ListStandardStatus(quiet)) {
     if (s.index >= box->count()) continue;
     if (s.Ready()) {
       box->setItemData(s.index, QVariant(), Qt::ForegroundRole);

@@ -93,7 +93,9 @@ TEST(UnratedStrength, CommandLineAndReportsAgreeWithTheCore) {
     }
     std::string text;
     ASSERT_TRUE(MemberFieldText("estimatedStrength", m, ctx, text));
-    if (rated) EXPECT_EQ(text, estimate);
+    if (rated) {
+      EXPECT_EQ(text, estimate);
+    }
   }
 }
 
