@@ -3,11 +3,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,7 +223,18 @@ void ReadingsInputDialog::OnCellChanged(int row, int column) {
   if (filling_ || column < 0 || column >= kReadingsPerArea) return;
   const int b = BufferRow(row);
   if (b < 0 || b >= kMaxAreas) return;
-  buffer_[b][column] = ReadingFromText(grid_->item(row, column)->text().toStdString());
+  const QString typed = grid_->item(row, column)->text();
+  static const QRegularExpression kReading(
+      QRegularExpression::anchoredPattern(CellInputPattern(GridColumnKind::Reading)));
+  if (!kReading.match(typed).hasMatch()) {
+    // Refused, not cut to fit: the cell keeps its reading and the status line says why.
+    const QString why = RefusingValidator::RefusalText(typed, CellInputRange(GridColumnKind::Reading));
+    app_.ui().ShowStatus(why.toStdString());
+    FillGrid();
+    grid_->item(row, column)->setToolTip(why);
+    return;
+  }
+  buffer_[b][column] = ReadingFromText(typed.toStdString());
   FillGrid();
 }
 

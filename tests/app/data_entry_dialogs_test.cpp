@@ -169,6 +169,22 @@ TEST(ReadingsInputDialog, TenAreasStartAtTheSelectedArea) {
   EXPECT_EQ(m.areaCount, 12);
 }
 
+TEST(ReadingsInputDialog, ReadingsOutsideTheirRangeAreRefusedNotCut) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg106");
+  auto* grid = static_cast<ReadingsInputDialog*>(d.get())->grid();
+  const QString before = grid->item(0, 2)->text();
+  for (const char* typed : {"150", "4x", "-3"}) {
+    grid->item(0, 2)->setText(QString::fromLatin1(typed));
+    EXPECT_EQ(grid->item(0, 2)->text(), before) << typed;
+    ASSERT_FALSE(w.ui.statuses.empty());
+    EXPECT_EQ(w.ui.statuses.back(), "已拒绝“" + std::string(typed) + "”：回弹值为 0～99 的整数");
+  }
+  grid->item(0, 2)->setText("45");
+  EXPECT_EQ(grid->item(0, 2)->text(), "45");
+}
+
 TEST(ReadingsInputDialog, TypedReadingsShowTheMiddleMeanAndCancelChangesNothing) {
   Window w;
   Load(w, Members(2, 3));

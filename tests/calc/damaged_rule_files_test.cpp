@@ -42,19 +42,19 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"PumpedHeaderHuge", [](RuleTables& t) { t.pumped.cell(0, 1) = -3e38f; }, "T4"},
-    {"PumpedHeaderNaN", [](RuleTables& t) { t.pumped.cell(0, 1) = kNaN; }, "finite"},
+    {"PumpedHeaderNaN", [](RuleTables& t) { t.pumped.cell(0, 1) = kNaN; }, "有限数"},
     {"ConversionKeysHuge",
      [](RuleTables& t) {
        t.conversion.cell(1, 0) = -1e20f;
        t.conversion.cell(2, 0) = -1e20f + 1.8e13f;
      },
-     "key"},
+     "首列值"},
     {"ConversionStepHuge", [](RuleTables& t) { t.conversion.cell(2, 0) = -4e20f; }, "T1"},
     {"KeysNotIncreasing", [](RuleTables& t) { t.conversion.cell(5, 0) = t.conversion.cell(4, 0); },
      "未递增"},
     {"UnequalStep", [](RuleTables& t) { t.conversion.cell(5, 0) += 0.1f; }, "等间距"},
-    {"CellInfinite", [](RuleTables& t) { t.conversion.cell(30, 3) = kInf; }, "finite"},
-    {"DepthBeyondBounds", [](RuleTables& t) { t.conversion.cell(0, 2) = 500.0f; }, "depth"},
+    {"CellInfinite", [](RuleTables& t) { t.conversion.cell(30, 3) = kInf; }, "有限数"},
+    {"DepthBeyondBounds", [](RuleTables& t) { t.conversion.cell(0, 2) = 500.0f; }, "碳化深度"},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -104,7 +104,7 @@ TEST(DamagedRuleFile, RandomBytesTruncationAndEmptyFilesAreRefused) {
   test::WriteBytes(path, "", 0);
   Status empty = ReadRuleFile(path, *t);
   ASSERT_FALSE(empty.ok());
-  EXPECT_NE(empty.error().find("empty"), std::string::npos);
+  EXPECT_NE(empty.error().find("文件为空"), std::string::npos);
 
   std::vector<char> good = RuleFileImage(*SoundRules());
   ASSERT_TRUE((test::WriteBytes(path, good), ReadRuleFile(path, *t).ok()));

@@ -163,7 +163,7 @@ TEST(RuleTableCsv, StoreRuleTableNamesRowAndColumn) {
   auto t = test::EmptyRuleTables();
   Status s = StoreRuleTable({{0, 0, 0, 0}, {20, 0, 1, 2}, {19, 0, 1, 2}}, RuleTableKind::Surface, *t);
   ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.error(), "row 2, column 0: key 19 does not increase");
+  EXPECT_EQ(s.error(), "row 2, column 0: 首列值 19 未递增");
 }
 
 TEST(CsvCells, SplitsQuotedCellsAndParsesNumbers) {
