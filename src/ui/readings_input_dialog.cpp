@@ -25,7 +25,7 @@
 namespace korvane {
 namespace {
 
-constexpr int kHeaderRowHeight = 30;
+constexpr int kInputHeaderHeight = 30;
 constexpr int kHeaderColumnWidth = 40;
 constexpr int kRowHeight = 25;
 constexpr int kReadingColumnWidth = 28;
@@ -86,7 +86,7 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   for (int c = 1; c <= kReadingsPerArea; ++c) heads << QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
   heads << QStringLiteral("平均");
   grid_->setHorizontalHeaderLabels(heads);
-  grid_->horizontalHeader()->setFixedHeight(kHeaderRowHeight);
+  grid_->horizontalHeader()->setFixedHeight(kInputHeaderHeight);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setFixedWidth(kHeaderColumnWidth);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -183,7 +183,7 @@ void ReadingsInputDialog::SetMode(InputMode mode) {
   // Several areas start at the selected one, so that readings typed into earlier areas stay.
   first_ = mode == InputMode::CurrentArea ? 0 : FirstInputArea(app_.document().currentArea(), n_);
   const int rows = mode == InputMode::CurrentArea ? 1 : n_;
-  grid_->setFixedHeight(kHeaderRowHeight + kRowHeight + std::min((rows - 1) * kRowHeight, kMaxGrowth) + 4);
+  grid_->setFixedHeight(kInputHeaderHeight + kRowHeight + std::min((rows - 1) * kRowHeight, kMaxGrowth) + 4);
   FillGrid();
 }
 
