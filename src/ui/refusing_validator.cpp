@@ -13,7 +13,10 @@ RefusingValidator::RefusingValidator(const QString& pattern, const QString& rang
 
 QValidator::State RefusingValidator::validate(QString& input, int& pos) const {
   const State state = QRegularExpressionValidator::validate(input, pos);
-  if (state != Invalid) return state;
+  // The first text checked is the one the box was given, not a keystroke: nothing to tell.
+  const bool given = !typing_;
+  typing_ = true;
+  if (state != Invalid || given) return state;
   const QString text = RefusalText(input, range_);
   box_->setToolTip(text);
   if (box_->isVisible()) QToolTip::showText(box_->mapToGlobal(QPoint(0, box_->height())), text, box_);

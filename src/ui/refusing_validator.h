@@ -29,6 +29,7 @@ class RefusingValidator : public QRegularExpressionValidator {
   QString range_;
   QLineEdit* box_;
   std::function<void(const QString&)> sink_;
+  mutable bool typing_ = false;
 };
 
 }  // namespace korvane

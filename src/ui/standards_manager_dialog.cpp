@@ -90,6 +90,9 @@ StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& u
                           QStringLiteral("换算"), QStringLiteral("碳化上限"),
                           QStringLiteral("强度范围"), QStringLiteral("规程文件"),
                           QStringLiteral("状态")});
+  // The state is what a lab looks for first: shown right after the short name, in view at
+  // any width.
+  tree_->header()->moveSection(kState, kNumber);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setAlternatingRowColors(true);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { ShowSelection(); });
