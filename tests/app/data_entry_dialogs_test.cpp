@@ -527,7 +527,9 @@ TEST(StrengthCorrectionDialog, TypedValueCorrectsTheStrength) {
   const Case cases[] = {{0, "2.5", 2.5f}, {1, "1.10", 1.1f}};
   for (const Case& c : cases) {
     Window w;
-    Load(w, Members(1, 10));
+    std::vector<MemberRecord> members = Members(1, 10);
+    EvaluateMember(members[0], kUseStoredCorrection, w.app.calc());
+    Load(w, members);
     const MemberRecord before = w.app.document().members().ElementAt(0);
     ASSERT_GT(before.estimatedStrength, 10.0f);
     auto d = Open(w, "dlg140");
