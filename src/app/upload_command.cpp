@@ -18,6 +18,8 @@ void RunUploadCommand(Application& app, QWidget* parent) {
   // received members are safe on disk whatever the answer), then title, status line,
   // recent files and every pane.
   app.commands().OpenRecent(dialog.savedPath());
+  // Only when the received file is the open one now (the open may have been called off).
+  if (app.document().currentPath() != dialog.savedPath()) return;
   const std::string reminder = UnsetFieldsReminder(app.document().members());
   if (!reminder.empty()) app.ui().ShowMessage(reminder, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
 }
