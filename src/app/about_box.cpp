@@ -6,12 +6,14 @@
 #include <QPushButton>
 
 #include "app/toolbar_icons.h"
+#include "ui/dialog_controls.h"
 
 namespace korvane {
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("dlg100");
   setWindowTitle(QStringLiteral("关于 Korvane"));
+  SetDialogButtons(this);
   setSizeGripEnabled(false);
   auto* icon = new QLabel(this);
   icon->setPixmap(ApplicationIcon().pixmap(32, 32));

@@ -32,7 +32,7 @@ void ChooseStandard(MainWindow& frame, Application& app) {
   const int current = doc.currentMember();
   // A standard outside the catalogue is shown as the default, as the member panel shows it;
   // the record changes only when the choice is confirmed.
-  StandardDialog dialog(SelectableStandard(doc.members().ElementAt(current).standard), &frame);
+  StandardDialog dialog(SelectableStandard(doc.members().ElementAt(current).standard), app.calc(), &frame);
   if (dialog.exec() != QDialog::Accepted) return;
   SetMemberStandard(app.state(), current, dialog.standard());
 }
@@ -75,7 +75,7 @@ QDialog* MakeDialogByName(MainWindow& frame, Application& app, const QString& na
   if (!member) return nullptr;
   if (name == QLatin1String("dlg106")) return new ReadingsInputDialog(app, &frame);
   if (name == QLatin1String("dlg132")) {
-    return new StandardDialog(SelectableStandard(app.document().members().ElementAt(current).standard), &frame);
+    return new StandardDialog(SelectableStandard(app.document().members().ElementAt(current).standard), app.calc(), &frame);
   }
   if (name == QLatin1String("dlg140")) return new StrengthCorrectionDialog(app, current, &frame);
   if (name == QLatin1String("dlg143")) return new CalibrationDialog(app, current, &frame);

@@ -332,7 +332,8 @@ void MainWindow::RegisterHandlers() {
       [this] { statusBar()->setVisible(statusBar()->isHidden()); }, always,
       [this] { return !statusBar()->isHidden(); }};
   for (auto [id, target] : {std::pair{kComplete10, 10}, {kComplete15, 15}, {kComplete20, 20}}) {
-    frameHandlers_[id] = {[this, target] { CompleteAreas(app_.state(), target); }, always, {}};
+    frameHandlers_[id] = {[this, target] { CompleteAreasCommand(app_.state(), app_.ui(), target, PointedMembers()); },
+                          always, {}};
   }
   frameHandlers_[kHighlightDiscarded] = {[this] { ToggleHighlightDiscarded(); }, always,
                                          [this] { return app_.settings().highlightDiscarded != 0; }};
@@ -495,6 +496,14 @@ void MainWindow::SetDocumentCommand(int id, std::function<void()> run, std::func
 void MainWindow::ShowAboutBox() {
   AboutBox box(this);
   box.exec();
+}
+
+std::vector<int> MainWindow::PointedMembers() const {
+  std::vector<int> members = app_.TickedMembers();
+  if (!members.empty()) return members;
+  if (auto* list = dynamic_cast<MemberListPane*>(panes_[kMemberList])) members = list->SelectedRows();
+  if (members.empty() && app_.document().currentMember() >= 0) members.push_back(app_.document().currentMember());
+  return members;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

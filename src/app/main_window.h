@@ -89,6 +89,9 @@ class MainWindow : public QMainWindow {
   void ShowAboutBox();
   void ToggleHighlightDiscarded();
   void ToggleAgeCorrection();
+  // The members a bulk command acts on: the ticked ones, else the selected rows of the list,
+  // else the current member.
+  std::vector<int> PointedMembers() const;
   PaneCommands* ActivePaneCommands() const;
   // The pane that handles id (the active one first), or nullptr.
   PaneCommands* PaneFor(int id) const;

@@ -1,6 +1,7 @@
 #include "app/upload_command.h"
 
 #include "app/application.h"
+#include "document/unset_fields.h"
 #include "serial/port_list.h"
 #include "ui/receive_data_dialog.h"
 
@@ -17,6 +18,10 @@ void RunUploadCommand(Application& app, QWidget* parent) {
   // received members are safe on disk whatever the answer), then title, status line,
   // recent files and every pane.
   app.commands().OpenRecent(dialog.savedPath());
+  // Only when the received file is the open one now (the open may have been called off).
+  if (app.document().currentPath() != dialog.savedPath()) return;
+  const std::string reminder = UnsetFieldsReminder(app.document().members());
+  if (!reminder.empty()) app.ui().ShowMessage(reminder, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
 }
 
 }  // namespace korvane

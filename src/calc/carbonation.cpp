@@ -32,6 +32,8 @@ int CarbonationClass(const MemberRecord& member) {
   return CarbonationClass(member.areaCarbonation, AreaCount(member));
 }
 
+bool StrengthsReportable(const MemberRecord& member) { return CarbonationClass(member) > 2; }
+
 double OnHalfMillimetreGrid(double mm) {
   long k = std::lround(mm * 100.0);
   const long r = k % 50;

@@ -20,6 +20,14 @@ namespace korvane {
 int CarbonationClass(std::span<const int8_t> depths, int n);
 int CarbonationClass(const MemberRecord& member);
 
+// Whether the member's strengths may be reported: only when its carbonation data meet the
+// rules (class above 2). Every view, printout, report and the command line show a member that
+// fails as "---" instead of its strengths, so that no face rates a member another one refuses.
+bool StrengthsReportable(const MemberRecord& member);
+
+// The text every face shows in place of a strength that may not be reported.
+inline constexpr const char* kUnreportedStrength = "---";
+
 // A mean depth in mm (two decimals) put on the 0.5 mm grid, a quarter going to the even half
 // millimetre: 1.25 -> 1.0, 1.75 -> 2.0, 1.3 -> 1.5, 1.2 -> 1.0; -1 stays -1.
 double OnHalfMillimetreGrid(double mm);

@@ -15,6 +15,7 @@
 #include "calc/rule_loader.h"
 #include "records/file_io.h"
 #include "records/gbk_text.h"
+#include "records/system_error_text.h"
 
 namespace korvane {
 namespace {
@@ -45,7 +46,7 @@ std::optional<std::vector<char>> ReadWhole(const std::string& path, std::string&
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
   if (ec) {
-    why = ec.message();
+    why = SystemErrorText(ec);
     return std::nullopt;
   }
   if (size > kMaxRuleFileBytes) {
@@ -81,9 +82,9 @@ std::string RuleImageFault(const std::vector<char>& bytes) {
   // The reader works on a descriptor: give it the bytes already in memory, so what is checked
   // is exactly what gets written.
   UniqueFd fd(::memfd_create("rule-file", MFD_CLOEXEC));
-  if (!fd.valid()) return std::string("memfd: ") + std::strerror(errno);
+  if (!fd.valid()) return std::string("memfd: ") + SystemErrorText(errno);
   if (!bytes.empty() && !WriteAt(fd.get(), bytes.data(), bytes.size(), 0)) {
-    return std::string("memfd: ") + std::strerror(errno);
+    return std::string("memfd: ") + SystemErrorText(errno);
   }
   auto tables = std::make_unique<RuleTables>();
   const RuleFileShape shape = ReadRuleTables(fd.get(), *tables);
@@ -103,7 +104,7 @@ Result<std::vector<ImportItem>> ImportRuleFiles(const std::string& sourceDir,
     if (!fs::is_regular_file(it->path(), typeEc)) continue;  // follows links; folders are skipped
     sources.push_back(it->path());
   }
-  if (ec) return Error{sourceDir + ": " + ec.message()};
+  if (ec) return Error{sourceDir + ": " + SystemErrorText(ec)};
   std::sort(sources.begin(), sources.end());
 
   const std::string folder = UserRuleFolder(ctx);

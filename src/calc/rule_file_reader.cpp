@@ -13,6 +13,7 @@
 #include "calc/rule_table_check.h"
 #include "datafile/member_file.h"
 #include "records/file_io.h"
+#include "records/system_error_text.h"
 
 namespace korvane {
 namespace {
@@ -58,16 +59,16 @@ std::optional<std::string> CapacityFault(const RuleFileShape::Block& stated, Rul
       stated.lastRow + 1 <= static_cast<unsigned>(Table::kRowCapacity)) {
     return std::nullopt;
   }
-  return std::string(RuleTableName(kind)) + ": " + std::to_string(stated.lastRow + 1) +
-         " rows x " + std::to_string(stated.columns) + " columns, more than it holds (" +
-         std::to_string(Table::kRowCapacity) + " x " + std::to_string(Table::kColumnCapacity) + ")";
+  return std::string(RuleTableName(kind)) + "：" + std::to_string(stated.lastRow + 1) + " 行 × " +
+         std::to_string(stated.columns) + " 列，超出其容量（" + std::to_string(Table::kRowCapacity) +
+         " × " + std::to_string(Table::kColumnCapacity) + "）";
 }
 
 template <class Table>
 std::optional<std::string> NumbersFault(const Table& table, RuleTableKind kind) {
   if (auto fault = CheckLoadedTable(table, kind)) {
-    return std::string(RuleTableName(kind)) + " row " + std::to_string(fault->row) +
-           ", column " + std::to_string(fault->column) + ": " + fault->what;
+    return std::string(RuleTableName(kind)) + " 第" + std::to_string(fault->row) + "行第" +
+           std::to_string(fault->column) + "列：" + fault->what;
   }
   return std::nullopt;
 }
@@ -100,9 +101,8 @@ std::optional<std::string> FindRuleFileFault(const RuleTables& tables, const Rul
   if (auto f = CapacityFault<SurfaceTable>(shape.blocks[2], K::Surface)) return f;
   if (auto f = CapacityFault<PumpedTable>(shape.blocks[3], K::Pumped)) return f;
   if (!shape.complete) {
-    return shape.size == 0 ? std::string("the file is empty")
-                           : "the file ends early (" + std::to_string(shape.size) +
-                                 " bytes, shorter than its tables)";
+    return shape.size == 0 ? std::string("文件为空")
+                           : "文件不完整（" + std::to_string(shape.size) + " 字节，短于其中各表）";
   }
   if (auto f = NumbersFault(tables.conversion, K::Conversion)) return f;
   if (auto f = NumbersFault(tables.angle, K::Angle)) return f;
@@ -115,7 +115,7 @@ Status ReadRuleFile(const std::string& path, RuleTables& tables) {
   int err = 0;
   UniqueFd fd = OpenRegularForReading(path, err);
   if (!fd.valid()) {
-    return Error{path + ": " + (err == EINVAL ? std::string("not a regular file") : std::strerror(err))};
+    return Error{path + ": " + (err == EINVAL ? std::string("not a regular file") : SystemErrorText(err))};
   }
   const RuleFileShape shape = ReadRuleTables(fd.get(), tables);
   if (auto fault = FindRuleFileFault(tables, shape)) return Error{path + ": damaged: " + *fault};

@@ -57,19 +57,19 @@ std::optional<std::pair<int, std::string>> CheckSteps(const std::vector<double>&
     const double d = values[i] - values[i - 1];
     if (!(d > 0.0)) {
       return std::make_pair(static_cast<int>(i),
-                            std::string(noun) + " " + Num(values[i]) + " does not increase");
+                            std::string(noun) + " " + Num(values[i]) + " 未递增");
     }
     if (i == 1) {
       if (requiredStep > 0.0 && !SameStep(step, requiredStep)) {
-        return std::make_pair(1, std::string(noun) + "s must step by " + Num(requiredStep) +
-                                     ", not " + Num(step));
+        return std::make_pair(1, std::string(noun) + "的间距须为 " + Num(requiredStep) +
+                                     "，而不是 " + Num(step));
       }
       if (!WholeTenths(step)) {
-        return std::make_pair(1, "the step " + Num(step) + " is not a whole number of tenths");
+        return std::make_pair(1, "间距 " + Num(step) + " 不是 0.1 的整数倍");
       }
     } else if (!SameStep(d, step)) {
       return std::make_pair(static_cast<int>(i), std::string(noun) + " " + Num(values[i]) +
-                                                     " breaks the equal step " + Num(step));
+                                                     " 不符合等间距 " + Num(step));
     }
   }
   return std::nullopt;
@@ -124,13 +124,13 @@ std::optional<TableFault> CheckRuleTable(const std::vector<std::vector<double>>&
   if (auto fault = CheckTableNumbers(view, kind)) return fault;
   if (shape.depthHeader) {
     std::vector<double> depths(rows[0].begin() + 1, rows[0].end());
-    if (auto fault = CheckSteps(depths, shape.depthStep, "carbonation depth")) {
+    if (auto fault = CheckSteps(depths, shape.depthStep, "碳化深度")) {
       return TableFault{0, fault->first + 1, fault->second};
     }
   }
   std::vector<double> keys;
   for (std::size_t r = 1; r < rows.size(); ++r) keys.push_back(rows[r][0]);
-  if (auto fault = CheckSteps(keys, 0.0, "key")) {
+  if (auto fault = CheckSteps(keys, 0.0, "首列值")) {
     return TableFault{fault->first + 1, 0, fault->second};
   }
   return std::nullopt;

@@ -70,4 +70,12 @@ double AgeFactor(const MemberRecord& member, bool ageCorrection) {
   return days ? AgeFactorForDays(*days) : -1.0;
 }
 
+std::string CoreCorrectionNote(const MemberRecord& member) {
+  int cores = 0;
+  for (int i = 0; i < AreaCount(member); ++i) cores += member.coreStrength[i] > 0.0f ? 1 : 0;
+  if (cores == 0 || cores >= kCoresForCorrection) return {};
+  return "已输入" + std::to_string(cores) + "个芯样强度，至少需要" + std::to_string(kCoresForCorrection) +
+         "个芯样才修正构件强度；也可在“强度修正”中直接输入修正值";
+}
+
 }  // namespace korvane

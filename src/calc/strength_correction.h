@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 #include "records/member_record.h"
 
@@ -33,6 +34,11 @@ double DeriveCorrection(const CoreSums& cores, int mode);
 // Whether the correction is applied to the areas instead of the pumped correction: always
 // with six or more cores; with the stored value (request -1) when it is not neutral.
 bool CorrectionApplies(int request, int cores, int mode, double value);
+
+// What the readings grid says after a core strength was typed: with cores on fewer than six
+// areas no correction is derived (the standard asks for six), which must not pass unseen.
+// Empty when there is no core or enough of them.
+std::string CoreCorrectionNote(const MemberRecord& member);
 
 // Age factor for an age in whole days: none (-1) up to 1000 days, then interpolated in the
 // table 1000..30000 days (1.00 .. 0.82), 0.82 from 30000 days on.

@@ -45,10 +45,14 @@ std::string Fixed(double v, int decimals) {
   return std::string(buf, end);
 }
 
+std::string Reportable(const MemberRecord& m, std::string text) {
+  return StrengthsReportable(m) ? text : std::string(kUnreportedStrength);
+}
+
 // The estimated strength as the views show it: "---" when the carbonation data do not meet
 // the rules, "<L"/">U" outside the valid range.
-std::string EstimateText(const MemberRecord& m, int cls, const Range& r) {
-  if (cls <= 2) return "---";
+std::string EstimateText(const MemberRecord& m, const Range& r) {
+  if (!StrengthsReportable(m)) return kUnreportedStrength;
   // Appended rather than "<" + text: GCC 12 warns falsely (-Wrestrict) about a text put in
   // front of a string.
   if (m.estimatedStrength < r.low) return std::string("<").append(Fixed(r.low, 1));
@@ -64,9 +68,9 @@ std::string MinimumText(const MemberRecord& m, const Range& r) {
   return Fixed(m.minStrength, StrengthDecimals(m));
 }
 
-std::string PercentText(const MemberRecord& m, int cls) {
+std::string PercentText(const MemberRecord& m) {
   int g = GradeNumber(m);
-  if (g < 15 || g > 80 || cls <= 2 || m.estimatedStrength < 1e-8) return "---";
+  if (g < 15 || g > 80 || !StrengthsReportable(m) || m.estimatedStrength < 1e-8) return "---";
   return Fixed(m.estimatedStrength / g * 100.0, 1) + "%";
 }
 
@@ -83,11 +87,11 @@ void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostr
     text.append(std::to_string(i + 1)).append(tab).append(TerminalText(FieldUtf8(m.name))).append(tab);
     text.append(StandardName(m.standard)).append(tab).append(std::to_string(m.areaCount)).append(tab);
     text.append(m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1)).append(tab);
-    text.append(m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m))).append(tab);
-    text.append(m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2)).append(tab);
-    text.append(MinimumText(m, ranges[i])).append(tab);
-    text.append(EstimateText(m, cls, ranges[i])).append(tab);
-    text.append(TerminalText(FieldUtf8(m.designGrade))).append(tab).append(PercentText(m, cls)).append(tab);
+    text.append(Reportable(m, m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m)))).append(tab);
+    text.append(Reportable(m, m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2))).append(tab);
+    text.append(Reportable(m, MinimumText(m, ranges[i]))).append(tab);
+    text.append(EstimateText(m, ranges[i])).append(tab);
+    text.append(TerminalText(FieldUtf8(m.designGrade))).append(tab).append(PercentText(m)).append(tab);
     text.append(std::to_string(cls)).append("\n");
     if (text.size() >= kFlushAt) {
       out << text;

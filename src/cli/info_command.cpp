@@ -6,6 +6,7 @@
 #include "cli/stderr_ui.h"
 #include "cli/load_failure.h"
 #include "document/document.h"
+#include "calc/carbonation.h"
 #include "calc/standards_catalogue.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
@@ -53,6 +54,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (const auto& m : doc.members()) {
     char estimate[32];
     std::snprintf(estimate, sizeof estimate, "%.1f", m.estimatedStrength);
+    if (!StrengthsReportable(m)) std::snprintf(estimate, sizeof estimate, "%s", kUnreportedStrength);
     out << ++index << "\t" << TerminalText(FieldUtf8(m.name)) << "\t" << ListText(kMemberKinds, m.kind) << "\t"
         << StandardName(m.standard) << "\t" << static_cast<int>(m.areaCount) << "\t"
         << TerminalText(FieldUtf8(m.designGrade)) << "\t" << estimate << "\n";

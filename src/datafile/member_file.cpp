@@ -12,6 +12,7 @@
 
 #include "records/file_io.h"
 #include "records/gbk_text.h"
+#include "records/system_error_text.h"
 
 namespace korvane {
 
@@ -133,9 +134,9 @@ Status AppendMembersToFile(const std::string& path, std::span<const MemberRecord
     int err = errno;
     // Never leave a partial record behind: the file would no longer load.
     if (::ftruncate(fd.get(), end) != 0) {
-      return Error{"追加到 " + path + " 失败，文件可能已损坏：" + std::strerror(err)};
+      return Error{"追加到 " + path + " 失败，文件可能已损坏：" + SystemErrorText(err)};
     }
-    return Error{"追加到 " + path + " 失败：" + std::strerror(err)};
+    return Error{"追加到 " + path + " 失败：" + SystemErrorText(err)};
   }
   return Status::Ok();
 }

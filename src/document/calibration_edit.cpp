@@ -4,6 +4,7 @@
 
 #include "calc/round_half_even.h"
 #include "document/random_fill.h"
+#include "records/name_lists.h"
 #include "records/number_text.h"
 
 namespace korvane {
@@ -49,6 +50,35 @@ void FillRandomCalibration(MemberRecord& m, int centre, int deviation, RandomSou
       Means(m, after)[row] = static_cast<uint8_t>((readings[0] + readings[1] + readings[2]) / 3);
     }
   }
+}
+
+std::optional<int> CalibrationResult(const MemberRecord& m, bool after) {
+  const uint8_t* means = after ? m.calibAfterMeans : m.calibBeforeMeans;
+  int sum = 0;
+  int rows = 0;
+  for (int row = 0; row < kCalibrationRows; ++row) {
+    if (means[row] == 0) continue;
+    sum += means[row];
+    ++rows;
+  }
+  if (rows == 0) return std::nullopt;
+  return static_cast<int>(RoundHalfEven(static_cast<double>(sum) / rows, 0));
+}
+
+std::string FollowCalibrationBlock(MemberRecord& m) {
+  std::string note;
+  for (bool after : {false, true}) {
+    const auto value = CalibrationResult(m, after);
+    if (!value) continue;
+    if (*value >= CalibrationValue(0) && *value <= CalibrationValue(4)) {
+      (after ? m.calibAfter : m.calibBefore) = static_cast<uint8_t>(*value - CalibrationValue(0));
+    } else {
+      if (!note.empty()) note += "；";
+      note += std::string(after ? "检测后" : "检测前") + "率定值" + std::to_string(*value) +
+              "不在78～82之内，回弹仪需检定，率定值未改";
+    }
+  }
+  return note;
 }
 
 }  // namespace korvane

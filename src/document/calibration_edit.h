@@ -4,6 +4,8 @@
 // row's three readings.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "document/random_source.h"
 #include "records/member_record.h"
@@ -20,6 +22,14 @@ uint8_t CalibrationValueFromText(const char* text);
 void SetCalibrationReading(MemberRecord& m, bool after, int row, int i, uint8_t value);
 // The row mean; the three readings of the row take the same value.
 void SetCalibrationMean(MemberRecord& m, bool after, int row, uint8_t value);
+// The calibration value of the block before or after use: the mean of the row means that
+// were taken (rows left at 0 do not count), rounded; nullopt when no row was taken.
+std::optional<int> CalibrationResult(const MemberRecord& m, bool after);
+// 率定值(前/后) follow the block: each becomes its calibration result when that lies within
+// the 78 … 82 the value list holds; otherwise it stays and the text says why (empty when
+// both follow).
+std::string FollowCalibrationBlock(MemberRecord& m);
+
 // 随机: reseeds the generator; all 24 readings become random readings around centre, and
 // each row mean the mean of its readings truncated.
 void FillRandomCalibration(MemberRecord& m, int centre, int deviation, RandomSource& random);

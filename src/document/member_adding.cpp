@@ -7,6 +7,7 @@
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
 #include "records/member_helpers.h"
+#include "records/name_lists.h"
 #include "records/number_text.h"
 #include "records/result_text.h"
 
@@ -34,6 +35,14 @@ std::string StrengthConclusion(const MemberRecord& m, double strengthLow, double
   }
   return "推定值=" + e + " (MPa), 标准差=" + s + ", 平均值=" + mean + " (MPa), 最小值=" + n +
          " (MPa)";
+}
+
+MemberRecord UsableMemberTemplate(const MemberRecord& stored) {
+  MemberRecord t = stored;
+  if (t.areaCount != 0) return t;
+  t.standard = kDefaultStandard;
+  t.angle = kHorizontalAngle;
+  return t;
 }
 
 void AppendEvaluatedMember(AppState& state, MemberRecord record) {

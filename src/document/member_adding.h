@@ -29,6 +29,10 @@ std::string StrengthConclusion(const MemberRecord& m, double strengthLow, double
 // Evaluates the record and appends it as the last member.
 void AppendEvaluatedMember(AppState& state, MemberRecord record);
 
+// The kept template of new members as the add dialogs start from it: one never filled in (no
+// areas yet) takes the national standard and horizontal testing, the most common case.
+MemberRecord UsableMemberTemplate(const MemberRecord& stored);
+
 // The values of the batch-add dialog.
 struct BatchAddParams {
   std::string prefixGbk = "KR";  // 构件名称

@@ -22,6 +22,7 @@ MemberRecord MakeStartMember() {
   // The start member gets its name only; shortName stays empty.
   (void)SetFieldUtf8(m.name, "构件1");
   m.areaCount = 1;
+  m.standard = kDefaultStandard;  // the national standard, whose tables are built in
   return m;
 }
 

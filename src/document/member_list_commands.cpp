@@ -53,13 +53,27 @@ bool SaveTickedMembers(AppState& state, UiPort& ui, std::span<const int> ticked)
   return true;
 }
 
+std::string DeleteQuestion(const MemberList& members, const std::vector<int>& selected) {
+  // The question names what goes: one member by name, a few by their names, many by count.
+  constexpr std::size_t kNamed = 3;
+  std::string names;
+  for (std::size_t k = 0; k < selected.size() && k < kNamed; ++k) {
+    if (k) names += "、";
+    names += "“" + GbkToUtf8Lossy(FieldText(members.ElementAt(selected[k]).name)) + "”";
+  }
+  if (selected.size() > kNamed) names += "等" + std::to_string(selected.size()) + "个构件";
+  return "是否确定要删除构件" + names + "？";
+}
+
 bool DeleteSelectedMembers(AppState& state, UiPort& ui, std::vector<int> selected) {
   Document& doc = state.document;
   int count = doc.members().GetSize();
   std::erase_if(selected, [count](int i) { return i < 0 || i >= count; });
   if (selected.empty()) return false;
-  if (ui.ShowMessage(kMsgConfirmDelete, kDefaultCaption, MsgButtons::OkCancel, MsgIcon::None,
-                     MsgAnswer::Ok) != MsgAnswer::Ok) {
+  std::sort(selected.begin(), selected.end());
+  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+  if (ui.ShowMessage(DeleteQuestion(doc.members(), selected), kDefaultCaption, MsgButtons::OkCancel,
+                     MsgIcon::None, MsgAnswer::Ok) != MsgAnswer::Ok) {
     return false;
   }
   std::sort(selected.begin(), selected.end());

@@ -3,6 +3,7 @@
 // delete the selected members, rename a member. They talk to the user through the UI port.
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace korvane {
 inline constexpr std::string_view kMsgNothingTicked = "请选择要保存的构件！";
 inline constexpr std::string_view kStatusSameFile = "\r\n=>保存失败，请使用其他文件名！";
 inline constexpr std::string_view kStatusFileSaved = "\r\n=>文件保存成功。";
-inline constexpr std::string_view kMsgConfirmDelete = "是否确定要删除所选构件？";
+// The delete question naming the members, e.g. 是否确定要删除构件“梁1”？
+std::string DeleteQuestion(const MemberList& members, const std::vector<int>& selected);
 // A member name holds at most 46 bytes (a Chinese character counts two).
 inline constexpr std::size_t kMaxMemberNameBytes = 46;
 

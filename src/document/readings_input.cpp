@@ -31,20 +31,26 @@ void FillRandomReadings(ReadingsBuffer& buffer, int first, int count, int centre
   }
 }
 
+int FirstInputArea(int selectedArea, int n) {
+  return std::clamp(selectedArea, 0, std::max(0, kMaxAreas - std::clamp(n, 1, kMaxAreas)));
+}
+
 void StoreInputAreas(MemberRecord& m, const ReadingsBuffer& buffer,
                      const ReadingsInputChoice& choice, RandomSource& random) {
-  const int n = std::clamp(choice.count, 1, kMaxAreas);
+  const int first = std::clamp(choice.first, 0, kMaxAreas - 1);
+  const int n = std::clamp(choice.count, 1, kMaxAreas - first);
   std::vector<int> chosen;
   if (choice.randomAreas == 3 || choice.randomAreas == 2) {
-    m.areaCount = static_cast<uint8_t>(n);
+    m.areaCount = static_cast<uint8_t>(first + n);
     chosen = ChooseRandomAreas(random, n, choice.randomAreas);
   }
   for (int t = 0; t < n; ++t) {
-    std::copy(buffer[t].begin(), buffer[t].end(), m.readings[t]);
+    const int area = first + t;
+    std::copy(buffer[area].begin(), buffer[area].end(), m.readings[area]);
     if (!choice.carbonation) continue;
-    GenerateAreaCarbonation(m, t, choice.spread, random);
+    GenerateAreaCarbonation(m, area, choice.spread, random);
     const bool drawn = std::find(chosen.begin(), chosen.end(), t) != chosen.end();
-    if (!chosen.empty() && !drawn) MarkAreaUnmeasured(m, t);
+    if (!chosen.empty() && !drawn) MarkAreaUnmeasured(m, area);
   }
 }
 

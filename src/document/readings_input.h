@@ -23,6 +23,10 @@ ReadingsBuffer BufferOf(const MemberRecord& m);
 // to one decimal.
 double MiddleTenMean(std::span<const uint8_t, kReadingsPerArea> readings);
 
+// The first area of an N-area entry that starts at the selected area, moved back only as far
+// as needed for N areas to fit a record.
+int FirstInputArea(int selectedArea, int n);
+
 // 随机: reseeds the generator, then every reading of rows first … first + count - 1 becomes
 // a random reading around centre.
 void FillRandomReadings(ReadingsBuffer& buffer, int first, int count, int centre, int deviation,
@@ -33,15 +37,17 @@ enum class InputMode { CurrentArea = 0, ChosenCount = 1, FiveAreas = 2, TenAreas
 struct ReadingsInputChoice {
   InputMode mode = InputMode::FiveAreas;
   int count = 5;             // N of modes 1-3
+  int first = 0;             // first area of modes 1-3: the area selected when the dialog opened
   bool autoAdvance = false;  // 最后一个测区时自动增加一个测区 (mode 0)
   bool carbonation = false;  // 碳化
   QuarterSpread spread;      // the depth and deviations chosen
   int randomAreas = 0;       // 随机生成3个测区 (3), 随机生成2个测区 (2), or 0
 };
 
-// 确定 in modes 1-3 on a copy of the member: with a random-area box the member gets N areas
-// and carbonation is generated only in the areas drawn (all of them when N is too small to
-// choose from); buffer rows 0 … N-1 become the readings of areas 0 … N-1.
+// 确定 in modes 1-3 on a copy of the member: buffer rows first … first+N-1 become the readings
+// of those areas (N shortened so they fit a record); with a random-area box the member ends
+// with that last area and carbonation is generated only in the areas drawn among them (all of
+// them when N is too small to choose from).
 void StoreInputAreas(MemberRecord& m, const ReadingsBuffer& buffer,
                      const ReadingsInputChoice& choice, RandomSource& random);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "calc/carbonation.h"
 #include "print/header_fields.h"
 #include "print/print_texts.h"
 #include "settings/print_config_view.h"
@@ -131,7 +132,10 @@ void DrawResultLine(PageContext& ctx, const MemberRecord& m, int line, int slot)
   for (int x : {l, l + W / 2, ctx.right()}) ctx.SlotRule(x, slot);
   ctx.Rule(ctx.SlotBottom(slot));
   std::string leftText, rightText;
-  if (line == 1) {
+  if (!StrengthsReportable(m)) {
+    leftText = line == 1 ? "强度换算平均值：---" : "强度换算最小值：---";
+    rightText = line == 1 ? "强度换算标准差：---" : "构件强度推定值：---";
+  } else if (line == 1) {
     leftText = m.meanStrength >= 0 ? Format("强度换算平均值：%0.1f MPa", m.meanStrength)
                                    : std::string("强度换算平均值：---");
     rightText = m.stdDev >= 0 ? Format("强度换算标准差：%0.2f MPa", m.stdDev)

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "calc/carbonation.h"
 #include "print/header_fields.h"
 #include "print/member_tables.h"
 #include "print/page_context.h"
@@ -235,7 +236,7 @@ void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
   const int n = static_cast<int>(job_.members.size());
   for (int i = 0; i < capacity && firstMember + i < n; ++i) {
     const MemberRecord& m = job_.members[firstMember + i];
-    const std::array<std::string, 8> values = {
+    std::array<std::string, 8> values = {
         FieldUtf8(m.name),
         SummaryMissing(m.meanCarbonation, "%0.1f"),
         FieldUtf8(m.designGrade),
@@ -244,6 +245,9 @@ void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
         StrengthInRange(m.minStrength, "%0.1f"),
         m.maxStrength10 > 99 ? StrengthInRange(m.maxStrength10 / 10.0, "%0.1f") : std::string("<10.0"),
         StrengthInRange(m.estimatedStrength, "%0.1f")};
+    if (!StrengthsReportable(m)) {
+      for (int j = 3; j < 8; ++j) values[j] = kUnreportedStrength;
+    }
     const int y = ctx.RowTextY(headingSlot + 2 + i, ctx.hb);
     for (int j = 0; j < 8; ++j) ctx.Centered(l + W / 16 + j * W / 8, y, values[j], ctx.hb);
   }

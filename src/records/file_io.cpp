@@ -1,4 +1,5 @@
 #include "records/file_io.h"
+#include "records/system_error_text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -205,13 +206,13 @@ Status ReplaceFile(const std::string& path, std::initializer_list<std::span<cons
       if (!fd.valid()) err = errno;
     }
     if (!fd.valid()) {
-      return Error{"无法在 " + DirectoryOf(path) + " 中创建文件：" + std::strerror(err)};
+      return Error{"无法在 " + DirectoryOf(path) + " 中创建文件：" + SystemErrorText(err)};
     }
   }
   auto fail = [&](int e) -> Status {
     fd.Close();
     if (!tmpPath.empty()) ::unlink(tmpPath.c_str());
-    return Error{"写入 " + path + " 失败：" + std::strerror(e)};
+    return Error{"写入 " + path + " 失败：" + SystemErrorText(e)};
   };
   if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
     return fail(errno);
@@ -241,7 +242,7 @@ Status ReplaceFile(const std::string& path, std::initializer_list<std::span<cons
   if (::rename(tmpPath.c_str(), path.c_str()) != 0) {
     int e = errno;
     ::unlink(tmpPath.c_str());
-    return Error{"无法保存到 " + path + "：" + std::strerror(e)};
+    return Error{"无法保存到 " + path + "：" + SystemErrorText(e)};
   }
   // Make the rename itself durable.
   UniqueFd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -8,6 +8,11 @@
 namespace korvane {
 
 inline constexpr std::array<std::string_view, 5> kMemberKinds = {"梁", "柱", "墙", "板", "其他"};
+// A kind byte outside the list means the kind was never set (members received from the
+// instrument, which does not send one); every list shows it as no entry.
+inline constexpr int kKindNotSet = 0xFF;
+// The design grade text that means "no grade"; members without one get no percentage.
+inline constexpr std::string_view kGradeNotSet = "C--";
 inline constexpr std::array<std::string_view, 9> kAngles = {
     "向上90", "向上60", "向上45", "向上30", "水平0", "向下30", "向下45", "向下60", "向下90"};
 inline constexpr int kHorizontalAngle = 4;

@@ -232,12 +232,24 @@ const std::vector<AreaEntry>& AreaEntries() {
   return entries;
 }
 
+// Fields that show one of the member's strengths or what follows from them.
+bool IsStrengthField(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "meanStrength", "stdDev", "minStrength", "estimatedStrength", "meanStrengthEq", "stdDevEq",
+      "minStrengthEq", "estimatedEq", "estimatedEqSp", "meanStrengthMPa", "stdDevMPa", "estimatedMpa",
+      "estimatedLine", "meanLine", "stdDevLine", "minLine", "estimateSentence", "percent", "verdict"};
+  for (auto n : kNames) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool MemberFieldText(std::string_view name, const MemberRecord& m, const FieldContext& ctx, std::string& out) {
   for (const auto& e : MemberEntries()) {
     if (e.name.text == name) {
-      out = e.fn(m, ctx);
+      out = IsStrengthField(name) ? StrengthOrUnreported(m, e.fn(m, ctx)) : e.fn(m, ctx);
       return true;
     }
   }

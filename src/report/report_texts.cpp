@@ -1,5 +1,7 @@
 #include "report/report_texts.h"
 
+#include "calc/carbonation.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +48,10 @@ std::string GradePercentText(double s, int g, const StrengthRange& r) {
 std::string DesignPercentText(const MemberRecord& m, const StrengthRange& r) {
   int g = GradeNumber(m);
   return g > 0 ? GradePercentText(m.estimatedStrength, g, r) : std::string("---%");
+}
+
+std::string StrengthOrUnreported(const MemberRecord& m, std::string text) {
+  return StrengthsReportable(m) ? text : std::string(kUnreportedStrength);
 }
 
 std::string DepthText(int quarters, const char* format) {

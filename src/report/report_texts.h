@@ -33,6 +33,9 @@ bool MeetsDesignGrade(const MemberRecord& m, const StrengthRange& r);
 std::string DesignPercentText(const MemberRecord& m, const StrengthRange& r);
 // The same for a strength and a grade number ("0" without a grade).
 std::string GradePercentText(double strength, int grade, const StrengthRange& r);
+// A member strength text, or "---" when the member's carbonation data do not allow its
+// strengths to be reported.
+std::string StrengthOrUnreported(const MemberRecord& m, std::string text);
 // "--" for a carbonation depth that was not measured, else quarters × 0.25 in format.
 std::string DepthText(int quarters, const char* format = "%.1f");
 

@@ -61,10 +61,10 @@ void Fill25(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
     if (measured) s.SetText(At('Z', r), StrengthText(m.convertedStrength[i], range));
   }
   if (m.meanCarbonation > 0) s.SetText(At('Y', b + 10), Format("%0.2f", m.meanCarbonation));
-  s.SetText(At('G', b + 20), DefinedText(m.meanStrength, "%0.1f"));
-  s.SetText(At('T', b + 20), DefinedText(m.stdDev, "%0.2f"));
-  s.SetText(At('G', b + 21), StrengthText(m.minStrength, range));
-  s.SetText(At('T', b + 21), StrengthText(m.estimatedStrength, range));
+  s.SetText(At('G', b + 20), StrengthOrUnreported(m, DefinedText(m.meanStrength, "%0.1f")));
+  s.SetText(At('T', b + 20), StrengthOrUnreported(m, DefinedText(m.stdDev, "%0.2f")));
+  s.SetText(At('G', b + 21), StrengthOrUnreported(m, StrengthText(m.minStrength, range)));
+  s.SetText(At('T', b + 21), StrengthOrUnreported(m, StrengthText(m.estimatedStrength, range)));
 }
 
 void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
@@ -96,10 +96,10 @@ void Fill27(XlsxSheet& s, const ReportInput& in, const MemberRecord& m, int b) {
     s.SetText(At('W', r), DepthText(m.areaCarbonation[i]));
   }
   if (m.meanCarbonation > 0) s.SetText(At('X', b + 6), Format("%.1f", m.meanCarbonation));
-  s.SetText(At('V', b + 19), DefinedText(m.meanStrength, "%.1f"));
-  s.SetText(At('V', b + 21), DefinedText(m.stdDev, "%.2f"));
-  s.SetText(At('X', b + 19), StrengthText(m.minStrength, range));
-  s.SetText(At('X', b + 21), StrengthText(m.estimatedStrength, range));
+  s.SetText(At('V', b + 19), StrengthOrUnreported(m, DefinedText(m.meanStrength, "%.1f")));
+  s.SetText(At('V', b + 21), StrengthOrUnreported(m, DefinedText(m.stdDev, "%.2f")));
+  s.SetText(At('X', b + 19), StrengthOrUnreported(m, StrengthText(m.minStrength, range)));
+  s.SetText(At('X', b + 21), StrengthOrUnreported(m, StrengthText(m.estimatedStrength, range)));
 }
 
 struct WideLayout {
@@ -151,7 +151,7 @@ void FillWide(const WideLayout& w, XlsxSheet& s, const ReportInput& in, const Me
     s.SetText(At(c, row + 7), InRange(m.convertedStrength[i] + m.pumpedCorrection[i], range.low, range.high));
     s.SetText(At(c, row + 8), Format("%.1f", m.correctionValue));
   }
-  s.SetText(At(w.estimateColumn, b + w.estimateRow), InRange(m.estimatedStrength, range.low, range.high, "=%.1f"));
+  s.SetText(At(w.estimateColumn, b + w.estimateRow), StrengthOrUnreported(m, InRange(m.estimatedStrength, range.low, range.high, "=%.1f")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "calc/carbonation.h"
 #include "records/dates.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
@@ -30,6 +31,13 @@ std::string TestDateSpan(const ReportInput& in, const std::vector<int>& reported
   if (!first) return reported.empty() ? std::string() : FieldUtf8(in.Member(reported.front()).testDate);
   auto text = [](const CivilDate& d) { return Format("%04d年%02d月%02d日", d.year, d.month, d.day); };
   return key(*first) == key(*last) ? text(*first) : text(*first) + "～" + text(*last);
+}
+
+// A member whose carbonation data do not allow its strengths to be reported shows "---".
+void ClearStrengths(FillData& data) {
+  for (const char* field : {"meanStrength", "stdDev", "minStrength", "estimatedStrength"}) {
+    data.Set(field, kUnreportedStrength);
+  }
 }
 
 }  // namespace
@@ -78,7 +86,8 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
     row.Set("stdDev", DefinedText(m.stdDev, "%0.2f"));
     row.Set("minStrength", StrengthText(m.minStrength, range, "%0.1f"));
     row.Set("estimatedStrength", StrengthText(m.estimatedStrength, range, "%0.1f"));
-    if (MeetsDesignGrade(m, range)) ++meeting;
+    if (!StrengthsReportable(m)) ClearStrengths(row);
+    else if (MeetsDesignGrade(m, range)) ++meeting;
   }
   data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中%d个构件符合设计要求。", n,
                              meeting));
@@ -114,6 +123,7 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
       page.Set("stdDev", DefinedText(m.stdDev, "%.1f"));
       page.Set("minStrength", StrengthText(m.minStrength, range));
       page.Set("estimatedStrength", StrengthText(m.estimatedStrength, range));
+      if (!StrengthsReportable(m)) ClearStrengths(page);
       auto& rows = page.List("areas");
       // Every page keeps its ten rows; the rows after a member's last area stay empty.
       for (int j = k; j < k + kRecordAreasPerPage; ++j) {

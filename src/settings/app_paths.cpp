@@ -1,4 +1,5 @@
 #include "settings/app_paths.h"
+#include "records/system_error_text.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -50,7 +51,7 @@ PathEnvironment ReadPathEnvironment() {
 Result<std::string> ExecutableDirectory() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return Error{"无法确定程序所在目录：" + ec.message()};
+  if (ec) return Error{"无法确定程序所在目录：" + SystemErrorText(ec)};
   return WithSlash(exe.parent_path().string());
 }
 

@@ -9,11 +9,12 @@
 #include <cstring>
 
 #include "records/file_io.h"
+#include "records/system_error_text.h"
 
 namespace korvane {
 namespace {
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) { return SystemErrorText(err); }
 
 // Opens without blocking on pipes and refuses anything but a regular file, so a settings
 // name that happens to be a FIFO or a device cannot hang or feed the program.

@@ -62,6 +62,8 @@ PrintConfig NewPrintConfig() {
   config.bodyFont = DefaultPrintFont();
   config.headerFooterFont = DefaultPrintFont();
   config.tableHeaderFont = DefaultPrintFont();
+  // Members added before any template was kept follow the national standard.
+  config.memberTemplate.standard = kDefaultStandard;
   return config;
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,9 +24,15 @@
 namespace korvane {
 namespace {
 
+// Boxes that show what the new member copies: drawn on the dialog's own background, so that
+// they do not look like fields waiting for input.
 QLineEdit* ReadOnlyBox(int number, QWidget* parent) {
   QLineEdit* box = NumberedEdit(number, parent);
   box->setReadOnly(true);
+  box->setFocusPolicy(Qt::NoFocus);
+  QPalette look = box->palette();
+  look.setColor(QPalette::Base, look.color(QPalette::Window));
+  box->setPalette(look);
   return box;
 }
 
@@ -56,6 +63,8 @@ AddMemberDialog::AddMemberDialog(Application& app, QWidget* parent) : QDialog(pa
   name_ = NumberedEdit(1355, this, static_cast<int>(kMaxMemberNameBytes));
   areas_ = ReadOnlyBox(1356, this);
   carbonation_ = ReadOnlyBox(1357, this);
+  areas_->setToolTip(QStringLiteral("随所选构件复制；添加后在测区表中增减测区"));
+  carbonation_->setToolTip(QStringLiteral("随所选构件复制；添加后在测区表中修改碳化深度"));
   conclusion_ = ReadOnlyBox(1358, this);
   conclusion_->setMinimumWidth(520);
 
@@ -94,13 +103,14 @@ AddMemberDialog::AddMemberDialog(Application& app, QWidget* parent) : QDialog(pa
   const int count = doc.members().GetSize();
   source_ = count > 0 ? std::clamp(doc.currentMember(), 0, count - 1) : 0;
   if (count > 0) standard_ = SelectableStandard(doc.members().ElementAt(source_).standard);
+  else standard_ = SelectableStandard(SourceRecord().standard);
   form_->linked()->setChecked(app_.printConfig().batchLinked != 0);
   ShowSource(source_);
 }
 
 MemberRecord AddMemberDialog::SourceRecord() const {
   const auto& members = app_.document().members();
-  if (members.GetSize() == 0) return app_.printConfig().memberTemplate;
+  if (members.GetSize() == 0) return UsableMemberTemplate(app_.printConfig().memberTemplate);
   return members.GetAt(std::clamp(source_, 0, members.GetSize() - 1));
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "calc/rule_cache.h"
+#include "document/member_adding.h"
 #include "document/member_choices.h"
 #include "records/gbk_text.h"
 #include "records/number_text.h"
@@ -116,7 +117,7 @@ BatchAddDialog::BatchAddDialog(Application& app, QWidget* parent) : QDialog(pare
 
   // Opening: the remembered template and values.
   form_->linked()->setChecked(config.batchLinked != 0);
-  const MemberRecord& t = config.memberTemplate;
+  const MemberRecord t = UsableMemberTemplate(config.memberTemplate);
   form_->Load(t, SelectableStandard(t.standard));
   prefix_->setText(QStringLiteral("KR"));
   count_->setText(QString::number(config.batchCount));
@@ -149,7 +150,7 @@ BatchAddParams BatchAddDialog::Params() const {
 }
 
 void BatchAddDialog::Generate() {
-  MemberRecord base = app_.printConfig().memberTemplate;
+  MemberRecord base = UsableMemberTemplate(app_.printConfig().memberTemplate);
   form_->StoreInto(base);
   const BatchAddParams p = Params();
   RulePass pass(app_.calc().cache);  // every generated member shares the template's rule file

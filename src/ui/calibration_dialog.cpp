@@ -106,18 +106,21 @@ void CalibrationDialog::Store(bool after, int row, int i) {
   const auto& members = app_.document().members();
   if (member_ < 0 || member_ >= members.GetSize()) return;
   const uint8_t value = CalibrationValueFromText(boxes_[after][row][i]->text().toStdString().c_str());
+  std::string note;
   auto change = [&](MemberRecord& m) {
     if (i < 3) {
       SetCalibrationReading(m, after, row, i, value);
     } else {
       SetCalibrationMean(m, after, row, value);
     }
+    note = FollowCalibrationBlock(m);
   };
   // Leaving a box without changing its value is no edit.
   MemberRecord probe = members.GetAt(member_);
   change(probe);
   if (std::memcmp(&probe, &members.ElementAt(member_), sizeof probe) != 0) {
     EditMember(app_.state(), member_, change);
+    if (!note.empty()) app_.ui().ShowStatus(note);
   }
   ShowAll();
 }
@@ -126,7 +129,10 @@ void CalibrationDialog::FillRandom() {
   const int centre = static_cast<int>(LeadingInt(centre_->text().toStdString()));
   const int deviation = static_cast<int>(LeadingInt(deviation_->text().toStdString()));
   EditMember(app_.state(), member_,
-             [&](MemberRecord& m) { FillRandomCalibration(m, centre, deviation, app_.state().random); });
+             [&](MemberRecord& m) {
+               FillRandomCalibration(m, centre, deviation, app_.state().random);
+               FollowCalibrationBlock(m);
+             });
   ShowAll();
 }
 

@@ -57,6 +57,14 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> right, std::initializer_l
 void NameDialog(QDialog* dialog, int number, const QString& caption) {
   dialog->setObjectName(QStringLiteral("dlg%1").arg(number));
   dialog->setWindowTitle(caption);
+  SetDialogButtons(dialog);
+}
+
+void SetDialogButtons(QDialog* dialog) {
+  // A title and a close button only: window managers otherwise add minimise and maximise
+  // buttons that mean nothing on a modal dialog.
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint);
 }
 
 }  // namespace korvane

@@ -41,5 +41,7 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> right, std::initializer_l
 
 // Sets the dialog's objectName "dlgN" and caption.
 void NameDialog(QDialog* dialog, int number, const QString& caption);
+// Keeps only the title and the close button of a dialog's frame.
+void SetDialogButtons(QDialog* dialog);
 
 }  // namespace korvane

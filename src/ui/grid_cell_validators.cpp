@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 
 #include "ui/readings_grid_model.h"
+#include "ui/refusing_validator.h"
 
 namespace korvane {
 
@@ -24,6 +25,17 @@ QString CellInputPattern(GridColumnKind kind) {
   }
 }
 
+QString CellInputRange(GridColumnKind kind) {
+  switch (kind) {
+    case GridColumnKind::Reading: return QStringLiteral("回弹值为 0～99 的整数");
+    case GridColumnKind::Measurement:
+    case GridColumnKind::AreaCarbonation:
+    case GridColumnKind::CalcCarbonation: return QStringLiteral("碳化深度为 0～30.00 mm，最多两位小数");
+    case GridColumnKind::CoreStrength: return QStringLiteral("芯样强度为 0～99 MPa，最多两位小数");
+    default: return {};
+  }
+}
+
 ReadingsCellDelegate::ReadingsCellDelegate(const ReadingsGridModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
@@ -32,9 +44,12 @@ QWidget* ReadingsCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
   auto* line = qobject_cast<QLineEdit*>(editor);
   if (!line) return editor;
-  QString pattern = CellInputPattern(model_.ColumnInfo(index.column() + 1).kind);
+  const GridColumnKind kind = model_.ColumnInfo(index.column() + 1).kind;
+  QString pattern = CellInputPattern(kind);
   if (!pattern.isEmpty()) {
-    line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+    auto* validator = new RefusingValidator(pattern, CellInputRange(kind), line);
+    validator->SetRefusalSink(sink_);
+    line->setValidator(validator);
   }
   return editor;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStyledItemDelegate>
+#include <functional>
 
 #include "ui/grid_columns.h"
 
@@ -17,7 +18,11 @@ class ReadingsGridModel;
 // cell); an empty pattern for columns that are not edited.
 QString CellInputPattern(GridColumnKind kind);
 
-// Line editors with the pattern of their column.
+// What a cell of this kind holds, in the words the refusal of a keystroke uses.
+QString CellInputRange(GridColumnKind kind);
+
+// Line editors with the pattern of their column; a refused keystroke is named in the editor's
+// tooltip and handed to the refusal sink (the status line).
 class ReadingsCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -25,9 +30,11 @@ class ReadingsCellDelegate : public QStyledItemDelegate {
   ReadingsCellDelegate(const ReadingsGridModel& model, QObject* parent);
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  void SetRefusalSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
 
  private:
   const ReadingsGridModel& model_;
+  std::function<void(const QString&)> sink_;
 };
 
 }  // namespace korvane

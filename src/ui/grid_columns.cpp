@@ -48,10 +48,12 @@ int FindGridColumn(bool showCarbonation, GridColumnKind kind, int index) {
 bool IsEditableColumn(GridColumnKind kind, bool showCarbonation, bool teachingMode) {
   switch (kind) {
     case GridColumnKind::Reading: return teachingMode;
-    case GridColumnKind::CalcCarbonation: return true;
+    // Core strengths are typed whether or not the carbonation measurements are shown: a lab
+    // applying a core correction must not have to find a display switch first.
+    case GridColumnKind::CalcCarbonation:
+    case GridColumnKind::CoreStrength: return true;
     case GridColumnKind::Measurement:
-    case GridColumnKind::AreaCarbonation:
-    case GridColumnKind::CoreStrength: return showCarbonation;
+    case GridColumnKind::AreaCarbonation: return showCarbonation;
     default: return false;
   }
 }

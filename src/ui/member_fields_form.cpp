@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "calc/standards_catalogue.h"
+#include "ui/standard_choices.h"
 #include "document/member_adding.h"
 #include "records/dates.h"
 #include "records/gbk_text.h"
@@ -32,6 +33,16 @@ QDateEdit* DatePicker(int number, QWidget* owner) {
   return picker;
 }
 
+// A casting date is often unknown (members received from the instrument never have one): the
+// picker's lowest date stands for "not set" and is stored as an empty date.
+const QDate kDateNotSet(1900, 1, 1);
+
+void AllowDateNotSet(QDateEdit* picker) {
+  picker->setMinimumDate(kDateNotSet);
+  picker->setSpecialValueText(QStringLiteral("未设置"));
+  picker->setDate(kDateNotSet);
+}
+
 }  // namespace
 
 MemberFieldsForm::MemberFieldsForm(Application& app, QWidget* owner, int castDateControl,
@@ -50,7 +61,7 @@ MemberFieldsForm::MemberFieldsForm(Application& app, QWidget* owner, int castDat
   face_ = NumberedCombo(1368, owner);
   FillList(face_, kSurfaces);
   standard_ = NumberedCombo(1369, owner);
-  for (int i = 0; i < kStandardCount; ++i) standard_->addItem(Utf8(StandardName(i)));
+  FillStandardChoices(standard_, app.calc());
   pumped_ = new QCheckBox(QStringLiteral("泵送"), owner);
   pumped_->setObjectName(QStringLiteral("1350"));
   floor_ = NumberedEdit(1359, owner);
@@ -66,6 +77,7 @@ MemberFieldsForm::MemberFieldsForm(Application& app, QWidget* owner, int castDat
     for (int k = 0; k < 5; ++k) box->addItem(QString::number(CalibrationValue(k)));
   }
   castDate_ = DatePicker(castDateControl, owner);
+  AllowDateNotSet(castDate_);
   testDate_ = DatePicker(testDateControl, owner);
 
   connect(kind_, &QComboBox::activated, this, &MemberFieldsForm::OnKindSelected);
@@ -121,7 +133,8 @@ int MemberFieldsForm::AddToGrid(QGridLayout* grid, int row) {
 }
 
 void MemberFieldsForm::Load(const MemberRecord& m, int standard) {
-  if (auto d = ParseRecordDate(FieldText(m.castDate))) castDate_->setDate(QDate(d->year, d->month, d->day));
+  const auto cast = ParseRecordDate(FieldText(m.castDate));
+  castDate_->setDate(cast ? QDate(cast->year, cast->month, cast->day) : kDateNotSet);
   if (auto d = ParseRecordDate(FieldText(m.testDate))) testDate_->setDate(QDate(d->year, d->month, d->day));
   floor_->setText(QString::number(m.floor));
   model_->setText(FromGbk(FieldText(m.instrumentModel)));
@@ -175,7 +188,7 @@ void MemberFieldsForm::StoreInto(MemberRecord& m) const {
   SetFieldGbk(m.certificateNo, ToGbk(certificate_->text()));
   const QDate cast = castDate_->date();
   const QDate test = testDate_->date();
-  SetFieldGbk(m.castDate, FormatDateGbk({cast.year(), cast.month(), cast.day()}));
+  SetFieldGbk(m.castDate, cast == kDateNotSet ? std::string() : FormatDateGbk({cast.year(), cast.month(), cast.day()}));
   SetFieldGbk(m.testDate, FormatDateGbk({test.year(), test.month(), test.day()}));
 }
 

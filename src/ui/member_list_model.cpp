@@ -59,6 +59,14 @@ MemberRowTexts MemberListModel::TextsOf(int row) const {
   return MemberRowText(app_.document().members().ElementAt(row), row);
 }
 
+namespace {
+
+const QString kStarLegend = QStringLiteral("序号后的“*”：推定值低于设计强度等级");
+const QString kNameLegend = QStringLiteral("⚠：该构件的规程文件缺少或损坏，强度无法计算；红底：推定值最小的3个构件");
+const QString kWeakestTip = QStringLiteral("推定值最小的3个构件之一");
+
+}  // namespace
+
 QString MemberListModel::RuleFault(int row) const {
   const MemberRecord& m = app_.document().members().ElementAt(row);
   const RuleFileStatus& file = ruleHealth_.Check(
@@ -91,10 +99,20 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const {
       return QBrush(QColor(0, 0, 0));
     case Qt::DecorationRole:
     case Qt::ToolTipRole: {
+      if (role == Qt::ToolTipRole && column == 0) {
+        // The star after the number marks a member below its design grade.
+        if (TextsOf(row)[0].find('*') == std::string::npos) return {};
+        return QStringLiteral("*：推定值低于设计强度等级 %1")
+            .arg(QString::fromStdString(TextsOf(row)[4]));
+      }
       // A member whose rule file is missing or damaged is marked at its name.
       if (column != 1) return {};
       const QString fault = RuleFault(row);
-      if (fault.isEmpty()) return {};
+      if (fault.isEmpty()) {
+        const bool red = std::find(weakest_.begin(), weakest_.end(), row) != weakest_.end();
+        if (role == Qt::ToolTipRole && red) return kWeakestTip;
+        return {};
+      }
       if (role == Qt::ToolTipRole) return fault;
       return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     }
@@ -122,6 +140,9 @@ QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, i
   }
   if (role == Qt::DisplayRole) return QString::fromUtf8(kColumns[section].header);
   if (role == Qt::TextAlignmentRole) return static_cast<int>(kColumns[section].alignment);
+  // The legend of the marks the rows carry.
+  if (role == Qt::ToolTipRole && section == 0) return kStarLegend;
+  if (role == Qt::ToolTipRole && section == 1) return kNameLegend;
   return {};
 }
 

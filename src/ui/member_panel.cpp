@@ -19,6 +19,7 @@
 
 #include "app/application.h"
 #include "app/command_ids.h"
+#include "calc/carbonation.h"
 #include "calc/standards_catalogue.h"
 #include "document/member_adding.h"
 #include "document/member_list_commands.h"
@@ -34,6 +35,7 @@
 #include "ui/calibration_dialog.h"
 #include "ui/gbk_length_validator.h"
 #include "ui/member_rules_info.h"
+#include "ui/standard_choices.h"
 #include "ui/standards_manager_dialog.h"
 #include "ui/pane_bus.h"
 #include "ui/strength_correction_dialog.h"
@@ -170,7 +172,7 @@ void MemberPanel::BuildControls() {
   pumped_ = new QCheckBox(QStringLiteral("泵送"), this);
   pumped_->setObjectName(QStringLiteral("1011"));
   standard_ = combo("1071");
-  for (int i = 0; i < kStandardCount; ++i) standard_->addItem(Utf8(StandardName(i)));
+  FillStandardChoices(standard_, app_.calc());
   curve_ = new QRadioButton(QStringLiteral("曲线"), this);
   curve_->setObjectName(QStringLiteral("1381"));
   table_ = new QRadioButton(QStringLiteral("查表"), this);
@@ -289,6 +291,7 @@ void MemberPanel::ConnectHandlers() {
     connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app_, &Application::ReevaluateMembers);
     dialog.SelectFile(standard_->currentIndex(), standardsManager_->property("ruleFile").toString());
     dialog.exec();
+    MarkStandardChoices(standard_, app_.calc());
     RefreshMemberPanel();
   });
   connect(curve_, &QRadioButton::clicked, this, [this] { OnConversionModeClicked(0); });
@@ -374,11 +377,15 @@ void MemberPanel::RefreshMemberPanel() {
 
   // 4. Results.
   meanCarbonation_->setText(QString::fromStdString(ResultOrDashes(m.meanCarbonation, 1)));
-  meanStrength_->setText(QString::fromStdString(ResultOrDashes(m.meanStrength, 1)));
-  stdDev_->setText(QString::fromStdString(ResultOrDashes(m.stdDev, 2)));
-  minStrength_->setText(QString::fromStdString(RangeText(m.minStrength, rules.strengthLow, rules.strengthHigh)));
-  estimated_->setText(
-      QString::fromStdString(RangeText(m.estimatedStrength, rules.strengthLow, rules.strengthHigh)));
+  if (StrengthsReportable(m)) {
+    meanStrength_->setText(QString::fromStdString(ResultOrDashes(m.meanStrength, 1)));
+    stdDev_->setText(QString::fromStdString(ResultOrDashes(m.stdDev, 2)));
+    minStrength_->setText(QString::fromStdString(RangeText(m.minStrength, rules.strengthLow, rules.strengthHigh)));
+    estimated_->setText(
+        QString::fromStdString(RangeText(m.estimatedStrength, rules.strengthLow, rules.strengthHigh)));
+  } else {
+    for (QLineEdit* box : {meanStrength_, stdDev_, minStrength_, estimated_}) box->setText(kUnreportedStrength);
+  }
 
   // 5. Lists.
   SelectEntry(kind_, m.kind);

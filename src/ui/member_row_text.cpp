@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/carbonation.h"
 #include "calc/round_half_even.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
@@ -36,7 +37,10 @@ MemberRowTexts MemberRowText(const MemberRecord& m, int index) {
   t[0] = Format("%d", index + 1);
   t[1] = FieldUtf8(m.name);
   t[2] = Format("%d", m.areaCount);
-  if (!(s >= 10.0)) {
+  const bool reportable = StrengthsReportable(m);
+  if (!reportable) {
+    t[3] = kUnreportedStrength;
+  } else if (!(s >= 10.0)) {
     t[3] = "<10.0";  // also a strength that is not a number
   } else if (s > 60.0) {
     t[3] = ">60.0";
@@ -48,8 +52,8 @@ MemberRowTexts MemberRowText(const MemberRecord& m, int index) {
     t[5] = " --.-%";
   } else {
     t[4] = FieldUtf8(m.designGrade);
-    t[5] = s >= 1e-8 ? Format("%5.1f%%", s / g * 100.0) : std::string(" --.-%");
-    if (g > s) t[0] = Format("%d *", index + 1);
+    t[5] = s >= 1e-8 && reportable ? Format("%5.1f%%", s / g * 100.0) : std::string(" --.-%");
+    if (reportable && g > s) t[0] = Format("%d *", index + 1);
   }
   t[6] = AgeText(m);
   return t;

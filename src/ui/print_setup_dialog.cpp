@@ -52,6 +52,8 @@ QLineEdit* NumberField(QWidget* parent, int id) {
 QWidget* SpinButtons(QWidget* parent, int id, QLineEdit* field) {
   auto* box = new QWidget(parent);
   box->setObjectName(QString::number(id));
+  // Exactly as wide as the arrows, so that they sit right beside their field.
+  box->setFixedSize(18, 22);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -101,6 +103,7 @@ PrintSetupDialog::PrintSetupDialog(PrintConfig& config, std::string savePath, QW
     : QDialog(parent), config_(config), savePath_(std::move(savePath)) {
   setObjectName("dlg145");
   setWindowTitle(QString::fromUtf8("打印设置"));
+  SetDialogButtons(this);
   chooseFont = [this](const LogFont& current) -> std::optional<LogFont> {
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, QFontFromLogFont(current), this, QString::fromUtf8("字体"));
@@ -174,6 +177,7 @@ QWidget* PrintSetupDialog::BuildGeneralPage() {
     cell->addWidget(*row.edit);
     cell->addWidget(SpinButtons(page, row.spin, *row.edit));
     cell->addWidget(new QLabel(QString::fromUtf8("mm"), page));
+    cell->addStretch(1);
     grid->addLayout(cell, r, 3);
     ++r;
   }
@@ -222,6 +226,7 @@ QWidget* PrintSetupDialog::BuildBandsPage() {
   auto* start = new QHBoxLayout;
   start->addWidget(startPage_);
   start->addWidget(SpinButtons(page, 1377, startPage_));
+  start->addStretch(1);
   grid->addLayout(start, 2, 3);
 
   grid->addWidget(new QLabel(QString::fromUtf8("页眉高度(mm)"), page), 3, 0);
@@ -229,12 +234,14 @@ QWidget* PrintSetupDialog::BuildBandsPage() {
   auto* hh = new QHBoxLayout;
   hh->addWidget(headerHeight_);
   hh->addWidget(SpinButtons(page, 1378, headerHeight_));
+  hh->addStretch(1);
   grid->addLayout(hh, 3, 1);
   grid->addWidget(new QLabel(QString::fromUtf8("页脚高度(mm)"), page), 3, 2);
   footerHeight_ = NumberField(page, 1357);
   auto* fh = new QHBoxLayout;
   fh->addWidget(footerHeight_);
   fh->addWidget(SpinButtons(page, 1379, footerHeight_));
+  fh->addStretch(1);
   grid->addLayout(fh, 3, 3);
 
   grid->addWidget(new QLabel(QString::fromUtf8("页眉内容"), page), 4, 0);

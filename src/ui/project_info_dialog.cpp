@@ -16,12 +16,24 @@
 #include "settings/settings_file_names.h"
 #include "ui/dialog_controls.h"
 #include "ui/gbk_length_validator.h"
+#include "ui/refusing_validator.h"
 
 namespace korvane {
 namespace {
 
 constexpr const char* kStructureTypes[] = {"砖混", "框架", "剪力墙", "框架-剪力墙", "筒体", "框架筒体"};
 constexpr int kRowsPerColumn = 7;  // 7 + 6 + 7 fields in three columns
+
+// 建筑面积 and 环境温度 are numbers; letters typed into them are refused and named.
+void AcceptNumbersOnly(QLineEdit* edit, int control) {
+  if (control == 1067) {
+    edit->setValidator(new RefusingValidator(QStringLiteral("\\d{0,6}(\\.\\d{0,2})?"),
+                                             QStringLiteral("建筑面积为数字（平方米），最多两位小数"), edit));
+  } else if (control == 1064) {
+    edit->setValidator(new RefusingValidator(QStringLiteral("-?\\d{0,2}(\\.\\d)?"),
+                                             QStringLiteral("环境温度为数字（℃），最多一位小数"), edit));
+  }
+}
 
 }  // namespace
 
@@ -53,6 +65,7 @@ ProjectInfoDialog::ProjectInfoDialog(Application& app, const ProjectInfo& start,
       box = date_;
     } else {
       QLineEdit* edit = NumberedEdit(f.control, this, f.limit);
+      AcceptNumbersOnly(edit, f.control);
       edits_[f.control] = edit;
       box = edit;
     }

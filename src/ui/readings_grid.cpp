@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
+#include "calc/strength_correction.h"
 #include "ui/grid_cell_edit.h"
 #include "ui/grid_cell_validators.h"
 #include "ui/grid_rows.h"
@@ -52,7 +53,9 @@ ReadingsGrid::ReadingsGrid(Application& app, QWidget* parent)
   setObjectName(QStringLiteral("dlg103"));
   grid_->setObjectName(QStringLiteral("1001"));
   grid_->setModel(model_);
-  grid_->setItemDelegate(new ReadingsCellDelegate(*model_, grid_));
+  auto* delegate = new ReadingsCellDelegate(*model_, grid_);
+  delegate->SetRefusalSink([this](const QString& text) { app_.ui().ShowStatus(text.toStdString()); });
+  grid_->setItemDelegate(delegate);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -182,6 +185,11 @@ void ReadingsGrid::OnCellEdited(int area, int gridColumn) {
         GridToMember(copy);
       },
       CorrectionRequestAfterEdit(*model_, gridColumn));
+  if (model_->ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength &&
+      current < doc.members().GetSize()) {
+    const std::string note = CoreCorrectionNote(doc.members().ElementAt(current));
+    if (!note.empty()) app_.ui().ShowStatus(note);
+  }
 }
 
 void ReadingsGrid::OnCurrentCellChanged(int row) {

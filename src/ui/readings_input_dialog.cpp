@@ -3,11 +3,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,13 +17,15 @@
 #include "app/application.h"
 #include "records/number_text.h"
 #include "ui/dialog_controls.h"
+#include "ui/grid_cell_validators.h"
+#include "ui/refusing_validator.h"
 #include "ui/grid_edit_rules.h"
 #include "ui/reading_highlight.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kHeaderRowHeight = 30;
+constexpr int kInputHeaderHeight = 30;
 constexpr int kHeaderColumnWidth = 40;
 constexpr int kRowHeight = 25;
 constexpr int kReadingColumnWidth = 28;
@@ -64,13 +65,13 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   centre_ = NumberedEdit(1304, this);
   deviation_ = NumberedEdit(1305, this);
   for (QLineEdit* e : {below_, above_}) {
-    auto* v = new QDoubleValidator(0.0, 30.0, 2, e);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    e->setValidator(v);
+    e->setValidator(new RefusingValidator(CellInputPattern(GridColumnKind::Measurement),
+                                          CellInputRange(GridColumnKind::Measurement), e));
     e->setFixedWidth(48);
   }
   for (QLineEdit* e : {centre_, deviation_}) {
-    e->setValidator(new QIntValidator(0, 99, e));
+    e->setValidator(new RefusingValidator(CellInputPattern(GridColumnKind::Reading),
+                                          CellInputRange(GridColumnKind::Reading), e));
     e->setFixedWidth(40);
   }
   auto* random = NumberedButton(1303, QStringLiteral("随机"), this);
@@ -85,7 +86,7 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   for (int c = 1; c <= kReadingsPerArea; ++c) heads << QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
   heads << QStringLiteral("平均");
   grid_->setHorizontalHeaderLabels(heads);
-  grid_->horizontalHeader()->setFixedHeight(kHeaderRowHeight);
+  grid_->horizontalHeader()->setFixedHeight(kInputHeaderHeight);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->setFixedWidth(kHeaderColumnWidth);
   grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -179,13 +180,15 @@ void ReadingsInputDialog::SetMode(InputMode mode) {
     case InputMode::FiveAreas: n_ = 5; break;
     case InputMode::TenAreas: n_ = 10; break;
   }
+  // Several areas start at the selected one, so that readings typed into earlier areas stay.
+  first_ = mode == InputMode::CurrentArea ? 0 : FirstInputArea(app_.document().currentArea(), n_);
   const int rows = mode == InputMode::CurrentArea ? 1 : n_;
-  grid_->setFixedHeight(kHeaderRowHeight + kRowHeight + std::min((rows - 1) * kRowHeight, kMaxGrowth) + 4);
+  grid_->setFixedHeight(kInputHeaderHeight + kRowHeight + std::min((rows - 1) * kRowHeight, kMaxGrowth) + 4);
   FillGrid();
 }
 
 int ReadingsInputDialog::BufferRow(int gridRow) const {
-  return mode_ == InputMode::CurrentArea ? app_.document().currentArea() : gridRow;
+  return mode_ == InputMode::CurrentArea ? app_.document().currentArea() : first_ + gridRow;
 }
 
 void ReadingsInputDialog::FillGrid() {
@@ -220,7 +223,18 @@ void ReadingsInputDialog::OnCellChanged(int row, int column) {
   if (filling_ || column < 0 || column >= kReadingsPerArea) return;
   const int b = BufferRow(row);
   if (b < 0 || b >= kMaxAreas) return;
-  buffer_[b][column] = ReadingFromText(grid_->item(row, column)->text().toStdString());
+  const QString typed = grid_->item(row, column)->text();
+  static const QRegularExpression kReading(
+      QRegularExpression::anchoredPattern(CellInputPattern(GridColumnKind::Reading)));
+  if (!kReading.match(typed).hasMatch()) {
+    // Refused, not cut to fit: the cell keeps its reading and the status line says why.
+    const QString why = RefusingValidator::RefusalText(typed, CellInputRange(GridColumnKind::Reading));
+    app_.ui().ShowStatus(why.toStdString());
+    FillGrid();
+    grid_->item(row, column)->setToolTip(why);
+    return;
+  }
+  buffer_[b][column] = ReadingFromText(typed.toStdString());
   FillGrid();
 }
 
@@ -230,7 +244,7 @@ void ReadingsInputDialog::FillRandom() {
   if (mode_ == InputMode::CurrentArea) {
     FillRandomReadings(buffer_, app_.document().currentArea(), 1, centre, deviation, app_.state().random);
   } else {
-    FillRandomReadings(buffer_, 0, n_, centre, deviation, app_.state().random);
+    FillRandomReadings(buffer_, first_, n_, centre, deviation, app_.state().random);
   }
   FillGrid();
 }
@@ -239,6 +253,7 @@ void ReadingsInputDialog::Confirm() {
   ReadingsInputChoice choice;
   choice.mode = mode_;
   choice.count = n_;
+  choice.first = first_;
   choice.autoAdvance = mode_ == InputMode::CurrentArea && autoAdvance_->isChecked();
   choice.carbonation = carbonation_->isChecked();
   choice.spread = SpreadFromMm(depth_->currentIndex() * 0.5, LeadingDouble(below_->text().toStdString()),

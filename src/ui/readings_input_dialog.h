@@ -41,6 +41,7 @@ class ReadingsInputDialog : public QDialog {
   ReadingsBuffer buffer_{};
   InputMode mode_ = InputMode::FiveAreas;
   int n_ = 5;
+  int first_ = 0;  // first area of the several-area modes
   bool filling_ = false;
   QButtonGroup* modes_;
   QComboBox* countList_;

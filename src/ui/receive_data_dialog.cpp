@@ -27,6 +27,7 @@ ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
     : QDialog(parent), ui_(ui), project_(project) {
   setObjectName("dlg139");
   setWindowTitle(Utf8(kUploadCaption));
+  SetDialogButtons(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
   label_ = new QLabel(this);

@@ -7,13 +7,14 @@
 
 #include "calc/standards_catalogue.h"
 #include "ui/dialog_controls.h"
+#include "ui/standard_choices.h"
 
 namespace korvane {
 
-StandardDialog::StandardDialog(int standard, QWidget* parent) : QDialog(parent) {
+StandardDialog::StandardDialog(int standard, const CalcContext& calc, QWidget* parent) : QDialog(parent) {
   NameDialog(this, 132, QStringLiteral("规程选择"));
   list_ = NumberedCombo(1071, this);
-  for (int i = 0; i < kStandardCount; ++i) list_->addItem(Utf8(StandardName(i)));
+  FillStandardChoices(list_, calc);
   list_->setCurrentIndex(standard);
   list_->setMinimumWidth(220);
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);

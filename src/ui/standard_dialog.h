@@ -7,11 +7,13 @@ class QComboBox;
 
 namespace korvane {
 
+struct CalcContext;
+
 class StandardDialog : public QDialog {
   Q_OBJECT
 
  public:
-  StandardDialog(int standard, QWidget* parent = nullptr);
+  StandardDialog(int standard, const CalcContext& calc, QWidget* parent = nullptr);
   int standard() const;
 
  private:

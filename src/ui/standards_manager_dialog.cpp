@@ -9,6 +9,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -62,6 +63,14 @@ std::pair<int, int> VariantOf(int standard, const std::string& name) {
   return {0, 0};
 }
 
+constexpr int kConversionWidth = 300;
+
+// The main window keeps its geometry in this file of the data folder; the dialog's size goes
+// in the same file.
+QString KeptSizeFile(const std::string& dataDir) {
+  return QString::fromStdString(dataDir) + QStringLiteral("window.ini");
+}
+
 }  // namespace
 
 StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& ui, QWidget* parent)
@@ -81,6 +90,9 @@ StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& u
                           QStringLiteral("换算"), QStringLiteral("碳化上限"),
                           QStringLiteral("强度范围"), QStringLiteral("规程文件"),
                           QStringLiteral("状态")});
+  // The state is what a lab looks for first: shown right after the short name, in view at
+  // any width.
+  tree_->header()->moveSection(kState, kNumber);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setAlternatingRowColors(true);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { ShowSelection(); });
@@ -127,11 +139,21 @@ StandardsManagerDialog::StandardsManagerDialog(const CalcContext& ctx, UiPort& u
   layout->addWidget(results_);
   layout->addLayout(buttons);
   resize(1100, 820);
+  // The size the user gave it last time, kept beside the main window's.
+  if (!ctx_.dataDir.empty()) {
+    QSettings kept(KeptSizeFile(ctx_.dataDir), QSettings::IniFormat);
+    restoreGeometry(kept.value(QStringLiteral("standardsManager/geometry")).toByteArray());
+  }
 
   Refresh();
 }
 
-StandardsManagerDialog::~StandardsManagerDialog() = default;
+StandardsManagerDialog::~StandardsManagerDialog() {
+  if (ctx_.dataDir.empty()) return;
+  QSettings kept(KeptSizeFile(ctx_.dataDir), QSettings::IniFormat);
+  kept.setValue(QStringLiteral("standardsManager/geometry"), saveGeometry());
+  kept.sync();
+}
 
 void StandardsManagerDialog::SetFolderText(std::function<std::string(const std::string&)> text) {
   folderText_ = std::move(text);
@@ -158,6 +180,7 @@ void StandardsManagerDialog::Refresh() {
       conversions << (c.usedBy.empty() ? Utf8(c.text) : Utf8(c.usedBy) + QStringLiteral("：") + Utf8(c.text));
     }
     row->setText(kConversion, conversions.join(QLatin1Char('\n')));
+    row->setToolTip(kConversion, conversions.join(QLatin1Char('\n')));
     row->setText(kDepthCap, s.depthCap > 0 ? QString::asprintf("%.1f mm", s.depthCap) : QStringLiteral("—"));
     row->setText(kRange, RangeText(s.rangeLow, s.rangeHigh));
     row->setToolTip(kRange, QStringLiteral("规程文件不可用时的强度范围；读入规程文件后为 10.0~60.0 MPa"));
@@ -176,6 +199,9 @@ void StandardsManagerDialog::Refresh() {
     row->setExpanded(true);
   }
   for (int c = 0; c < kColumnCount; ++c) tree_->resizeColumnToContents(c);
+  // The formulas are long: their column is kept narrow (the whole text is its tooltip) so
+  // that the state column stays in view.
+  if (tree_->columnWidth(kConversion) > kConversionWidth) tree_->setColumnWidth(kConversion, kConversionWidth);
 }
 
 bool StandardsManagerDialog::SelectFile(int standard, const QString& name) {
@@ -294,7 +320,11 @@ void StandardsManagerDialog::OpenBuildDialog() {
     if (selected.isEmpty() && item->childCount() > 0) {
       selected = item->child(0)->data(0, kFileRole).toString();
     }
-    if (!selected.isEmpty()) name = selected;
+    // A selected file that is there already (the shipped national file, most often) is not
+    // offered for replacing: the lab's own new file is.
+    if (!selected.isEmpty() && CheckRuleFile(ctx_, selected.toStdString()).state != RuleFileState::Present) {
+      name = selected;
+    }
   }
   RuleFileBuildDialog dialog(ctx_, ui_, name, this);
   if (dialog.exec() != QDialog::Accepted) return;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "app/application.h"
 #include "calc/strength_correction.h"
@@ -12,6 +14,11 @@
 #include "ui/dialog_controls.h"
 
 namespace korvane {
+namespace {
+
+constexpr std::string_view kMsgCorrectionNotANumber = "修正值须为数字，请重新输入";
+
+}  // namespace
 
 StrengthCorrectionDialog::StrengthCorrectionDialog(Application& app, int member, QWidget* parent)
     : QDialog(parent), app_(app), member_(member) {
@@ -24,8 +31,12 @@ StrengthCorrectionDialog::StrengthCorrectionDialog(Application& app, int member,
   factor_ = new QRadioButton(QStringLiteral("强度修正系数"), this);
   factor_->setObjectName(QStringLiteral("1335"));
   (mode_ == kCorrectionFactor ? factor_ : amount_)->setChecked(true);
+  // The lab types the correction it settled on (from its own cores or specimens); the value
+  // derived from cores typed in the readings grid is shown as the starting point.
   valueBox_ = NumberedEdit(1332, this);
-  valueBox_->setReadOnly(true);
+  valueBox_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("-?[0-9]{0,2}(\\.[0-9]{0,2})?")), valueBox_));
+  valueBox_->setToolTip(QStringLiteral("修正量 -20～50 MPa，修正系数 0.5～2.0"));
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   ok->setDefault(true);
   auto* cancel = NumberedButton(2, QStringLiteral("取消"), this);
@@ -58,6 +69,13 @@ void StrengthCorrectionDialog::ShowValue() {
 }
 
 void StrengthCorrectionDialog::Confirm() {
+  bool number = false;
+  const double typed = valueBox_->text().toDouble(&number);
+  if (!number) {
+    app_.ui().ShowMessage(kMsgCorrectionNotANumber, kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
+  value_ = static_cast<float>(typed);
   if (auto refusal = CheckStrengthCorrection(mode_, value_)) {
     app_.ui().ShowMessage(*refusal, kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
     return;

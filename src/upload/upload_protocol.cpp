@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "records/name_lists.h"
+
 namespace korvane {
 namespace {
 
@@ -63,6 +65,10 @@ std::int8_t CarbonationFromInstrument(std::uint8_t tenths) {
 
 MemberRecord DecodeMemberRecord(std::span<const std::uint8_t> r) {
   MemberRecord m = MakeEmptyMember();
+  // The instrument sends neither a kind nor a design grade: mark both as not set rather than
+  // let them read as 梁 and C25, so the inspector is asked to set them.
+  m.kind = kKindNotSet;
+  std::memcpy(m.designGrade, kGradeNotSet.data(), kGradeNotSet.size());
 
   // Two letters and a number of at least three digits: KL007. Letters are character codes;
   // a code that is no visible ASCII character is left out so the name stays a valid text.

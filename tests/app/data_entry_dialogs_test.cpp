@@ -16,8 +16,11 @@
 
 #include "app/command_ids.h"
 #include "app/dialog_commands.h"
+#include "calc/evaluate_member.h"
+#include "calc/rule_file_status.h"
 #include "document/document_test_files.h"
 #include "records/gbk_text.h"
+#include "records/name_lists.h"
 #include "settings/print_config_file.h"
 #include "ui/add_member_dialog.h"
 #include "ui/apply_to_all_dialog.h"
@@ -140,6 +143,46 @@ TEST(ReadingsInputDialog, TenAreasWithThreeCarbonationAreas) {
   }
   EXPECT_EQ(measured, 3);
   EXPECT_TRUE(w.app.document().dataModified());
+}
+
+TEST(ReadingsInputDialog, TenAreasStartAtTheSelectedArea) {
+  Window w;
+  Load(w, Members(1, 12));
+  const MemberRecord before = w.app.document().members().ElementAt(0);
+  w.app.document().SetCurrentArea(1);
+  auto d = Open(w, "dlg106");
+  Click(d.get(), "1314");
+  auto* grid = static_cast<ReadingsInputDialog*>(d.get())->grid();
+  ASSERT_EQ(grid->rowCount(), 10);
+  EXPECT_EQ(grid->verticalHeaderItem(0)->text(), "2区");
+  EXPECT_EQ(grid->verticalHeaderItem(9)->text(), "11区");
+  for (int r = 0; r < 10; ++r) {
+    for (int c = 0; c < 16; ++c) grid->item(r, c)->setText(QString::number(41 + r % 3));
+  }
+  Click(d.get(), "1");
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  // Area 1 keeps what was typed before; areas 2 … 11 take the new readings; area 12 stays.
+  EXPECT_TRUE(std::equal(std::begin(before.readings[0]), std::end(before.readings[0]), m.readings[0]));
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(m.readings[r + 1][5], 41 + r % 3) << r;
+  EXPECT_TRUE(std::equal(std::begin(before.readings[11]), std::end(before.readings[11]), m.readings[11]));
+  EXPECT_EQ(m.areaCount, 12);
+}
+
+TEST(ReadingsInputDialog, ReadingsOutsideTheirRangeAreRefusedNotCut) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg106");
+  auto* grid = static_cast<ReadingsInputDialog*>(d.get())->grid();
+  const QString before = grid->item(0, 2)->text();
+  for (const char* typed : {"150", "4x", "-3"}) {
+    grid->item(0, 2)->setText(QString::fromLatin1(typed));
+    EXPECT_EQ(grid->item(0, 2)->text(), before) << typed;
+    ASSERT_FALSE(w.ui.statuses.empty());
+    EXPECT_EQ(w.ui.statuses.back(), "已拒绝“" + std::string(typed) + "”：回弹值为 0～99 的整数");
+  }
+  grid->item(0, 2)->setText("45");
+  EXPECT_EQ(grid->item(0, 2)->text(), "45");
 }
 
 TEST(ReadingsInputDialog, TypedReadingsShowTheMiddleMeanAndCancelChangesNothing) {
@@ -385,6 +428,32 @@ TEST(CalibrationDialog, RowMeansFollowTheReadingsAndCancelKeepsTheEdits) {
   EXPECT_TRUE(w.app.document().dataModified());
 }
 
+TEST(CalibrationDialog, BlockMeansBecomeTheCalibrationValues) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg143");
+  // Before use: row means 80, 81, 81, 82 give 81 (index 3 of 78 … 82).
+  auto* dialog = static_cast<CalibrationDialog*>(d.get());
+  const char* values[4] = {"80", "81", "81", "82"};
+  for (int row = 0; row < 4; ++row) {
+    Enter(d.get(), dialog->box(false, row, 3)->objectName().toLatin1().constData(), values[row]);
+  }
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(CalibrationValue(m.calibBefore), 81);
+  // After use: one row of 74 alone is outside 78 … 82; the value stays and the status says so.
+  const int afterBefore = m.calibAfter;
+  Enter(d.get(), "2142", "74");
+  EXPECT_EQ(m.calibAfter, afterBefore);
+  ASSERT_FALSE(w.ui.statuses.empty());
+  EXPECT_NE(w.ui.statuses.back().find("检测后率定值74不在78～82之内"), std::string::npos) << w.ui.statuses.back();
+  // The member panel shows what the block gave.
+  d->accept();
+  w.app.SetCurrentMember(0);
+  auto* calib = w.frame->findChild<QComboBox*>("1037");
+  ASSERT_NE(calib, nullptr);
+  EXPECT_EQ(calib->currentText(), "81");
+}
+
 TEST(CalibrationDialog, RandomFillsEveryReading) {
   Window w;
   Load(w, Members(1, 3));
@@ -451,6 +520,148 @@ TEST(StrengthCorrectionDialog, ChoosingTheFactorStoresOne) {
   EXPECT_EQ(Child<QLineEdit>(amount.get(), "1332")->text(), "1.00");
   Click(amount.get(), "1334");
   EXPECT_EQ(Child<QLineEdit>(amount.get(), "1332")->text(), "0.00");
+}
+
+TEST(StrengthCorrectionDialog, TypedValueCorrectsTheStrength) {
+  struct Case { int mode; const char* typed; float value; };
+  const Case cases[] = {{0, "2.5", 2.5f}, {1, "1.10", 1.1f}};
+  for (const Case& c : cases) {
+    Window w;
+    std::vector<MemberRecord> members = Members(1, 10);
+    EvaluateMember(members[0], kUseStoredCorrection, w.app.calc());
+    Load(w, members);
+    const MemberRecord before = w.app.document().members().ElementAt(0);
+    ASSERT_GT(before.estimatedStrength, 10.0f);
+    auto d = Open(w, "dlg140");
+    Click(d.get(), c.mode ? "1335" : "1334");
+    auto* box = Child<QLineEdit>(d.get(), "1332");
+    EXPECT_FALSE(box->isReadOnly());
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    Click(d.get(), "1");
+    EXPECT_EQ(d->result(), QDialog::Accepted) << c.typed;
+    const MemberRecord& m = w.app.document().members().ElementAt(0);
+    EXPECT_EQ(m.correctionMode, c.mode);
+    EXPECT_FLOAT_EQ(m.correctionValue, c.value);
+    // Every area carries the correction, so the minimum does too (fewer than ten areas
+    // estimate by the minimum).
+    const double expected = c.mode ? before.minStrength * c.value : before.minStrength + c.value;
+    EXPECT_NEAR(m.minStrength, expected, 1e-4) << c.typed;
+  }
+}
+
+TEST(StrengthCorrectionDialog, LettersAreRefused) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg140");
+  auto* box = Child<QLineEdit>(d.get(), "1332");
+  box->clear();
+  QTest::keyClicks(box, "ab");
+  EXPECT_EQ(box->text(), "");
+  Click(d.get(), "1");
+  ASSERT_FALSE(w.ui.messages.empty());
+  EXPECT_EQ(w.ui.messages.back().text, "修正值须为数字，请重新输入");
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_FALSE(w.app.document().dataModified());
+}
+
+TEST(Dialogs, CarryOnlyATitleAndACloseButton) {
+  Window w;
+  Load(w, Members(2, 3));
+  for (const char* name : {"dlg105", "dlg106", "dlg132", "dlg140", "dlg141", "dlg142", "dlg143",
+                           "dlg150", "dlg151", "dlg152", "dlg154", "dlg155"}) {
+    std::unique_ptr<QDialog> d(MakeDialogByName(*w.frame, w.app, QString::fromLatin1(name)));
+    if (!d) continue;  // a dialog this build does not open by name
+    const Qt::WindowFlags flags = d->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << name;
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << name;
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << name;
+  }
+}
+
+TEST(StandardChoices, StandardsWithoutTheirRuleFileAreGreyedAndSaySo) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg132");
+  auto* list = Child<QComboBox>(d.get(), "1071");
+  ASSERT_EQ(list->count(), 29);
+  // The national standard computes from its built-in tables and shipped file; the first
+  // regional standard's file is not shipped.
+  const std::vector<StandardStatus> status = ListStandardStatus(w.app.calc());
+  int greyed = 0;
+  for (const StandardStatus& s : status) {
+    const QString tip = list->itemData(s.index, Qt::ToolTipRole).toString();
+    EXPECT_EQ(tip, s.Ready() ? QString() : QStringLiteral("缺少规程文件")) << s.index;
+    greyed += s.Ready() ? 0 : 1;
+  }
+  EXPECT_TRUE(status[5].Ready());
+  EXPECT_FALSE(status[0].Ready());
+  EXPECT_GT(greyed, 0);
+  // The member panel's list and the add dialogs' lists are marked the same way.
+  auto* panel = w.frame->findChild<QComboBox*>("1071");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("缺少规程文件"));
+  auto add = Open(w, "dlg150");
+  EXPECT_EQ(Child<QComboBox>(add.get(), "1369")->itemData(0, Qt::ToolTipRole).toString(),
+            QStringLiteral("缺少规程文件"));
+}
+
+TEST(NewMembers, StartFromTheNationalStandardTestedHorizontallyWithoutACastingDate) {
+  Window w;  // a fresh installation: no print configuration kept yet
+  EXPECT_EQ(w.app.document().members().ElementAt(0).standard, 5);
+  w.app.document().ResetMembers({});
+  auto add = Open(w, "dlg150");
+  EXPECT_EQ(Child<QComboBox>(add.get(), "1369")->currentIndex(), 5);
+  EXPECT_EQ(Child<QComboBox>(add.get(), "1365")->currentText(), "水平0");
+  auto* cast = Child<QDateEdit>(add.get(), "1003");
+  EXPECT_EQ(cast->text(), "未设置");
+  EXPECT_FALSE(Child<QLineEdit>(add.get(), "1356")->toolTip().isEmpty());
+  EXPECT_FALSE(Child<QLineEdit>(add.get(), "1357")->toolTip().isEmpty());
+  Child<QLineEdit>(add.get(), "1355")->setText("梁A");
+  Click(add.get(), "1");
+  ASSERT_EQ(w.app.document().members().GetSize(), 1);
+  const MemberRecord& m = w.app.document().members().ElementAt(0);
+  EXPECT_EQ(m.standard, 5);
+  EXPECT_EQ(m.angle, 4);
+  EXPECT_EQ(FieldText(m.castDate), "");
+
+  auto batch = Open(w, "dlg151");
+  EXPECT_EQ(Child<QComboBox>(batch.get(), "1369")->currentIndex(), 5);
+}
+
+TEST(ProjectInfoDialog, AreaAndTemperatureRefuseLetters) {
+  Window w;
+  Load(w, Members(1, 3));
+  auto d = Open(w, "dlg105");
+  struct Case { const char* box; const char* typed; const char* kept; };
+  const Case cases[] = {{"1067", "12a5.5", "125.5"}, {"1064", "2x3.5", "23.5"}, {"1064", "-5", "-5"}};
+  for (const Case& c : cases) {
+    auto* box = Child<QLineEdit>(d.get(), c.box);
+    box->clear();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    EXPECT_EQ(box->text().toStdString(), c.kept) << c.box << " " << c.typed;
+  }
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1064")->toolTip(),
+            QStringLiteral("已拒绝“2x”：环境温度为数字（℃），最多一位小数"));
+  EXPECT_TRUE(Child<QLineEdit>(d.get(), "1067")->toolTip().contains(QStringLiteral("已拒绝“12a”")));
+}
+
+TEST(MemberListMarks, StarAndHeadersExplainThemselves) {
+  Window w;
+  std::vector<MemberRecord> members = Members(2, 3);
+  SetFieldGbk(members[0].designGrade, "C80");  // far above what the readings give: starred
+  SetFieldGbk(members[1].designGrade, "C15");
+  for (auto& m : members) EvaluateMember(m, kUseStoredCorrection, w.app.calc());
+  ASSERT_GT(members[1].estimatedStrength, 15.0f);
+  Load(w, members);
+  QAbstractItemModel* model = w.Table()->model();
+  ASSERT_TRUE(w.Cell(0, 0).contains('*'));
+  ASSERT_FALSE(w.Cell(1, 0).contains('*'));
+  EXPECT_EQ(model->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("*：推定值低于设计强度等级 C80"));
+  EXPECT_TRUE(model->index(1, 0).data(Qt::ToolTipRole).toString().isEmpty());
+  EXPECT_TRUE(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString().contains('*'));
+  EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QStringLiteral("⚠")));
 }
 
 TEST(StandardCommands, ChooseAndNational) {

@@ -303,6 +303,37 @@ TEST(MemberList, RenameInPlace) {
   EXPECT_EQ(MemberName(w.app.document().members().ElementAt(1)), fits.toStdString());
 }
 
+TEST(MemberList, CompleteAreasActsOnWhatIsPointedAt) {
+  Window w;
+  std::string path = w.dir.file("c.KVRA");
+  WriteDataFile(path, {"m0", "m1", "m2"});  // ten areas each
+  w.ui.openFiles.push_back(path);
+  w.Cmd(kOpen)->trigger();
+  w.FocusList();
+  // Member 2 selected: only it is completed, without a question.
+  w.ClickRow(1);
+  ASSERT_TRUE(w.frame->RunCommand(kComplete15));
+  EXPECT_TRUE(w.ui.messages.empty());
+  const auto areas = [&w](int i) { return int{w.app.document().members().ElementAt(i).areaCount}; };
+  EXPECT_EQ(areas(0), 10);
+  EXPECT_EQ(areas(1), 15);
+  EXPECT_EQ(areas(2), 10);
+  // Ticked members are what a bulk command acts on; more than the current one is asked about.
+  w.ClickCheckBox(0);
+  w.ClickCheckBox(2);
+  w.ui.answers.push_back(MsgAnswer::No);
+  ASSERT_TRUE(w.frame->RunCommand(kComplete20));
+  ASSERT_EQ(w.ui.messages.size(), 1u);
+  EXPECT_NE(w.ui.messages[0].text.find("2个构件（m0、m2）补全到20个测区"), std::string::npos) << w.ui.messages[0].text;
+  EXPECT_EQ(areas(0), 10);
+  EXPECT_EQ(areas(2), 10);
+  w.ui.answers.push_back(MsgAnswer::Yes);
+  ASSERT_TRUE(w.frame->RunCommand(kComplete20));
+  EXPECT_EQ(areas(0), 20);
+  EXPECT_EQ(areas(1), 15);
+  EXPECT_EQ(areas(2), 20);
+}
+
 TEST(MemberList, DeleteWithThePrompt) {
   Window w;
   std::string path = w.dir.file("a.KVRA");
@@ -317,7 +348,7 @@ TEST(MemberList, DeleteWithThePrompt) {
   w.ui.answers.push_back(MsgAnswer::Cancel);
   w.Cmd(kDeleteMembers)->trigger();
   ASSERT_EQ(w.ui.messages.size(), 1u);
-  EXPECT_EQ(w.ui.messages[0].text, "是否确定要删除所选构件？");
+  EXPECT_EQ(w.ui.messages[0].text, "是否确定要删除构件“m1”、“m3”？");
   EXPECT_EQ(w.ui.messages[0].buttons, MsgButtons::OkCancel);
   EXPECT_EQ(w.Rows(), 5);
 

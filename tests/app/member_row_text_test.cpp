@@ -18,6 +18,7 @@ MemberRecord Member(float strength, const char* grade, const char* cast = "", co
   (void)SetFieldUtf8(m.castDate, cast);
   (void)SetFieldUtf8(m.testDate, test);
   m.areaCount = 10;
+  for (int a = 0; a < 10; ++a) m.areaCarbonation[a] = 4;  // 1.0 mm everywhere: strengths count
   m.estimatedStrength = strength;
   return m;
 }
@@ -48,6 +49,22 @@ TEST(MemberRowText, StrengthGradePercentAndStar) {
     EXPECT_EQ(t[3], c.c3) << c.s << c.grade;
     EXPECT_EQ(t[4], c.c4) << c.s << c.grade;
     EXPECT_EQ(t[5], c.c5) << c.s << c.grade;
+  }
+}
+
+TEST(MemberRowText, CarbonationFailingTheRulesShowsNoStrength) {
+  // Carbonation measured in 1 of 10 areas: the strength is not rated, so neither strength,
+  // percentage nor the below-grade star may appear; 3 of 10 areas are enough.
+  struct Case { int measured; const char* c0; const char* c3; const char* c5; };
+  const Case cases[] = {{1, "1", "---", " --.-%"}, {0, "1", "---", " --.-%"}, {3, "1 *", "29.0", " 96.7%"}};
+  for (const auto& c : cases) {
+    MemberRecord m = Member(29.0f, "C30");
+    for (int a = 0; a < 10; ++a) m.areaCarbonation[a] = a < c.measured ? 4 : -1;
+    MemberRowTexts t = MemberRowText(m, 0);
+    EXPECT_EQ(t[0], c.c0) << c.measured;
+    EXPECT_EQ(t[3], c.c3) << c.measured;
+    EXPECT_EQ(t[4], "C30");
+    EXPECT_EQ(t[5], c.c5) << c.measured;
   }
 }
 

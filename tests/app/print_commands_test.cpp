@@ -251,6 +251,31 @@ struct SetupDialog {
   PrintSetupDialog dialog;
 };
 
+TEST(PrintSetup, SpinArrowsSitBesideTheirFields) {
+  Window w;
+  SetupDialog s(w);
+  s.dialog.resize(900, 600);
+  struct Pair { int page, field, spin; };
+  // 表格行高, 上, 下, 左, 右, 装订线 on the first page; 起始页码, 页眉高度, 页脚高度 on the second.
+  const Pair pairs[] = {{0, 1368, 1382}, {0, 1354, 1377}, {0, 1356, 1378}, {0, 1358, 1379},
+                        {0, 1359, 1380}, {0, 1362, 1381}, {1, 1355, 1377}, {1, 1356, 1378},
+                        {1, 1357, 1379}};
+  for (const Pair& p : pairs) {
+    auto* tabs = s.dialog.findChild<QTabWidget*>("1349");
+    tabs->setCurrentIndex(p.page);
+    QApplication::processEvents();
+    QWidget* field = s.On<QLineEdit>(p.page, p.field);
+    QWidget* spin = s.On<QWidget>(p.page, p.spin);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(spin, nullptr);
+    const QToolButton* up = spin->findChild<QToolButton*>("up");
+    const int fieldRight = field->mapTo(&s.dialog, QPoint(field->width(), 0)).x();
+    const int arrowLeft = up->mapTo(&s.dialog, QPoint(0, 0)).x();
+    EXPECT_GE(arrowLeft, fieldRight) << p.field;
+    EXPECT_LE(arrowLeft - fieldRight, 10) << p.field;
+  }
+}
+
 TEST(PrintSetup, PagesShowTheRecordAndOkSavesWhatWasTyped) {
   Window w;
   PrintConfig& c = w.app.printConfig();

@@ -169,8 +169,9 @@ TEST(Toolbar, ButtonsTooltipsAndPromptsInOrder) {
       {kCopy, "复制构件信息", ""}, {kPaste, "粘贴", "插入剪贴板内容"}, {0, "", ""},
       {kPrintPreview, "打印预览", "打印预览"}, {kPrint, "打印", "打印活动文档"}, {0, "", ""},
       {kAddMember, "添加构件", ""}, {kBatchAdd, "批量添加构件", ""}, {kDeleteMembers, "删除构件", ""},
-      {kAddArea, "添加测面", ""}, {kDeleteArea, "删除测区", ""}, {kProjectInfo, "工程信息", ""},
-      {kChooseStandard, "规程曲线", ""}, {kDefaultStandardCmd, "规程曲线", ""},
+      {kAddArea, "增加测区", ""}, {kDeleteArea, "删除测区", ""}, {kProjectInfo, "工程信息", ""},
+      {kChooseStandard, "选择规程", "为当前构件选择规程曲线"},
+      {kDefaultStandardCmd, "全国规程", "当前构件改用全国规程 JGJ/T 23-2011"},
       {kStaff, "人员信息", ""}, {0, "", ""}, {kMakeReport, "生成报告", ""},
       {kRunReportProgram, "调用报告", ""}, {kAbout, "关于", "显示程序信息，版本号和版权"},
   };

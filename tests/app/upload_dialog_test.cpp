@@ -16,6 +16,7 @@
 #include "app/window_fixture.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
+#include "records/name_lists.h"
 #include "serial/pseudo_terminal.h"
 #include "serial/read_interrupt.h"
 #include "upload/hammer_simulator.h"
@@ -136,7 +137,11 @@ TEST(UploadDialog, ReceivesFromTheHammerSavesAndOpensTheFile) {
   EXPECT_EQ(FieldText(doc.members().GetAt(2).name), "QL003");
   EXPECT_EQ(FieldText(doc.members().GetAt(0).testDate), "2024-03-05 10:20:30");
   EXPECT_GT(doc.members().GetAt(0).meanRebound[0], 30.0f);
-  EXPECT_EQ(FieldText(doc.members().GetAt(0).designGrade), "C25");
+  // The hammer sends no grade and no kind: both stay unset and the inspector is reminded.
+  EXPECT_EQ(FieldText(doc.members().GetAt(0).designGrade), "C--");
+  EXPECT_EQ(doc.members().GetAt(0).kind, kKindNotSet);
+  ASSERT_FALSE(w.ui.messages.empty());
+  EXPECT_EQ(w.ui.messages.back().text.rfind("3个构件尚未设置构件类型或设计等级", 0), 0u) << w.ui.messages.back().text;
   EXPECT_EQ(doc.currentPath(), path);
   EXPECT_FALSE(doc.dataModified());
   EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
@@ -220,8 +225,9 @@ TEST(UploadDialog, SavingWhileMembersArriveKeepsTheWholeOnesAndSaysHowMany) {
     // Whole: the last reading of the last area arrived (a cut record reads 0 there).
     EXPECT_EQ(file->members[i].readings[9][15], sent[i].readings[9][15]);
   }
-  ASSERT_EQ(w.ui.messages.size(), static_cast<std::size_t>(refused) + 1);
-  EXPECT_EQ(w.ui.messages.back().text,
+  // The save report, then the reminder to set kind and grade of the received members.
+  ASSERT_EQ(w.ui.messages.size(), static_cast<std::size_t>(refused) + 2);
+  EXPECT_EQ(w.ui.messages[w.ui.messages.size() - 2].text,
             "数据保存成功！已保存构件个数(" + std::to_string(saved) + ")，少于仪器发送的构件个数(6)，其余构件没有保存。");
   EXPECT_EQ(w.app.document().members().GetSize(), static_cast<int>(saved));
   EXPECT_EQ(w.app.document().currentPath(), path);

@@ -42,19 +42,19 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"PumpedHeaderHuge", [](RuleTables& t) { t.pumped.cell(0, 1) = -3e38f; }, "T4"},
-    {"PumpedHeaderNaN", [](RuleTables& t) { t.pumped.cell(0, 1) = kNaN; }, "finite"},
+    {"PumpedHeaderNaN", [](RuleTables& t) { t.pumped.cell(0, 1) = kNaN; }, "有限数"},
     {"ConversionKeysHuge",
      [](RuleTables& t) {
        t.conversion.cell(1, 0) = -1e20f;
        t.conversion.cell(2, 0) = -1e20f + 1.8e13f;
      },
-     "key"},
+     "首列值"},
     {"ConversionStepHuge", [](RuleTables& t) { t.conversion.cell(2, 0) = -4e20f; }, "T1"},
     {"KeysNotIncreasing", [](RuleTables& t) { t.conversion.cell(5, 0) = t.conversion.cell(4, 0); },
-     "does not increase"},
-    {"UnequalStep", [](RuleTables& t) { t.conversion.cell(5, 0) += 0.1f; }, "equal step"},
-    {"CellInfinite", [](RuleTables& t) { t.conversion.cell(30, 3) = kInf; }, "finite"},
-    {"DepthBeyondBounds", [](RuleTables& t) { t.conversion.cell(0, 2) = 500.0f; }, "depth"},
+     "未递增"},
+    {"UnequalStep", [](RuleTables& t) { t.conversion.cell(5, 0) += 0.1f; }, "等间距"},
+    {"CellInfinite", [](RuleTables& t) { t.conversion.cell(30, 3) = kInf; }, "有限数"},
+    {"DepthBeyondBounds", [](RuleTables& t) { t.conversion.cell(0, 2) = 500.0f; }, "碳化深度"},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -104,14 +104,14 @@ TEST(DamagedRuleFile, RandomBytesTruncationAndEmptyFilesAreRefused) {
   test::WriteBytes(path, "", 0);
   Status empty = ReadRuleFile(path, *t);
   ASSERT_FALSE(empty.ok());
-  EXPECT_NE(empty.error().find("empty"), std::string::npos);
+  EXPECT_NE(empty.error().find("文件为空"), std::string::npos);
 
   std::vector<char> good = RuleFileImage(*SoundRules());
   ASSERT_TRUE((test::WriteBytes(path, good), ReadRuleFile(path, *t).ok()));
   test::WriteBytes(path, std::vector<char>(good.begin(), good.end() - 3));
   Status cut = ReadRuleFile(path, *t);
   ASSERT_FALSE(cut.ok());
-  EXPECT_NE(cut.error().find("ends early"), std::string::npos);
+  EXPECT_NE(cut.error().find("文件不完整"), std::string::npos);
 
   std::mt19937 random(20261213);
   for (int trial = 0; trial < 200; ++trial) {
@@ -133,7 +133,7 @@ TEST(DamagedRuleFile, CountsBeyondTheCapacityAreRefusedButStillReadSafely) {
   auto t = test::EmptyRuleTables();
   Status status = ReadRuleFile(dir.file("big.CALC"), *t);
   ASSERT_FALSE(status.ok());
-  EXPECT_NE(status.error().find("more than it holds"), std::string::npos) << status.error();
+  EXPECT_NE(status.error().find("超出其容量"), std::string::npos) << status.error();
   EXPECT_EQ(t->conversion.columns, ConversionTable::kColumnCapacity);
 }
 

@@ -66,7 +66,7 @@ TEST_F(RuleFileImportTest, GoodFilesAreCopiedDamagedAndDifferingOnesAreNot) {
   EXPECT_EQ(Item(*items, "专用规程.CALC").outcome, ImportOutcome::NotReplaced);
   const ImportItem& damaged = Item(*items, "陕西规程.CALC");
   EXPECT_EQ(damaged.outcome, ImportOutcome::Damaged);
-  EXPECT_NE(damaged.reason.find("more than it holds"), std::string::npos) << damaged.reason;
+  EXPECT_NE(damaged.reason.find("超出其容量"), std::string::npos) << damaged.reason;
   EXPECT_EQ(asked, std::vector<std::string>{"专用规程.CALC"});
 
   // Only the new good files landed in the user's folder, byte for byte.

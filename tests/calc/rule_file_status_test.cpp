@@ -74,7 +74,7 @@ TEST_F(RuleFileStatusTest, EachFileIsPresentMissingOrDamagedWithItsFolder) {
   EXPECT_EQ(list[9].files.size(), 1u);
   EXPECT_EQ(list[0].files.size(), 3u);
   EXPECT_EQ(list[13].files.size(), 1u);  // the pumped flag is cleared: one file only
-  EXPECT_NE(FileOf(list[9], "Info/专用规程.CALC")->reason.find("the file ends early"),
+  EXPECT_NE(FileOf(list[9], "Info/专用规程.CALC")->reason.find("文件不完整"),
             std::string::npos);
   EXPECT_TRUE(list[1].Ready());
   EXPECT_FALSE(list[5].Ready());

@@ -105,7 +105,7 @@ TEST(RuleFileLayout, CountsAboveTheCapacityAreCut) {
   // Such a file is damaged for every load.
   Status checked = ReadRuleFile(dir.file("big.CALC"), *t);
   ASSERT_FALSE(checked.ok());
-  EXPECT_NE(checked.error().find("more than it holds"), std::string::npos) << checked.error();
+  EXPECT_NE(checked.error().find("超出其容量"), std::string::npos) << checked.error();
   EXPECT_EQ(t->conversion.columns, 18);
   EXPECT_EQ(t->conversion.lastRow, 511);
   EXPECT_EQ(t->conversion.cell(511, 17), Code(1, 511, 17));

@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{RuleTableKind::Conversion, "R,0,0.5\n20,1,1\n\n21,1\n", "row 2 (line 4), column 2",
                 "2 columns"},
         BadCase{RuleTableKind::Conversion, "R,0,0.5\n20,1,1\n20,1,1\n", "row 2 (line 3), column 0",
-                "does not increase"},
+                "未递增"},
         BadCase{RuleTableKind::Conversion, "R,0,0.5\n20,1,1\n20.2,1,1\n20.5,1,1\n",
-                "row 3 (line 4), column 0", "equal step"},
+                "row 3 (line 4), column 0", "等间距"},
         BadCase{RuleTableKind::Conversion, "R,0,0.5\n20,1,1\n20.25,1,1\n",
-                "row 2 (line 3), column 0", "tenths"},
+                "row 2 (line 3), column 0", "0.1 的整数倍"},
         BadCase{RuleTableKind::Conversion, "R,0,1,1.5\n20,1,1,1\n21,1,1,1\n",
-                "row 0 (line 1), column 3", "equal step"},
+                "row 0 (line 1), column 3", "等间距"},
         BadCase{RuleTableKind::Conversion, "R,1,0.5\n20,1,1\n21,1,1\n", "row 0 (line 1), column 2",
-                "does not increase"},
+                "未递增"},
         BadCase{RuleTableKind::Conversion, "R,0,0.5\n20,1,1\n", "row 2, column 0",
                 "two data rows"},
         BadCase{RuleTableKind::Conversion, ManyRows(512), "row 512 (line 513), column 0", "512"},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{RuleTableKind::Surface, "Rm,s,t,b\n20,0,1,2\n21,0,1\n", "row 2 (line 3), column 3",
                 "3 columns"},
         BadCase{RuleTableKind::Pumped, "f,0,1\n10,1,1\n20,1,1\n", "row 0 (line 1), column 2",
-                "step by 0.5"},
+                "间距须为 0.5"},
         BadCase{RuleTableKind::Pumped, "", "", "empty"}));
 
 TEST(RuleTableCsv, ACapacityFullTableIsAccepted) {
@@ -163,7 +163,7 @@ TEST(RuleTableCsv, StoreRuleTableNamesRowAndColumn) {
   auto t = test::EmptyRuleTables();
   Status s = StoreRuleTable({{0, 0, 0, 0}, {20, 0, 1, 2}, {19, 0, 1, 2}}, RuleTableKind::Surface, *t);
   ASSERT_FALSE(s.ok());
-  EXPECT_EQ(s.error(), "row 2, column 0: key 19 does not increase");
+  EXPECT_EQ(s.error(), "row 2, column 0: 首列值 19 未递增");
 }
 
 TEST(CsvCells, SplitsQuotedCellsAndParsesNumbers) {

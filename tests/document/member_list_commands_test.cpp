@@ -124,6 +124,22 @@ TEST(SaveTickedMembers, Cases) {
   EXPECT_EQ(ReadBytes(target).size(), 3000u + 4044u);
 }
 
+TEST(DeleteSelectedMembers, TheQuestionNamesTheMembers) {
+  Opened d({"梁1", "柱2", "m2", "m3", "m4"});
+  struct Case { std::vector<int> selected; const char* question; };
+  const Case cases[] = {
+      {{0}, "是否确定要删除构件“梁1”？"},
+      {{1, 0}, "是否确定要删除构件“梁1”、“柱2”？"},
+      {{0, 1, 2, 3}, "是否确定要删除构件“梁1”、“柱2”、“m2”等4个构件？"},
+  };
+  for (const Case& c : cases) {
+    d.ui.answers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(DeleteSelectedMembers(d.state, d.ui, c.selected));
+    EXPECT_EQ(d.ui.messages.back().text, c.question);
+  }
+  EXPECT_EQ(d.Names().size(), 5u);
+}
+
 TEST(DeleteSelectedMembers, RemovesTheSelectedAfterTheQuestion) {
   Opened d({"m0", "m1", "m2", "m3", "m4"});
   d.state.document.SetCurrent(4);
@@ -132,7 +148,7 @@ TEST(DeleteSelectedMembers, RemovesTheSelectedAfterTheQuestion) {
 
   d.ui.answers.push_back(MsgAnswer::Cancel);
   EXPECT_FALSE(DeleteSelectedMembers(d.state, d.ui, {3, 1}));
-  EXPECT_EQ(d.ui.messages.back().text, "是否确定要删除所选构件？");
+  EXPECT_EQ(d.ui.messages.back().text, "是否确定要删除构件“m1”、“m3”？");
   EXPECT_EQ(d.ui.messages.back().buttons, MsgButtons::OkCancel);
   EXPECT_EQ(d.Names().size(), 5u);
   EXPECT_FALSE(d.state.document.dataModified());
@@ -168,13 +184,51 @@ TEST(AreaCompletion, FifteenOnFiveFifteenTwenty) {
   AppState state;
   state.document.ResetMembers({NamedMember("a", 5), NamedMember("b", 15), NamedMember("c", 20)});
   state.document.SetCurrent(2);
-  EXPECT_EQ(CompleteAreas(state, 15), 1);
+  EXPECT_EQ(CompleteAreas(state, 15, {0, 1, 2}), 1);
   EXPECT_EQ(state.document.members().ElementAt(0).areaCount, 15);
   EXPECT_EQ(state.document.members().ElementAt(1).areaCount, 15);
   EXPECT_EQ(state.document.members().ElementAt(2).areaCount, 20);
   EXPECT_EQ(state.document.currentMember(), 0);
   EXPECT_TRUE(state.document.dataModified());
-  EXPECT_EQ(CompleteAreas(state, 10), 0);
+  EXPECT_EQ(CompleteAreas(state, 10, {0, 1, 2}), 0);
+}
+
+TEST(AreaCompletion, CommandActsOnThePointedMembersAndAsksBeforeOthers) {
+  struct Case {
+    std::vector<int> pointed;
+    std::vector<MsgAnswer> answers;
+    int questions;
+    std::vector<int> expectedCounts;  // areas of members a, b, c afterwards
+  };
+  const Case cases[] = {
+      {{1}, {}, 0, {5, 10, 3}},                    // the current member alone: no question
+      {{0}, {MsgAnswer::Yes}, 1, {10, 4, 3}},      // another member than the current: asked
+      {{0}, {MsgAnswer::No}, 1, {5, 4, 3}},        // ... and refused: nothing changes
+      {{0, 1, 2}, {MsgAnswer::Yes}, 1, {10, 10, 10}},
+      {{0, 2}, {MsgAnswer::Yes}, 1, {10, 4, 10}},
+  };
+  for (const Case& c : cases) {
+    AppState state;
+    state.document.ResetMembers({NamedMember("a", 5), NamedMember("b", 4), NamedMember("c", 3)});
+    state.document.SetCurrent(1);
+    state.document.SetModified(false);
+    test::RecordingUi ui;
+    ui.answers.assign(c.answers.begin(), c.answers.end());
+    CompleteAreasCommand(state, ui, 10, c.pointed);
+    EXPECT_EQ(static_cast<int>(ui.messages.size()), c.questions);
+    if (!ui.messages.empty()) {
+      EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
+      EXPECT_NE(ui.messages[0].text.find(std::to_string(c.pointed.size()) + "个构件"), std::string::npos)
+          << ui.messages[0].text;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(state.document.members().ElementAt(i).areaCount, c.expectedCounts[i]) << i;
+    const bool changed = c.expectedCounts != std::vector<int>{5, 4, 3};
+    EXPECT_EQ(state.document.dataModified(), changed);
+    if (changed) {
+      ASSERT_FALSE(ui.statuses.empty());
+      EXPECT_NE(ui.statuses.back().find("补全到10个测区"), std::string::npos);
+    }
+  }
 }
 
 TEST(AppendEmptyAreas, ClearsTheNewAreasAndStopsAt71) {

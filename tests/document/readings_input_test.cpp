@@ -165,6 +165,26 @@ TEST(ReadingsInput, WithoutRandomAreaBoxTheAreaCountStays) {
   EXPECT_EQ(m.areaCarbonation[0], 4);  // carbonation untouched
 }
 
+TEST(ReadingsInput, SeveralAreasStartAtTheSelectedAreaAndFitARecord) {
+  struct Case { int selected, n, first; };
+  const Case cases[] = {{0, 10, 0}, {1, 10, 1}, {65, 10, 61}, {70, 5, 66}, {3, 71, 0}, {-2, 5, 0}};
+  for (const Case& c : cases) EXPECT_EQ(FirstInputArea(c.selected, c.n), c.first) << c.selected << "," << c.n;
+
+  OneMember doc(12);
+  const MemberRecord before = doc.Member();
+  ReadingsBuffer buffer = BufferOf(doc.Member());
+  FillRandomReadings(buffer, 1, 10, 55, 0, doc.state.random);
+  ReadingsInputChoice choice;
+  choice.mode = InputMode::TenAreas;
+  choice.count = 10;
+  choice.first = 1;
+  CommitReadingsInput(doc.state, buffer, choice);
+  const MemberRecord& m = doc.Member();
+  EXPECT_TRUE(std::equal(std::begin(before.readings[0]), std::end(before.readings[0]), m.readings[0]));
+  for (int t = 1; t <= 10; ++t) EXPECT_EQ(m.readings[t][0], 55) << t;
+  EXPECT_TRUE(std::equal(std::begin(before.readings[11]), std::end(before.readings[11]), m.readings[11]));
+}
+
 TEST(ReadingsInput, CurrentAreaWithAutoAdvance) {
   struct Case {
     int areas, current;

@@ -76,14 +76,21 @@ TEST(MemberPanel, ResultsOutsideTheRangeAndUndefined) {
   MemberRecord m = TableMember("低", 3);
   for (int i = 0; i < 3; ++i) {
     for (auto& r : m.readings[i]) r = 12;
-    m.areaCarbonation[i] = -1;
   }
+  {
+    Panes p({m});
+    EXPECT_EQ(p.Find<QLineEdit>("1016")->text(), "1.0");
+    EXPECT_EQ(p.Find<QLineEdit>("1013")->text(), "<10.0");
+    EXPECT_EQ(p.Find<QLineEdit>("1014")->text(), "<10.0");
+    EXPECT_EQ(p.Find<QLineEdit>("1015")->text(), "---");
+    EXPECT_EQ(p.Find<QLineEdit>("1012")->text(), "---");
+  }
+  // Without carbonation the data do not meet the rules: no strength is shown at all.
+  for (int i = 0; i < 3; ++i) m.areaCarbonation[i] = -1;
   Panes p({m});
-  EXPECT_EQ(p.Find<QLineEdit>("1016")->text(), "---");
-  EXPECT_EQ(p.Find<QLineEdit>("1013")->text(), "<10.0");
-  EXPECT_EQ(p.Find<QLineEdit>("1014")->text(), "<10.0");
-  EXPECT_EQ(p.Find<QLineEdit>("1015")->text(), "---");
-  EXPECT_EQ(p.Find<QLineEdit>("1012")->text(), "---");
+  for (const char* box : {"1016", "1013", "1014", "1015", "1012"}) {
+    EXPECT_EQ(p.Find<QLineEdit>(box)->text(), "---") << box;
+  }
 }
 
 TEST(MemberPanel, FloorTakesDigitsOnlyAndIsClamped) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/round_half_even.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -197,6 +199,28 @@ TEST(ReadingsGrid, CoreStrengthsAreCappedOrClearedAndDeriveTheCorrection) {
   EXPECT_EQ(p.Current().correctionValue, 0.0f);
 }
 
+TEST(ReadingsGrid, TypedCoreStrengthsChangeTheMembersStrength) {
+  MemberRecord member = TableMember("柱3", 10);
+  member.correctionMode = 0;
+  Panes p({member});
+  const float before = p.Current().estimatedStrength;
+  ASSERT_GT(before, 10.0f);
+  // Cores 5 MPa above their areas' conversion strengths, typed one after the other.
+  for (int i = 0; i < 6; ++i) {
+    const double core = p.Current().convertedStrength[i] + 5.0;
+    TypeIntoCell(p, i, kCore, QString::number(core, 'f', 1));
+    QTRY_COMPARE(p.Current().coreStrength[i], static_cast<float>(RoundHalfEven(core, 1)));
+    if (i < 5) {
+      // Too few cores: the strength stays and the status line says why.
+      EXPECT_EQ(p.Current().estimatedStrength, before) << i;
+      ASSERT_FALSE(p.ui.statuses.empty());
+      EXPECT_NE(p.ui.statuses.back().find("至少需要6个芯样"), std::string::npos) << p.ui.statuses.back();
+    }
+  }
+  EXPECT_NEAR(p.Current().correctionValue, 5.0f, 0.11f);
+  EXPECT_NEAR(p.Current().estimatedStrength, before + p.Current().correctionValue, 0.051f);
+}
+
 TEST(ReadingsGrid, CoreStrengthsOfOtherAreasKeepTheirDecimals) {
   MemberRecord member = TableMember("柱3", 3);
   member.coreStrength[0] = 31.27f;
@@ -258,13 +282,15 @@ TEST(ReadingsGrid, ReadingsOpenOnlyInTeachingMode) {
 TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
   Panes p({TableMember("梁1", 3)});
   p.app.SetTeachingMode(true);
-  // Typed key by key: what the editor refuses never reaches the member.
-  struct Case { int column; const char* typed; const char* kept; };
+  // Typed key by key: what the editor refuses never reaches the member, and the last refused
+  // text is named in the editor's tooltip and the status line.
+  struct Case { int column; const char* typed; const char* kept; const char* refused; };
   const Case cases[] = {
-      {3, "ab", ""},          {3, "150", "15"},      {3, "99", "99"},     {3, "-5", "5"},
-      {kCalc, "3x.5", "3.5"}, {kCalc, "31", "3"},    {kCalc, "30.5", "30."},
-      {kCalc, "2.255", "2.25"}, {kMeasure1, ".5", "5"}, {kCore, "120", "12"},
-      {kCore, "99.5", "99."}, {kCore, "45.25", "45.25"},
+      {3, "ab", "", "b"},          {3, "150", "15", "150"},   {3, "99", "99", nullptr},
+      {3, "-5", "5", "-"},         {kCalc, "3x.5", "3.5", "3x"}, {kCalc, "31", "3", "31"},
+      {kCalc, "30.5", "30.", "30.5"}, {kCalc, "2.255", "2.25", "2.255"},
+      {kMeasure1, ".5", "5", "."}, {kMeasure1, "45", "4", "45"}, {kCore, "120", "12", "120"},
+      {kCore, "99.5", "99.", "99.5"}, {kCore, "45.25", "45.25", nullptr},
   };
   for (const auto& c : cases) {
     QTableView* view = p.grid->grid();
@@ -277,8 +303,19 @@ TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
     ASSERT_NE(editor, nullptr) << c.column;
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
+    p.ui.statuses.clear();
     QTest::keyClicks(editor, QString::fromUtf8(c.typed));
     EXPECT_EQ(editor->text().toStdString(), c.kept) << c.column << " " << c.typed;
+    const std::string range = CellInputRange(p.grid->model()->ColumnInfo(c.column).kind).toStdString();
+    if (c.refused) {
+      const std::string said = "已拒绝“" + std::string(c.refused) + "”：" + range;
+      EXPECT_EQ(editor->toolTip().toStdString(), said) << c.typed;
+      ASSERT_FALSE(p.ui.statuses.empty()) << c.typed;
+      EXPECT_EQ(p.ui.statuses.back(), said);
+    } else {
+      EXPECT_EQ(editor->toolTip().toStdString(), range) << c.typed;
+      EXPECT_TRUE(p.ui.statuses.empty()) << c.typed;
+    }
     QTest::keyClick(editor, Qt::Key_Escape);
     QApplication::processEvents();
   }
@@ -290,14 +327,17 @@ TEST(ReadingsGrid, EditorsTakeOnlyWhatTheirFieldHolds) {
   EXPECT_EQ(CellInputPattern(GridColumnKind::MeanRebound), "");
 }
 
-TEST(ReadingsGrid, HiddenMeasurementsLeaveTwentyFiveColumnsAndOnlyCalcDepthOpen) {
+TEST(ReadingsGrid, HiddenMeasurementsLeaveTwentyFiveColumnsWithCalcDepthAndCoresOpen) {
   Panes p({TableMember("梁1", 2)}, false);
   EXPECT_EQ(p.grid->model()->columnCount() + 1, 25);
   EXPECT_EQ(p.grid->model()->headerData(16, Qt::Horizontal, Qt::DisplayRole).toString(), "碳化\n计算");
   EXPECT_EQ(p.grid->model()->headerData(23, Qt::Horizontal, Qt::DisplayRole).toString(), "芯样\n强度");
   for (int column = 1; column <= 24; ++column) {
-    EXPECT_EQ(bool(At(p, 0, column).flags() & Qt::ItemIsEditable), column == 17) << column;
+    EXPECT_EQ(bool(At(p, 0, column).flags() & Qt::ItemIsEditable), column == 17 || column == 24) << column;
   }
+  // A core strength typed with the measurements hidden reaches the member.
+  SetCell(p, 0, 24, "35.5");
+  QTRY_COMPARE(p.Current().coreStrength[0], 35.5f);
   SetCell(p, 0, 17, "1.3");
   EXPECT_EQ(p.Current().areaCarbonation[0], 6);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(p.Current().carbonationReadings[0][k], 6);

@@ -2,7 +2,11 @@
 // file, import of a folder, a rule file generated from a curve.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChart>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTimer>
 #include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +139,47 @@ TEST_F(StandardsManagerTest, ImportListsEachFileAndRefreshesTheTable) {
   auto* tree = dialog.findChild<QTreeWidget*>("2151");
   EXPECT_EQ(StateOf(tree, 5, "Info/全国新版.CALC"), QStringLiteral("存在（用户文件夹）"));
   EXPECT_TRUE(std::filesystem::exists(data.file("Info/全国新版.CALC")));
+}
+
+TEST_F(StandardsManagerTest, StateColumnInViewAndTheSizeIsKept) {
+  {
+    StandardsManagerDialog dialog(ctx, ui);
+    dialog.show();
+    QApplication::processEvents();
+    auto* tree = dialog.findChild<QTreeWidget*>("2151");
+    QHeaderView* header = tree->header();
+    EXPECT_LE(header->sectionViewportPosition(7) + header->sectionSize(7), tree->viewport()->width());
+    EXPECT_GT(header->sectionSize(7), 20);
+    dialog.resize(900, 640);
+  }
+  StandardsManagerDialog again(ctx, ui);
+  EXPECT_EQ(again.size(), QSize(900, 640));
+}
+
+TEST_F(StandardsManagerTest, BuildingDoesNotOfferAFileThatIsThere) {
+  StandardsManagerDialog dialog(ctx, ui);
+  dialog.show();
+  auto* tree = dialog.findChild<QTreeWidget*>("2151");
+  struct Case { QTreeWidgetItem* item; const char* offered; };
+  // The national row's present file is not offered; a missing file of another row is.
+  QTreeWidgetItem* national = tree->topLevelItem(5);
+  QTreeWidgetItem* missing = nullptr;
+  for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i) missing = tree->topLevelItem(0)->child(i);
+  ASSERT_NE(missing, nullptr);
+  const QString missingName = missing->text(6);
+  const Case cases[] = {{national, "Info/专用规程.CALC"}, {missing, nullptr}};
+  for (const Case& c : cases) {
+    tree->setCurrentItem(c.item);
+    QString offered;
+    QTimer::singleShot(50, [&offered] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      offered = modal->findChild<QComboBox*>("2161")->currentData().toString();
+      modal->close();
+    });
+    dialog.findChild<QPushButton*>("2160")->click();
+    EXPECT_EQ(offered, c.offered ? QString::fromUtf8(c.offered) : missingName);
+  }
 }
 
 TEST_F(StandardsManagerTest, BuildWritesACurveFileToTheUserFolder) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "records/gbk_text.h"
+#include "records/name_lists.h"
 #include "upload/record_bytes.h"
 #include "upload/transmission_encoder.h"
 #include "upload/upload_protocol.h"
@@ -138,7 +139,9 @@ TEST(UploadRecord, RecordsDecodeToMembers) {
     }
     // Everything else stays as in an empty member.
     EXPECT_EQ(FieldText(m.castDate), "");
-    EXPECT_EQ(FieldText(m.designGrade), "");
+    // The instrument sends no kind and no grade: both are marked as not set.
+    EXPECT_EQ(FieldText(m.designGrade), "C--");
+    EXPECT_EQ(m.kind, kKindNotSet);
     EXPECT_EQ(m.perAreaFaces, 0);
     EXPECT_EQ(m.areaCarbonation[c.areas], 0);
     EXPECT_EQ(m.readings[c.areas][0], 0);
