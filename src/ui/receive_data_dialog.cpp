@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/document_commands.h"
 #include "document/ui_port.h"
@@ -23,7 +24,8 @@ constexpr int kCancelPollMs = 100;
 }  // namespace
 
 ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
-                                     std::vector<PortEntry> ports, QWidget* parent)
+                                     std::vector<PortEntry> ports, QWidget* parent,
+                                     std::function<std::vector<PortEntry>()> rescan)
     : QDialog(parent), ui_(ui), project_(project) {
   setObjectName("dlg139");
   setWindowTitle(Utf8(kUploadCaption));
@@ -73,6 +75,8 @@ ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
 
   ReceiverConfig config;
   config.ports = std::move(ports);
+  // An instrument plugged in while the dialog waits is found without reopening it.
+  config.rescan = rescan ? std::move(rescan) : [] { return ScanTable(SerialDeviceList()); };
   // Runs on the receiver's thread: hand the event to the window's thread. Queued calls to
   // this dialog are dropped with it, and the receiver is joined before that.
   config.onEvent = [this](const ReceiveEvent& event) {
@@ -96,7 +100,17 @@ void ReceiveDataDialog::OnEvent(const ReceiveEvent& event) {
     }
     label_->setText(progressText_ + warnings_);
   }
-  if (event.percent >= 0) progress_->setValue(event.percent);
+  // The share received while the data arrive, then the share decoded: never backwards.
+  if (event.percent >= 0) progress_->setValue(std::max(progress_->value(), event.percent));
+  if (event.memberNumber > 0) {
+    const int row = list_->rowCount();
+    list_->insertRow(row);
+    auto* number = new QTableWidgetItem(QString::number(event.memberNumber));
+    number->setTextAlignment(Qt::AlignCenter);
+    list_->setItem(row, 0, number);
+    list_->setItem(row, 1, new QTableWidgetItem(FromGbk(event.memberName)));
+    list_->scrollToItem(number);
+  }
 }
 
 void ReceiveDataDialog::OnSave() {
