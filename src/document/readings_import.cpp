@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "document/member_edit.h"
 #include "records/member_helpers.h"
@@ -144,6 +146,23 @@ bool ImportReadings(AppState& state, UiPort& ui, std::string_view text) {
   EditMember(state, current, [&](MemberRecord& m) { StoreImportedAreas(m, table.areas); });
   ui.ShowStatus("已导入" + std::to_string(table.areas.size()) + "个测区的回弹值。");
   return true;
+}
+
+bool ImportReadingsFromFile(AppState& state, UiPort& ui) {
+  FileDialogOptions options;
+  options.defaultExtension = "csv";
+  options.filterName = "回弹值表格 (CSV、文本)";
+  options.pattern = "*.csv *.txt";
+  options.title = "导入回弹值";
+  auto path = ui.ChooseOpenFile(options);
+  if (!path) return false;
+  std::ifstream in(*path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    ui.ShowMessage("无法读取文件：" + *path, kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+  }
+  return ImportReadings(state, ui, text);
 }
 
 }  // namespace korvane

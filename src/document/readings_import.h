@@ -51,4 +51,7 @@ void StoreImportedAreas(MemberRecord& m, const std::vector<ImportedArea>& areas)
 // how many. Returns true when the member was changed.
 bool ImportReadings(AppState& state, UiPort& ui, std::string_view text);
 
+// 导入回弹值: asks for a CSV or text file and imports it as above.
+bool ImportReadingsFromFile(AppState& state, UiPort& ui);
+
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "calc/round_half_even.h"
+#include "document/member_filter.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/result_text.h"
@@ -52,6 +53,7 @@ MemberRowTexts MemberRowText(const MemberRecord& m, int index) {
     if (g > s) t[0] = Format("%d *", index + 1);
   }
   t[6] = AgeText(m);
+  t[kVerdictColumn] = DesignVerdictText(m);
   return t;
 }
 
@@ -86,6 +88,7 @@ MemberRowTexts AddedMemberRowText(const MemberRecord& m, int index, double low, 
   bool reaches = g > 0 ? RoundHalfEven(s / g * 100.0, 1) >= 100.0 : s > 0.0;
   t[0] = reaches ? Format("%d", index + 1) : Format("*%d", index + 1);
   t[6] = AgeText(m);
+  t[kVerdictColumn] = rated ? DesignVerdictText(m) : std::string("---");
   return t;
 }
 
