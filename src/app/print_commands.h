@@ -30,10 +30,11 @@ void PreparePrinter(QPrinter& printer, const PrintConfig& config);
 // The job composed for the printer's printable area.
 Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer);
 
-// Composes and prints the job's pages (the printer's page range when one was chosen). A
-// refused job, or a printer that cannot be opened, shows its message and prints nothing.
-// False when nothing was printed.
-bool PrintTo(Application& app, QPrinter& printer);
+// Composes and prints the job's pages (the printer's page range when one was chosen), with
+// a progress dialog whose 取消 stops the run: a printer's job is aborted, a PDF file is
+// not written (an earlier one keeps its content). A refused job, or a printer that cannot
+// be opened, shows its message and prints nothing. False when nothing was printed.
+bool PrintTo(Application& app, QPrinter& printer, QWidget* parent = nullptr);
 
 // The preview window over the prepared printer, or nullptr (message shown) when the
 // configuration refuses the job. A job refused when the preview composes it again (after a

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include "app/command_ids.h"
 #include "app/print_commands.h"
 #include "app/window_fixture.h"
+#include "document/document_test_files.h"
 #include "records/gbk_text.h"
 #include "settings/print_config_file.h"
 #include "settings/print_config_view.h"
@@ -132,6 +137,70 @@ TEST(PrintCommands, PrintingToAPdfPrinter) {
   std::snprintf(line, sizeof line, "构件强度推定值：%0.1fMPa", m.estimatedStrength);
   EXPECT_NE(text.find(line), std::string::npos) << text;
   EXPECT_NE(text.find(FieldUtf8(m.name)), std::string::npos);
+}
+
+// 取消 in the progress dialog of a long print to a PDF file: no file is written, an earlier
+// file of the same name keeps its content, the document is as it was.
+TEST(PrintCommands, CancellingAPrintToPdfLeavesNoFileAndTheDocumentUnchanged) {
+  TempDir files;
+  const std::string data = files.file("many.KVRA");
+  std::vector<std::string> names;
+  for (int i = 1; i <= 80; ++i) names.push_back("梁" + std::to_string(i));
+  test::WriteDataFile(data, names);
+  Window w("\"" + data + "\"");
+  ASSERT_EQ(w.app.document().members().GetSize(), 80);
+  w.app.SetAllTicked(true);
+  const std::vector<MemberRecord> before(w.app.document().members().data(),
+                                         w.app.document().members().data() + 80);
+  for (const char* name : {"new.pdf", "old.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string pdf = files.file(name);
+    if (std::string(name) == "old.pdf") {
+      std::FILE* f = std::fopen(pdf.c_str(), "w");
+      std::fputs("earlier", f);
+      std::fclose(f);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, w.app.printConfig());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    // 取消 pressed once five pages are drawn.
+    QProgressDialog* seen = nullptr;
+    int valueAtCancel = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* progress = w.frame->findChild<QProgressDialog*>("workProgress");
+      if (!progress || progress->value() < 5 || seen) return;
+      seen = progress;
+      valueAtCancel = progress->value();
+      progress->cancel();
+    });
+    poll.start(0);
+    EXPECT_FALSE(PrintTo(w.app, printer, w.frame.get()));
+    poll.stop();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_LT(valueAtCancel, 80);
+    EXPECT_EQ(w.ui.statuses.back(), "已取消打印，没有输出任何页面。");
+    if (std::string(name) == "old.pdf") {
+      std::ifstream in(pdf);
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(content, "earlier");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+  }
+  EXPECT_FALSE(w.app.document().dataModified());
+  for (int i = 0; i < 80; ++i) {
+    EXPECT_EQ(0, std::memcmp(&w.app.document().members().ElementAt(i), &before[static_cast<std::size_t>(i)],
+                             sizeof(MemberRecord)));
+  }
+  // Without 取消 the same job writes the whole file.
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(files.file("new.pdf")));
+  EXPECT_TRUE(PrintTo(w.app, printer, w.frame.get()));
+  EXPECT_NE(PdfText(files.file("new.pdf")).find("梁80"), std::string::npos);
 }
 
 TEST(PrintCommands, APrinterThatCannotBeOpenedIsReported) {
