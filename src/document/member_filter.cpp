@@ -93,7 +93,7 @@ bool MemberFilter::Matches(const MemberRecord& m) const {
   if (words_.empty()) return true;
   const std::string name = Lower(FieldUtf8(m.name));
   const std::string grade = Lower(FieldUtf8(m.designGrade));
-  const std::string kind = m.kind < kMemberKinds.size() ? std::string(kMemberKinds[m.kind]) : std::string();
+  const std::string kind = static_cast<std::size_t>(m.kind) < kMemberKinds.size() ? std::string(kMemberKinds[m.kind]) : std::string();
   const std::string strength = StrengthText(m);
   const double s = m.estimatedStrength;
   for (const Word& w : words_) {

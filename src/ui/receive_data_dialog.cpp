@@ -76,7 +76,11 @@ ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
   ReceiverConfig config;
   config.ports = std::move(ports);
   // An instrument plugged in while the dialog waits is found without reopening it.
-  config.rescan = rescan ? std::move(rescan) : [] { return ScanTable(SerialDeviceList()); };
+  if (rescan) {
+    config.rescan = std::move(rescan);
+  } else {
+    config.rescan = [] { return ScanTable(SerialDeviceList()); };
+  }
   // Runs on the receiver's thread: hand the event to the window's thread. Queued calls to
   // this dialog are dropped with it, and the receiver is joined before that.
   config.onEvent = [this](const ReceiveEvent& event) {

@@ -38,25 +38,27 @@ bool Overlap(const Box& a, const Box& b) {
 // rules across its line: a text that crosses one runs out of its cell.
 void ExpectNothingOverlaps(const RecordingCanvas& page, int pageNumber, int pageWidth) {
   std::vector<Box> boxes;
+  std::vector<CanvasCall> rules;
   for (const CanvasCall& c : page.calls) {
     if (c.kind == CanvasCall::Kind::Text) boxes.push_back(TextBox(c));
     if (c.kind == CanvasCall::Kind::Picture) boxes.push_back({c.x1, c.y1, c.x2, c.y2, "picture " + c.text});
+    if (c.kind == CanvasCall::Kind::Line && c.x1 == c.x2) rules.push_back(c);
   }
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    EXPECT_GE(boxes[i].left, 0) << "page " << pageNumber << ": " << boxes[i].what;
-    EXPECT_LE(boxes[i].right, pageWidth) << "page " << pageNumber << ": " << boxes[i].what;
+    const Box& a = boxes[i];
+    if (a.left < 0 || a.right > pageWidth) ADD_FAILURE() << "page " << pageNumber << ": “" << a.what << "” off the page";
     for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      EXPECT_FALSE(Overlap(boxes[i], boxes[j]))
-          << "page " << pageNumber << ": “" << boxes[i].what << "” and “" << boxes[j].what << "”";
+      if (Overlap(a, boxes[j])) {
+        ADD_FAILURE() << "page " << pageNumber << ": “" << a.what << "” and “" << boxes[j].what << "”";
+      }
     }
-  }
-  for (const CanvasCall& t : page.Texts()) {
-    const Box b = TextBox(t);
-    const int middle = (b.top + b.bottom) / 2;
-    for (const CanvasCall& l : page.Lines()) {
-      if (l.x1 != l.x2 || middle < std::min(l.y1, l.y2) || middle > std::max(l.y1, l.y2)) continue;
-      EXPECT_FALSE(l.x1 > b.left && l.x1 < b.right)
-          << "page " << pageNumber << ": “" << t.text << "” crosses the rule at x=" << l.x1;
+    if (a.what.starts_with("picture ")) continue;
+    const int middle = (a.top + a.bottom) / 2;
+    for (const CanvasCall& l : rules) {
+      if (middle < std::min(l.y1, l.y2) || middle > std::max(l.y1, l.y2)) continue;
+      if (l.x1 > a.left && l.x1 < a.right) {
+        ADD_FAILURE() << "page " << pageNumber << ": “" << a.what << "” crosses the rule at x=" << l.x1;
+      }
     }
   }
 }
@@ -65,7 +67,7 @@ PrintJob LabJob() {
   PrintJob job = NewInstallationJob();
   (void)SetFieldUtf8(job.project.projectName, "滨江花园3号住宅楼");
   (void)SetFieldUtf8(job.project.testingBody, "市建设工程质量检测中心");
-  (void)SetFieldUtf8(job.project.client, "滨江置业有限公司");
+  (void)SetFieldUtf8(job.project.commissioningParty, "滨江置业有限公司");
   job.config.printCalibration = 1;
   job.config.signatureKind = 2;
   for (int k = 0; k < 3; ++k) job.config.signatureOn[k] = 1;
