@@ -83,8 +83,6 @@ void DrawRecordHeading(PageContext& ctx, int slot, bool customer) {
     }
     return;
   }
-  const int labelY = static_cast<int>(ctx.SlotMiddle(slot) - hb);
-  const int unitY = static_cast<int>(ctx.SlotMiddle(slot));
   struct TwoLine {
     int end;
     const char* label;
@@ -100,8 +98,7 @@ void DrawRecordHeading(PageContext& ctx, int slot, bool customer) {
     int cx = RecordColumnCentre(ctx, h.end);
     const int width = RecordColumnWidth(ctx, h.end);
     if (h.unit) {
-      ctx.CenteredIn(cx, labelY, h.label, f, width);
-      ctx.CenteredIn(cx, unitY, h.unit, f, width);
+      ctx.TwoLineCell(cx, slot, h.label, h.unit, f, width);
     } else {
       ctx.CenteredIn(cx, y, h.label, f, width);
     }

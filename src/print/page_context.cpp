@@ -154,6 +154,19 @@ void PageContext::CellText(int cellLeft, int cellRight, int slot, std::string_vi
   TextInSize(cx - static_cast<int>(GbkWidth(second)) * twoLines / 4, y0 + twoLines, second, font, twoLines);
 }
 
+void PageContext::TwoLineCell(int cx, int slot, std::string_view first, std::string_view second,
+                              const FontSpec& font, int cellWidth) {
+  const int h = -font.height;
+  if (h <= 0) return;
+  const int room = cellWidth - 2 * CellPadding(h);
+  int size = std::min(h, (static_cast<int>(rowPx) - 4) / 2);
+  size = std::min({size, FittingHeight(first, size, room), FittingHeight(second, size, room)});
+  if (size < 1) return;
+  const int y0 = static_cast<int>(SlotMiddle(slot)) - size;
+  TextInSize(cx - static_cast<int>(GbkWidth(first)) * size / 4, y0, first, font, size);
+  TextInSize(cx - static_cast<int>(GbkWidth(second)) * size / 4, y0 + size, second, font, size);
+}
+
 void PageContext::DrawPageFrame(int page, bool customerLabels) {
   canvas.SetFont(headerFooterFont);
   auto placeBand = [&](int position, int y, const std::string& text) {

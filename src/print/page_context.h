@@ -45,6 +45,10 @@ class PageContext {
   // on two, each as large as the row and the cell allow; if one smaller line would be
   // larger than that, it stays on one line in the smaller size.
   void CellText(int cellLeft, int cellRight, int slot, std::string_view text, const FontSpec& font);
+  // Two lines centred on cx in a cell cellWidth wide, one above the other in the slot, both
+  // in one size that fits the row and the cell.
+  void TwoLineCell(int cx, int slot, std::string_view first, std::string_view second,
+                   const FontSpec& font, int cellWidth);
   void RightAligned(int r, int y, std::string_view text, int h);
   // Horizontal rule across the frame at y.
   void Rule(int y) { canvas.Line(left(), y, right(), y); }

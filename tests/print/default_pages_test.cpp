@@ -34,15 +34,15 @@ bool Overlap(const Box& a, const Box& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Every text and picture of a page against each other, and every text against the vertical
-// rules across its line: a text that crosses one runs out of its cell.
+// Every text and picture of a page against each other, and every text against the rules
+// across it: a text that crosses one runs out of its cell.
 void ExpectNothingOverlaps(const RecordingCanvas& page, int pageNumber, int pageWidth) {
   std::vector<Box> boxes;
   std::vector<CanvasCall> rules;
   for (const CanvasCall& c : page.calls) {
     if (c.kind == CanvasCall::Kind::Text) boxes.push_back(TextBox(c));
     if (c.kind == CanvasCall::Kind::Picture) boxes.push_back({c.x1, c.y1, c.x2, c.y2, "picture " + c.text});
-    if (c.kind == CanvasCall::Kind::Line && c.x1 == c.x2) rules.push_back(c);
+    if (c.kind == CanvasCall::Kind::Line) rules.push_back(c);
   }
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const Box& a = boxes[i];
@@ -54,10 +54,17 @@ void ExpectNothingOverlaps(const RecordingCanvas& page, int pageNumber, int page
     }
     if (a.what.starts_with("picture ")) continue;
     const int middle = (a.top + a.bottom) / 2;
+    const int centre = (a.left + a.right) / 2;
     for (const CanvasCall& l : rules) {
-      if (middle < std::min(l.y1, l.y2) || middle > std::max(l.y1, l.y2)) continue;
-      if (l.x1 > a.left && l.x1 < a.right) {
-        ADD_FAILURE() << "page " << pageNumber << ": “" << a.what << "” crosses the rule at x=" << l.x1;
+      if (l.x1 == l.x2) {
+        if (middle < std::min(l.y1, l.y2) || middle > std::max(l.y1, l.y2)) continue;
+        if (l.x1 > a.left && l.x1 < a.right) {
+          ADD_FAILURE() << "page " << pageNumber << ": “" << a.what << "” crosses the rule at x=" << l.x1;
+        }
+      } else if (l.y1 == l.y2 && centre >= std::min(l.x1, l.x2) && centre <= std::max(l.x1, l.x2)) {
+        if (l.y1 > a.top && l.y1 < a.bottom) {
+          ADD_FAILURE() << "page " << pageNumber << ": “" << a.what << "” crosses the rule at y=" << l.y1;
+        }
       }
     }
   }
