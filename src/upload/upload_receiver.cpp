@@ -260,8 +260,11 @@ void UploadReceiver::Body() {
 
   Emit(ReceivePhase::Parsing);
   const int announced = r.announced;
+  // The members already told while they arrived are not told a second time.
+  const int told = completeMembers_;
   DecodedMembers decoded = DecodeMembers(data, announced, [&](int done) {
-    Emit(ReceivePhase::Parsing, UploadProgressText(done, announced), done * 100 / announced);
+    Emit(ReceivePhase::Parsing, done > told ? UploadProgressText(done, announced) : std::string(),
+         done * 100 / announced);
     return !cancelled_.load();
   });
   if (cancelled_) {

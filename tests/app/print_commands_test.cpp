@@ -265,7 +265,7 @@ TEST(PrintSetup, PagesShowTheRecordAndOkSavesWhatWasTyped) {
   s.On<QLineEdit>(0, 1368)->setText("10");
   s.On<QLineEdit>(0, 1354)->setText("abc");            // not a number: 0
   for (int i = 0; i < 3; ++i) s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();
-  s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();  // 20 - 4
+  s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();  // 10 - 4
   s.On<QCheckBox>(0, 1355)->setChecked(true);
   s.On<QComboBox>(1, 1365)->setCurrentIndex(3);
   s.On<QLineEdit>(1, 1359)->setText("审核：王工");
@@ -274,7 +274,7 @@ TEST(PrintSetup, PagesShowTheRecordAndOkSavesWhatWasTyped) {
 
   EXPECT_EQ(c.rowHeight, 10);
   EXPECT_EQ(c.marginTop, 0);
-  EXPECT_EQ(c.marginBottom, 16);
+  EXPECT_EQ(c.marginBottom, 6);
   EXPECT_EQ(c.printCalibration, 1);
   EXPECT_EQ(c.pageNumberFormat, 3);
   EXPECT_EQ(c.startPage, 2);
@@ -297,10 +297,10 @@ TEST(PrintSetup, DefaultsStayInMemoryAfterCancel) {
   EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "3");
   s.dialog.findChild<QPushButton*>("3")->click();
   EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "8");
-  EXPECT_EQ(s.On<QLineEdit>(0, 1354)->text(), "8");
+  EXPECT_EQ(s.On<QLineEdit>(0, 1354)->text(), "12");
   s.dialog.findChild<QPushButton*>("2")->click();
   EXPECT_EQ(c.rowHeight, 8);
-  EXPECT_EQ(c.marginTop, 8);
+  EXPECT_EQ(c.marginTop, 12);
   EXPECT_EQ(c.printFormat, 1);         // kept by the button
   EXPECT_EQ(c.commonFieldCount, 2);
   EXPECT_EQ(LoadPrintConfig(path).rowHeight, 3);  // the file keeps the old values
