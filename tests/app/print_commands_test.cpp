@@ -88,7 +88,13 @@ TEST(PrintCommands, PreviewShowsEveryPage) {
   auto composer = ComposeForPrinter(w.app, printer);
   ASSERT_TRUE(composer.ok());
   const int expected = composer->PageCount();
-  EXPECT_EQ(expected, 1 + w.app.document().members().GetSize());
+  // The summary, then every member on pages of its own (one or two each with the header lines).
+  int memberPages = 0;
+  for (int i = 0; i < w.app.document().members().GetSize(); ++i) {
+    const int rows = composer->MemberRowTotal(i);
+    memberPages += (rows + composer->rowsPerPage() - 1) / composer->rowsPerPage();
+  }
+  EXPECT_EQ(expected, 1 + memberPages);
 
   int shown = -1;
   QString title;
