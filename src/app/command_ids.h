@@ -59,5 +59,8 @@ inline constexpr int kAdd20Areas = 32811;
 inline constexpr int kComplete15 = 32815;
 inline constexpr int kComplete10 = 32816;
 inline constexpr int kComplete20 = 32817;
+inline constexpr int kImportReadings = 32841;
+inline constexpr int kFocusMemberFilter = 32842;
+inline constexpr int kPasteReadings = 32843;
 
 }  // namespace korvane::cmd

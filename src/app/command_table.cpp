@@ -28,6 +28,8 @@ constexpr std::array kCommands = std::to_array<CommandText>({
     {kComplete10, "补全10个测区", "", ""},
     {kComplete15, "补全15个测区", "", ""},
     {kComplete20, "补全20个测区", "", ""},
+    {kImportReadings, "导入回弹值(CSV)...", "", "从CSV文件导入当前构件的回弹值：每行一个测区，16个回弹值，可加碳化深度"},
+    {kPasteReadings, "粘贴回弹值", "", "把从电子表格复制的回弹值（每行一个测区）粘贴到当前构件"},
     {kViewToolbar, "工具栏(&T)", "显隐工具栏", "显示或隐藏工具栏"},
     {kViewStatusBar, "状态栏(&S)", "显隐状态栏", "显示或隐藏状态栏"},
     {kHighlightDiscarded, "剔除数据", "", ""},

@@ -31,6 +31,7 @@
 #include "app/toolbar_icons.h"
 #include "app/upload_command.h"
 #include "document/area_completion.h"
+#include "document/readings_import.h"
 #include "ui/member_clipboard.h"
 #include "ui/member_list_pane.h"
 #include "ui/dialog_controls.h"
@@ -218,6 +219,9 @@ void MainWindow::CreateMenus() {
   add(complete, kComplete10);
   add(complete, kComplete15);
   add(complete, kComplete20);
+  edit->addSeparator();
+  add(edit, kImportReadings);
+  add(edit, kPasteReadings);
 
   QMenu* view = bar->addMenu(QStringLiteral("查看(&V)"));
   view->setObjectName("menuView");
@@ -335,6 +339,11 @@ void MainWindow::RegisterHandlers() {
     frameHandlers_[id] = {[this, target] { CompleteAreasCommand(app_.state(), app_.ui(), target, PointedMembers()); },
                           always, {}};
   }
+  frameHandlers_[kImportReadings] = {[this] { ImportReadingsFromFile(app_.state(), app_.ui()); },
+                                     hasCurrent, {}};
+  frameHandlers_[kPasteReadings] = {
+      [this] { ImportReadings(app_.state(), app_.ui(), QGuiApplication::clipboard()->text().toStdString()); },
+      hasCurrent, {}};
   frameHandlers_[kHighlightDiscarded] = {[this] { ToggleHighlightDiscarded(); }, always,
                                          [this] { return app_.settings().highlightDiscarded != 0; }};
   frameHandlers_[kUpload] = {[this] { RunUploadCommand(app_, this); }, always, {}};

@@ -16,8 +16,10 @@
 #include "records/gbk_text.h"
 #include "print/printed_members.h"
 #include "qtprint/page_render.h"
+#include "qtprint/pdf_export.h"
 #include "settings/settings_file_names.h"
 #include "ui/print_setup_dialog.h"
+#include "ui/work_progress.h"
 
 namespace korvane {
 namespace {
@@ -32,6 +34,8 @@ void ShowRefusal(Application& app, const std::string& message) {
 
 // The printer (or the file of a PDF printer) could not be opened: nothing was printed.
 constexpr const char* kPrinterFailedMessage = "无法开始打印：打印机或输出文件无法打开。";
+constexpr std::string_view kPrintCancelledStatus = "已取消打印，没有输出任何页面。";
+constexpr std::string_view kPreviewCancelledStatus = "已取消打印预览。";
 
 std::vector<int> AllPrintedMembers(Application& app) {
   const Document& doc = app.document();
@@ -78,12 +82,12 @@ Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer
   return PageComposer::Create(std::move(job));
 }
 
-bool PrintTo(Application& app, QPrinter& printer) {
+bool PrintTo(Application& app, QPrinter& printer, QWidget* parent) {
   auto members = MembersToPrint(app);
-  return members && PrintTo(app, printer, *members);
+  return members && PrintTo(app, printer, *members, parent);
 }
 
-bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members) {
+bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members, QWidget* parent) {
   auto composer = ComposeForPrinter(app, printer, members);
   if (!composer) {
     ShowRefusal(app, composer.error());
@@ -94,7 +98,35 @@ bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members) 
     from = printer.fromPage();
     to = printer.toPage();
   }
-  if (!RenderPages(*composer, printer, from, to)) {
+  WorkProgress progress(QStringLiteral("打印"), QStringLiteral("正在打印……"), composer->PageCount(), parent);
+  // A file is made in memory and put in place only when complete: a stopped or failed run
+  // leaves no half-written file, and an earlier file of the same name as it was.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    bool cancelled = false;
+    Status written = WritePagesPdf(*composer, printer.pageLayout(), printer.resolution(),
+                                   printer.outputFileName().toStdString(), from, to,
+                                   [&](int done, int total) { return progress.Step(done, total); },
+                                   &cancelled);
+    if (cancelled) {
+      app.ui().ShowStatus(kPrintCancelledStatus);
+      return false;
+    }
+    if (!written) {
+      ShowRefusal(app, std::string(kPrinterFailedMessage) + "\n" + written.error());
+      return false;
+    }
+    return true;
+  }
+  const RenderOutcome outcome = RenderPagesWithProgress(*composer, printer, from, to, [&](int done, int total) {
+    if (progress.Step(done, total)) return true;
+    printer.abort();  // nothing of the stopped run goes to the printer
+    return false;
+  });
+  if (outcome == RenderOutcome::Cancelled) {
+    app.ui().ShowStatus(kPrintCancelledStatus);
+    return false;
+  }
+  if (outcome != RenderOutcome::Done) {
     ShowRefusal(app, kPrinterFailedMessage);
     return false;
   }
@@ -128,13 +160,24 @@ std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter
   dialog->setObjectName("printPreview");
   dialog->setWindowTitle(QString::fromUtf8("打印预览"));
   // The preview may change the orientation or page: the pages are composed again for it.
+  QPrintPreviewDialog* shown = dialog.get();
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [&app, chosen = std::move(*members)](QPrinter* target) {
+                   [&app, shown, chosen = std::move(*members)](QPrinter* target) {
                      auto pages = ComposeForPrinter(app, *target, chosen);
                      if (!pages) {
                        // The pages stay blank; say why (an orientation without room, say).
                        ShowRefusal(app, pages.error());
-                     } else if (!RenderPages(*pages, *target)) {
+                       return;
+                     }
+                     // Thousands of pages take a while: shown with 取消, which closes the preview.
+                     WorkProgress progress(QStringLiteral("打印预览"), QStringLiteral("正在生成打印预览……"),
+                                           pages->PageCount(), shown);
+                     const RenderOutcome outcome = RenderPagesWithProgress(
+                         *pages, *target, 0, 0, [&](int done, int total) { return progress.Step(done, total); });
+                     if (outcome == RenderOutcome::Cancelled) {
+                       app.ui().ShowStatus(kPreviewCancelledStatus);
+                       QMetaObject::invokeMethod(shown, &QDialog::reject, Qt::QueuedConnection);
+                     } else if (outcome != RenderOutcome::Done) {
                        ShowRefusal(app, kPrinterFailedMessage);
                      }
                    });
@@ -163,7 +206,7 @@ void RegisterPrintCommands(MainWindow& window) {
     dialog.setMinMax(1, composer->PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(app, printer, *members);  // a failure has shown its message
+    PrintTo(app, printer, *members, &window);  // a failure has shown its message
   });
   window.SetDocumentCommand(cmd::kPrintPreview, [&window, &app] {
     QPrinter printer(QPrinter::HighResolution);

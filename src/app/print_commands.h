@@ -42,11 +42,14 @@ Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer
 Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer,
                                        std::span<const int> members);
 
-// Composes and prints the job's pages (the printer's page range when one was chosen). A
-// refused job, or a printer that cannot be opened, shows its message and prints nothing.
-// False when nothing was printed. Without members given, MembersToPrint chooses them.
-bool PrintTo(Application& app, QPrinter& printer);
-bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members);
+// Composes and prints the job's pages (the printer's page range when one was chosen), with
+// a progress dialog whose 取消 stops the run: a printer's job is aborted, a PDF file is
+// not written (an earlier one keeps its content). A refused job, or a printer that cannot
+// be opened, shows its message and prints nothing. False when nothing was printed. Without
+// members given, MembersToPrint chooses them.
+bool PrintTo(Application& app, QPrinter& printer, QWidget* parent = nullptr);
+bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members,
+             QWidget* parent = nullptr);
 
 // The file a print to file proposes: beside the project, named after it ("<project>.pdf");
 // a project without a file goes to the user's documents folder.

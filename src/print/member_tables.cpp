@@ -29,6 +29,10 @@ int RecordColumnCentre(const PageContext& ctx, int endUnit) {
                                       : ctx.left() + ctx.W() * endUnit / 30 - ctx.W() / 60;
 }
 
+int RecordColumnWidth(const PageContext& ctx, int endUnit) {
+  return endUnit > 18 || endUnit == 2 ? ctx.W() * 2 / 30 : ctx.W() / 30;
+}
+
 int TenthCentre(const PageContext& ctx, int k) {
   return ctx.left() + ctx.W() * k / 10 - ctx.W() / 20;
 }
@@ -53,13 +57,13 @@ void DrawMemberHeaderLine(PageContext& ctx, const MemberRecord& m, int line, int
   ctx.Rule(ctx.SlotBottom(slot));
   for (int x : {l, l + W / 8, l + W / 2, l + W / 2 + W / 8, ctx.right()}) ctx.SlotRule(x, slot);
   auto codes = MemberFieldCodes(ctx.config);
-  const int y = ctx.RowTextY(slot, ctx.ht);
   for (int j = 0; j < 2; ++j) {
     std::size_t index = 2 * (line - 1) + j;
     if (index >= codes.size()) continue;
     int code = codes[index];
-    ctx.Centered(l + W / 16 + j * W / 2, y, MemberFieldLabel(code), ctx.ht);
-    ctx.Centered(l + 5 * W / 16 + j * W / 2, y, MemberFieldValue(code, m, ctx.job), ctx.ht);
+    const int x0 = l + j * W / 2;
+    ctx.CellText(x0, x0 + W / 8, slot, MemberFieldLabel(code), ctx.tableHeaderFont);
+    ctx.CellText(x0 + W / 8, x0 + W / 2, slot, MemberFieldValue(code, m, ctx.job), ctx.tableHeaderFont);
   }
   ctx.canvas.SetFont(ctx.bodyFont);
 }
@@ -68,15 +72,18 @@ void DrawRecordHeading(PageContext& ctx, int slot, bool customer) {
   RecordGrid(ctx, slot);
   const int hb = ctx.hb;
   const int y = ctx.RowTextY(slot, hb);
-  ctx.Centered(RecordColumnCentre(ctx, 2), y, "测区", hb);
-  for (int i = 1; i <= 16; ++i) ctx.Centered(RecordColumnCentre(ctx, 2 + i), y, Format("%d", i), hb);
+  const FontSpec& f = ctx.bodyFont;
+  ctx.CenteredIn(RecordColumnCentre(ctx, 2), y, "测区", f, RecordColumnWidth(ctx, 2));
+  for (int i = 1; i <= 16; ++i) {
+    ctx.CenteredIn(RecordColumnCentre(ctx, 2 + i), y, Format("%d", i), f, RecordColumnWidth(ctx, 2 + i));
+  }
   if (customer) {
     constexpr std::array<const char*, 6> kHeads = {"碳化", "平均", "角修", "面修", "回弹", "强度"};
-    for (int c = 0; c < 6; ++c) ctx.Centered(RecordColumnCentre(ctx, 20 + 2 * c), y, kHeads[c], hb);
+    for (int c = 0; c < 6; ++c) {
+      ctx.CenteredIn(RecordColumnCentre(ctx, 20 + 2 * c), y, kHeads[c], f, RecordColumnWidth(ctx, 20));
+    }
     return;
   }
-  const int labelY = static_cast<int>(ctx.SlotMiddle(slot) - hb);
-  const int unitY = static_cast<int>(ctx.SlotMiddle(slot));
   struct TwoLine {
     int end;
     const char* label;
@@ -90,11 +97,11 @@ void DrawRecordHeading(PageContext& ctx, int slot, bool customer) {
                                               {30, "强度", "MPa"}}};
   for (const auto& h : kHeads) {
     int cx = RecordColumnCentre(ctx, h.end);
+    const int width = RecordColumnWidth(ctx, h.end);
     if (h.unit) {
-      ctx.Centered(cx, labelY, h.label, hb);
-      ctx.Centered(cx, unitY, h.unit, hb);
+      ctx.TwoLineCell(cx, slot, h.label, h.unit, f, width);
     } else {
-      ctx.Centered(cx, y, h.label, hb);
+      ctx.CenteredIn(cx, y, h.label, f, width);
     }
   }
 }
@@ -103,9 +110,11 @@ void DrawRecordAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot,
   RecordGrid(ctx, slot);
   const int hb = ctx.hb;
   const int y = ctx.RowTextY(slot, hb);
-  ctx.Centered(RecordColumnCentre(ctx, 2), y, Format("%d", k + 1), hb);
+  const FontSpec& f = ctx.bodyFont;
+  ctx.CenteredIn(RecordColumnCentre(ctx, 2), y, Format("%d", k + 1), f, RecordColumnWidth(ctx, 2));
   for (int i = 0; i < kReadingsPerArea; ++i) {
-    ctx.Centered(RecordColumnCentre(ctx, 3 + i), y, Format("%d", static_cast<int>(m.readings[k][i])), hb);
+    ctx.CenteredIn(RecordColumnCentre(ctx, 3 + i), y, Format("%d", static_cast<int>(m.readings[k][i])), f,
+                   RecordColumnWidth(ctx, 3 + i));
   }
   std::array<std::string, 6> values;
   if (customer) {
@@ -123,7 +132,9 @@ void DrawRecordAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot,
               Format("%0.1f", m.meanRebound[k]),
               StrengthInRange(m.areaStrength[k], "%0.1f")};
   }
-  for (int c = 0; c < 6; ++c) ctx.Centered(RecordColumnCentre(ctx, 20 + 2 * c), y, values[c], hb);
+  for (int c = 0; c < 6; ++c) {
+    ctx.CenteredIn(RecordColumnCentre(ctx, 20 + 2 * c), y, values[c], f, RecordColumnWidth(ctx, 20));
+  }
 }
 
 void DrawResultLine(PageContext& ctx, const MemberRecord& m, int line, int slot) {
@@ -145,8 +156,8 @@ void DrawResultLine(PageContext& ctx, const MemberRecord& m, int line, int slot)
     rightText = "构件强度推定值：" + StrengthInRange(m.estimatedStrength, "%0.1f") + " MPa";
   }
   const int y = ctx.RowTextY(slot, ctx.hb);
-  ctx.Centered(l + W / 4, y, leftText, ctx.hb);
-  ctx.Centered(l + 3 * W / 4, y, rightText, ctx.hb);
+  ctx.CenteredIn(l + W / 4, y, leftText, ctx.bodyFont, W / 2);
+  ctx.CenteredIn(l + 3 * W / 4, y, rightText, ctx.bodyFont, W / 2);
 }
 
 namespace {
@@ -168,7 +179,9 @@ void DrawCalcHeading(PageContext& ctx, int line, int slot) {
   }};
   CalcGrid(ctx, slot, line == 3);
   const int y = ctx.RowTextY(slot, ctx.hb);
-  for (int k = 1; k <= 10; ++k) ctx.Centered(TenthCentre(ctx, k), y, kHeads[line - 1][k - 1], ctx.hb);
+  for (int k = 1; k <= 10; ++k) {
+    ctx.CenteredIn(TenthCentre(ctx, k), y, kHeads[line - 1][k - 1], ctx.bodyFont, ctx.W() / 10);
+  }
 }
 
 void DrawCalcAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot) {
@@ -187,7 +200,7 @@ void DrawCalcAreaRow(PageContext& ctx, const MemberRecord& m, int k, int slot) {
       Format("%0.1f", m.pumpedCorrection[k]),
       StrengthInRange(m.areaStrength[k], "%0.1f")};
   const int y = ctx.RowTextY(slot, ctx.hb);
-  for (int c = 1; c <= 10; ++c) ctx.Centered(TenthCentre(ctx, c), y, values[c - 1], ctx.hb);
+  for (int c = 1; c <= 10; ++c) ctx.CenteredIn(TenthCentre(ctx, c), y, values[c - 1], ctx.bodyFont, ctx.W() / 10);
 }
 
 void DrawCalibrationRow(PageContext& ctx, const MemberRecord& m, int k, int slot) {
@@ -201,8 +214,8 @@ void DrawCalibrationRow(PageContext& ctx, const MemberRecord& m, int k, int slot
   } else if (k == 3) {
     for (int x : {l, l + W / 9, l + 5 * W / 9, ctx.right()}) ctx.SlotRule(x, slot);
     ctx.Rule(ctx.SlotBottom(slot));
-    ctx.Centered(l + 3 * W / 9, y, "使用前", hb);
-    ctx.Centered(l + 7 * W / 9, y, "使用后", hb);
+    ctx.CenteredIn(l + 3 * W / 9, y, "使用前", ctx.bodyFont, 4 * W / 9);
+    ctx.CenteredIn(l + 7 * W / 9, y, "使用后", ctx.bodyFont, 4 * W / 9);
   } else if (k >= 4 && k <= 8) {
     for (int j = 0; j <= 8; ++j) ctx.SlotRule(l + W * j / 9, slot);
     ctx.SlotRule(ctx.right(), slot);
@@ -220,7 +233,7 @@ void DrawCalibrationRow(PageContext& ctx, const MemberRecord& m, int k, int slot
       cells[4] = Format("%d", static_cast<int>(m.calibBeforeMeans[d]));
       cells[8] = Format("%d", static_cast<int>(m.calibAfterMeans[d]));
     }
-    for (int j = 0; j < 9; ++j) ctx.Centered(l + W * j / 9 + W / 18, y, cells[j], hb);
+    for (int j = 0; j < 9; ++j) ctx.CenteredIn(l + W * j / 9 + W / 18, y, cells[j], ctx.bodyFont, W / 9);
   }
 }
 

@@ -57,7 +57,54 @@ CustomerRows CustomerRowsOf(const PrintConfig& c, const MemberRecord& m) {
   return {PrintedAreaCount(m), On(c.printRecordTable), On(c.printCalibration)};
 }
 
-int PagesFor(int rows, int perPage) { return rows <= 0 ? 0 : (rows + perPage - 1) / perPage; }
+// Rows that belong together: a table's heading with its first row, the header lines, the
+// calibration table. Such a run starts a new page rather than being split, unless it is
+// longer than a page.
+struct KeptTogether {
+  int first;
+  int length;
+};
+
+std::vector<KeptTogether> StandardGroups(const StandardRows& rows) {
+  std::vector<KeptTogether> groups;
+  if (rows.H > 0) groups.push_back({1, rows.H});
+  if (rows.record) groups.push_back({rows.H + 1, std::min(2, rows.N + 1)});
+  if (rows.calc) groups.push_back({rows.R() + 1, std::min(6, rows.N + 5)});
+  if (rows.calibration) groups.push_back({rows.C() + 1, 8});
+  return groups;
+}
+
+std::vector<KeptTogether> CustomerGroups(const CustomerRows& rows) {
+  std::vector<KeptTogether> groups;
+  if (rows.record) {
+    groups.push_back({1, std::min(8, rows.N + 7)});        // project, member, heading, first area
+    groups.push_back({rows.N + 7, 3});                     // last area and the result lines
+  }
+  if (rows.calibration) groups.push_back({rows.record ? rows.C() + 1 : 1, rows.record ? 8 : 7});
+  return groups;
+}
+
+// The first row of each page for rows 1 … total, perPage rows a page at most.
+std::vector<int> PageStarts(int total, int perPage, const std::vector<KeptTogether>& groups) {
+  std::vector<int> starts;
+  if (total <= 0) return starts;
+  int pageStart = 1;
+  starts.push_back(1);
+  for (int r = 1; r <= total; ++r) {
+    bool breakHere = r - pageStart >= perPage;
+    for (const KeptTogether& g : groups) {
+      const int length = std::min(g.length, total - g.first + 1);
+      if (g.first == r && r != pageStart && length <= perPage && r - pageStart + length > perPage) {
+        breakHere = true;
+      }
+    }
+    if (breakHere) {
+      pageStart = r;
+      starts.push_back(r);
+    }
+  }
+  return starts;
+}
 
 std::string SummaryMissing(float value, const char* format) {
   return value == -1.0f ? std::string("---") : Format(format, value);
@@ -116,14 +163,21 @@ Result<PageComposer> PageComposer::Create(PrintJob job) {
     for (int k = 0; k < pages; ++k) composer.pages_.push_back({-1, k});
   }
   for (int i = 0; i < n; ++i) {
-    int pages = 0;
+    int total = 0;
+    std::vector<int> starts;
     if (customer) {
-      pages = PagesFor(CustomerRowsOf(c, j.members[i]).total(), rpp);
+      const CustomerRows rows = CustomerRowsOf(c, j.members[i]);
+      total = rows.total();
+      starts = PageStarts(total, rpp, CustomerGroups(rows));
     } else {
-      StandardRows rows = StandardRowsOf(c, j.members[i]);
-      if (rows.anyTable()) pages = PagesFor(rows.total(), rpp);
+      const StandardRows rows = StandardRowsOf(c, j.members[i]);
+      total = rows.anyTable() ? rows.total() : 0;
+      starts = PageStarts(total, rpp, StandardGroups(rows));
     }
-    for (int q = 0; q < pages; ++q) composer.pages_.push_back({i, q});
+    for (std::size_t q = 0; q < starts.size(); ++q) {
+      const int last = q + 1 < starts.size() ? starts[q + 1] - 1 : total;
+      composer.pages_.push_back({i, static_cast<int>(q), starts[q], last});
+    }
   }
   if (composer.pages_.empty()) composer.pages_.push_back({-1, -1});
   return composer;
@@ -141,26 +195,24 @@ void PageComposer::DrawPage(int page, Canvas& canvas) const {
   const PageRef& ref = pages_[page - 1];
   if (ref.member >= 0) {
     if (customer()) {
-      DrawCustomerPage(page, ref.member, ref.pageIndex, canvas);
+      DrawCustomerPage(page, ref, canvas);
     } else {
-      DrawMemberPage(page, ref.member, ref.pageIndex, canvas);
+      DrawMemberPage(page, ref, canvas);
     }
   } else if (ref.pageIndex >= 0) {
     DrawSummaryPage(page, ref.pageIndex, canvas);
   }
 }
 
-void PageComposer::DrawMemberPage(int page, int member, int q, Canvas& canvas) const {
+void PageComposer::DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) const {
   PageContext ctx(canvas, job_);
   ctx.DrawPageFrame(page, false);
   canvas.SetFont(ctx.bodyFont);
   ctx.Rule(ctx.top());
-  const MemberRecord& m = job_.members[member];
+  const MemberRecord& m = job_.members[ref.member];
   const StandardRows rows = StandardRowsOf(job_.config, m);
-  const int total = rows.total();
-  for (int s = 0; s < rowsPerPage_; ++s) {
-    const int r = q * rowsPerPage_ + s + 1;
-    if (r > total) break;
+  for (int r = ref.firstRow; r <= ref.lastRow; ++r) {
+    const int s = r - ref.firstRow;
     if (r <= rows.H) {
       DrawMemberHeaderLine(ctx, m, r, s);
       continue;
@@ -207,10 +259,9 @@ void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
     }
     for (std::size_t i = 0; i < codes.size(); ++i) {
       const int line = static_cast<int>(i / 2);
-      const int half = static_cast<int>(i % 2);
-      const int y = ctx.RowTextY(line, ctx.ht);
-      ctx.Centered(l + W / 16 + half * W / 2, y, CommonFieldLabel(codes[i]), ctx.ht);
-      ctx.Centered(l + 5 * W / 16 + half * W / 2, y, CommonFieldValue(codes[i], job_), ctx.ht);
+      const int x0 = l + static_cast<int>(i % 2) * W / 2;
+      ctx.CellText(x0, x0 + W / 8, line, CommonFieldLabel(codes[i]), ctx.tableHeaderFont);
+      ctx.CellText(x0 + W / 8, x0 + W / 2, line, CommonFieldValue(codes[i], job_), ctx.tableHeaderFont);
     }
     headingSlot = S;
     capacity = std::max(0, firstSummaryRows_);
@@ -230,7 +281,7 @@ void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
   }};
   for (int line = 0; line < 2; ++line) {
     const int y = ctx.RowTextY(headingSlot + line, ctx.hb);
-    for (int j = 0; j < 8; ++j) ctx.Centered(l + W / 16 + j * W / 8, y, kHeads[line][j], ctx.hb);
+    for (int j = 0; j < 8; ++j) ctx.CenteredIn(l + W / 16 + j * W / 8, y, kHeads[line][j], ctx.bodyFont, W / 8);
   }
 
   const int n = static_cast<int>(job_.members.size());
@@ -248,8 +299,9 @@ void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
     if (!StrengthsReportable(m)) {
       for (int j = 3; j < 8; ++j) values[j] = kUnreportedStrength;
     }
-    const int y = ctx.RowTextY(headingSlot + 2 + i, ctx.hb);
-    for (int j = 0; j < 8; ++j) ctx.Centered(l + W / 16 + j * W / 8, y, values[j], ctx.hb);
+    for (int j = 0; j < 8; ++j) {
+      ctx.CellText(l + W * j / 8, l + W * (j + 1) / 8, headingSlot + 2 + i, values[j], ctx.bodyFont);
+    }
   }
 }
 
@@ -269,10 +321,10 @@ void DrawProjectLine(PageContext& ctx, int line, int slot) {
   } else {
     pairs = {{{"检测依据", std::string(BasisText(ctx.job.basisIndex))}, {"检验编号", FieldUtf8(p.testNo)}}};
   }
-  const int y = ctx.RowTextY(slot, ctx.ht);
   for (int j = 0; j < 2; ++j) {
-    ctx.Centered(l + W / 16 + j * W / 2, y, pairs[j].first, ctx.ht);
-    ctx.Centered(l + 5 * W / 16 + j * W / 2, y, pairs[j].second, ctx.ht);
+    const int x0 = l + j * W / 2;
+    ctx.CellText(x0, x0 + W / 8, slot, pairs[j].first, ctx.tableHeaderFont);
+    ctx.CellText(x0 + W / 8, x0 + W / 2, slot, pairs[j].second, ctx.tableHeaderFont);
   }
   ctx.canvas.SetFont(ctx.bodyFont);
 }
@@ -307,21 +359,21 @@ void DrawInfoLine(PageContext& ctx, const MemberRecord& m, int row, int slot) {
   for (int x : {l, l + W / 8, l + W / 3, l + 11 * W / 24, l + 2 * W / 3, l + 19 * W / 24, ctx.right()}) {
     ctx.SlotRule(x, slot);
   }
-  const int y = ctx.RowTextY(slot, ctx.ht);
   for (int p = 0; p < 3; ++p) {
     const int i = 3 * (row - 3) + p;
-    ctx.Centered(l + W / 16 + p * W / 3, y, kLabels[i], ctx.ht);
-    ctx.Centered(l + 11 * W / 48 + p * W / 3, y, CustomerInfoValue(i, m, ctx.job), ctx.ht);
+    const int x0 = l + p * W / 3;
+    ctx.CellText(x0, x0 + W / 8, slot, kLabels[i], ctx.tableHeaderFont);
+    ctx.CellText(x0 + W / 8, l + (p + 1) * W / 3, slot, CustomerInfoValue(i, m, ctx.job), ctx.tableHeaderFont);
   }
   ctx.canvas.SetFont(ctx.bodyFont);
 }
 
 }  // namespace
 
-void PageComposer::DrawCustomerPage(int page, int member, int q, Canvas& canvas) const {
+void PageComposer::DrawCustomerPage(int page, const PageRef& ref, Canvas& canvas) const {
   PageContext ctx(canvas, job_);
   ctx.DrawPageFrame(page, true);
-  const MemberRecord& m = job_.members[member];
+  const MemberRecord& m = job_.members[ref.member];
   const CustomerRows rows = CustomerRowsOf(job_.config, m);
   if (rows.record) {
     const FontSpec title = TitleFont(job_.config.bodyFont, job_.device);
@@ -332,10 +384,8 @@ void PageComposer::DrawCustomerPage(int page, int member, int q, Canvas& canvas)
     ctx.Rule(ctx.top());
   }
   canvas.SetFont(ctx.bodyFont);
-  const int total = rows.total();
-  for (int s = 0; s < rowsPerPage_; ++s) {
-    const int r = q * rowsPerPage_ + s + 1;
-    if (r > total) break;
+  for (int r = ref.firstRow; r <= ref.lastRow; ++r) {
+    const int s = r - ref.firstRow;
     if (rows.record && r <= rows.N + 9) {
       if (r <= 2) {
         DrawProjectLine(ctx, r, s);

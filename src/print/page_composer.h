@@ -33,12 +33,14 @@ class PageComposer {
   struct PageRef {
     int member;      // index into job.members, or -1 for a summary page or the empty page
     int pageIndex;   // the member's own page index, or the summary page index
+    int firstRow = 0;  // the member's rows on this page, 1-based, inclusive
+    int lastRow = 0;
   };
   explicit PageComposer(PrintJob job) : job_(std::move(job)) {}
   bool customer() const { return job_.config.printFormat == 1; }
   void DrawSummaryPage(int page, int summaryIndex, Canvas& canvas) const;
-  void DrawMemberPage(int page, int member, int memberPage, Canvas& canvas) const;
-  void DrawCustomerPage(int page, int member, int memberPage, Canvas& canvas) const;
+  void DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) const;
+  void DrawCustomerPage(int page, const PageRef& ref, Canvas& canvas) const;
 
   PrintJob job_;
   int rowsPerPage_ = 0;

@@ -28,6 +28,11 @@ QPageLayout A4Layout(const PrintConfig& config) {
 }
 
 bool RenderPages(const PageComposer& composer, QPagedPaintDevice& device, int from, int to) {
+  return RenderPagesWithProgress(composer, device, from, to, {}) == RenderOutcome::Done;
+}
+
+RenderOutcome RenderPagesWithProgress(const PageComposer& composer, QPagedPaintDevice& device,
+                                      int from, int to, const PageProgress& progress) {
   const int count = composer.PageCount();
   if (from <= 0 && to <= 0) {
     from = 1;
@@ -36,17 +41,22 @@ bool RenderPages(const PageComposer& composer, QPagedPaintDevice& device, int fr
   from = std::max(1, from);
   to = std::min(count, to <= 0 ? count : to);
   QPainter painter;
-  if (!painter.begin(&device)) return false;
+  if (!painter.begin(&device)) return RenderOutcome::Failed;
   const DeviceMetrics& d = composer.job().device;
   // Rules about 0.1 mm wide.
   const int lineWidth = static_cast<int>(std::lround(d.heightMm > 0 ? 0.1 * d.heightPx / d.heightMm : 1));
   PainterCanvas canvas(painter, d.dpiY, lineWidth);
+  const int total = std::max(0, to - from + 1);
   for (int p = from; p <= to; ++p) {
     if (p > from) device.newPage();
     composer.DrawPage(p, canvas);
+    if (progress && !progress(p - from + 1, total)) {
+      painter.end();
+      return RenderOutcome::Cancelled;
+    }
   }
   painter.end();
-  return true;
+  return RenderOutcome::Done;
 }
 
 }  // namespace korvane

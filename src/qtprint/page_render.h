@@ -2,6 +2,7 @@
 // Composing a job for a Qt paint device (printer or PDF writer) and drawing its pages.
 
 #include <QPageLayout>
+#include <functional>
 
 #include "print/page_composer.h"
 #include "records/result.h"
@@ -19,5 +20,14 @@ QPageLayout A4Layout(const PrintConfig& config);
 // Draws pages from..to (1-based, inclusive; 0 for both means all) on the device, one
 // device page each. False when the painter could not start (the device is unusable).
 bool RenderPages(const PageComposer& composer, QPagedPaintDevice& device, int from = 0, int to = 0);
+
+enum class RenderOutcome { Done, Failed, Cancelled };
+// Hears the pages drawn so far and how many there are, after each page; false stops the run.
+using PageProgress = std::function<bool(int done, int total)>;
+
+// RenderPages with progress. A stopped run ends the painter at once (a printer's job is
+// aborted by whoever stopped it, before returning false).
+RenderOutcome RenderPagesWithProgress(const PageComposer& composer, QPagedPaintDevice& device,
+                                      int from, int to, const PageProgress& progress);
 
 }  // namespace korvane

@@ -20,18 +20,30 @@ Status WritePrintPdf(PrintJob job, const std::string& path) {
   auto composer = PageComposer::Create(std::move(job));
   if (!composer) return Error{composer.error()};
 
+  return WritePagesPdf(*composer, layout, kPdfDpi, path, 0, 0, {}, nullptr);
+}
+
+Status WritePagesPdf(const PageComposer& composer, const QPageLayout& layout, int dpi,
+                     const std::string& path, int from, int to, const PageProgress& progress,
+                     bool* cancelled) {
+  if (cancelled) *cancelled = false;
   // The pages are made in memory and the file replaced only when complete: an earlier PDF
-  // of the same name survives a run that fails half-way.
+  // of the same name survives a run that fails or is stopped half-way.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly)) return Error{"无法写入PDF文件：" + path};
   {
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfDpi);
+    writer.setResolution(dpi);
     writer.setPageLayout(layout);
     writer.setCreator(QStringLiteral("Korvane"));
     writer.setTitle(QStringLiteral("回弹法检测记录"));
-    if (!RenderPages(*composer, writer)) return Error{"无法写入PDF文件：" + path};
+    const RenderOutcome outcome = RenderPagesWithProgress(composer, writer, from, to, progress);
+    if (outcome == RenderOutcome::Cancelled) {
+      if (cancelled) *cancelled = true;
+      return Error{"已取消，没有写入PDF文件。"};
+    }
+    if (outcome != RenderOutcome::Done) return Error{"无法写入PDF文件：" + path};
   }
   buffer.close();
   if (bytes.isEmpty()) return Error{"无法写入PDF文件：" + path};

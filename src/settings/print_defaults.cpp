@@ -1,6 +1,8 @@
 #include "settings/print_defaults.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "records/gbk_text.h"
 
@@ -31,20 +33,23 @@ void ApplyPrintDefaults(PrintConfig& c) {
   c.pageNumberFormat = 0;
   c.totalPages = 0;
   c.startPage = 1;
-  c.headerHeight = 8;
-  c.footerHeight = 0;
+  // The footer band holds the footer text and, on a line of its own below it, the
+  // signatures with their pictures: nothing of it reaches into the table or the margin.
+  c.headerHeight = 10;
+  c.footerHeight = 22;
   SetDefaultText(c.headerText, kDefaultHeaderText);
   SetDefaultText(c.footerText, kDefaultFooterText);
   c.printSummary = 1;
   c.printRecordTable = 1;
   c.printCalcTable = 1;
   c.rowHeight = 8;
-  c.marginTop = 8;
-  c.marginBottom = 20;
-  c.marginLeft = 0;
-  c.marginRight = 0;
+  // A page a lab files and signs: bound on the left, nothing printed to the paper's edge.
+  c.marginTop = 12;
+  c.marginBottom = 10;
+  c.marginLeft = 15;
+  c.marginRight = 15;
   c.gutter = 5;
-  c.gutterPosition = 0;
+  c.gutterPosition = 1;
 }
 
 LogFont DefaultPrintFont() {
@@ -59,6 +64,10 @@ LogFont DefaultPrintFont() {
 PrintConfig NewPrintConfig() {
   PrintConfig config{};
   ApplyPrintDefaults(config);
+  std::copy(std::begin(kDefaultMemberFields), std::end(kDefaultMemberFields), config.memberFields);
+  config.memberFieldCount = static_cast<uint8_t>(std::size(kDefaultMemberFields));
+  std::copy(std::begin(kDefaultCommonFields), std::end(kDefaultCommonFields), config.commonFields);
+  config.commonFieldCount = static_cast<uint8_t>(std::size(kDefaultCommonFields));
   config.bodyFont = DefaultPrintFont();
   config.headerFooterFont = DefaultPrintFont();
   config.tableHeaderFont = DefaultPrintFont();

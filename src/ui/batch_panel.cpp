@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/application.h"
+#include "records/member_helpers.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_names.h"
 #include "ui/batch_notes.h"
@@ -87,6 +88,10 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   grid->addWidget(lowerLabel_, 2, 4);
   grid->addWidget(lower_, 2, 5);
   grid->addWidget(note_, 3, 0, 1, 9);
+  // How much the batch holds, kept up to date as ticks and members change.
+  tickCount_ = new QLabel(this);
+  tickCount_->setObjectName("1471");
+  grid->addWidget(tickCount_, 1, 6, 1, 3);
   grid->setColumnStretch(8, 1);
   grid->setRowStretch(4, 1);
 
@@ -97,10 +102,25 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   connect(quantile_, &QComboBox::currentIndexChanged, this, &BatchPanel::OnQuantileSelected);
   connect(&PaneBus::Of(app_), &PaneBus::batchEvaluateRequested, this, &BatchPanel::RunBatchCommand);
   connect(&app_, &Application::documentReplaced, this, &BatchPanel::Clear);
+  connect(&app_, &Application::ticksChanged, this, &BatchPanel::ShowTickCount);
+  connect(&app_, &Application::documentReset, this, &BatchPanel::ShowTickCount);
+  connect(&app_, &Application::membersAdded, this, [this] { ShowTickCount(); });
+  connect(&app_, &Application::membersRemoved, this, [this] { ShowTickCount(); });
+  connect(&app_, &Application::memberChanged, this, [this](int index) {
+    if (app_.IsTicked(index)) ShowTickCount();
+  });
+  ShowTickCount();
 
   // First display.
   if (batchMode_) ComputeBatch();
   RefreshBatchPanel();
+}
+
+void BatchPanel::ShowTickCount() {
+  const std::vector<int> ticked = app_.TickedMembers();
+  int areas = 0;
+  for (int i : ticked) areas += AreaCount(app_.document().members().ElementAt(i));
+  tickCount_->setText(QStringLiteral("已选构件 %1 个，测区 %2 个").arg(ticked.size()).arg(areas));
 }
 
 BatchSettings BatchPanel::Settings(int basis) const {

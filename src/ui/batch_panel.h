@@ -68,6 +68,8 @@ class BatchPanel : public QWidget {
   BatchSettings Settings(int basis) const;
   // The line under the boxes: why the batch is rejected, or that its members differ.
   void ShowNote(const BatchStatisticsResult* tested, int basis);
+  // "已选构件 N 个，测区 M 个" for the ticked members.
+  void ShowTickCount();
 
   Application& app_;
   bool refreshing_ = false;
@@ -89,6 +91,7 @@ class BatchPanel : public QWidget {
   QLabel* lowerLabel_;
   QLineEdit* lower_;
   QLabel* note_;
+  QLabel* tickCount_ = nullptr;
 };
 
 }  // namespace korvane

@@ -24,7 +24,7 @@ constexpr ColumnSpec kColumns[kMemberListColumns] = {
     {"序号", 60, Qt::AlignCenter},       {"构件名称", 100, Qt::AlignLeft | Qt::AlignVCenter},
     {"测区", 45, Qt::AlignLeft | Qt::AlignVCenter}, {"强度", 60, Qt::AlignCenter},
     {"等级", 60, Qt::AlignCenter},       {"百分比", 65, Qt::AlignCenter},
-    {"龄期", 60, Qt::AlignCenter},
+    {"龄期", 60, Qt::AlignCenter},       {"设计要求", 70, Qt::AlignCenter},
 };
 
 }  // namespace
@@ -96,6 +96,10 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const {
       return QBrush(red ? QColor(255, 0, 0) : QColor(255, 255, 255));
     }
     case Qt::ForegroundRole:
+      // A member short of its design grade is told in red.
+      if (column == kVerdictColumn && TextsOf(row)[kVerdictColumn] == "不符合") {
+        return QBrush(QColor(200, 0, 0));
+      }
       return QBrush(QColor(0, 0, 0));
     case Qt::DecorationRole:
     case Qt::ToolTipRole: {
@@ -139,6 +143,9 @@ QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
   }
   if (role == Qt::DisplayRole) return QString::fromUtf8(kColumns[section].header);
+  if (role == Qt::ToolTipRole && section == kVerdictColumn) {
+    return QStringLiteral("推定强度是否达到设计强度等级：符合 / 不符合；--- 表示没有设计等级或尚无强度");
+  }
   if (role == Qt::TextAlignmentRole) return static_cast<int>(kColumns[section].alignment);
   // The legend of the marks the rows carry.
   if (role == Qt::ToolTipRole && section == 0) return kStarLegend;

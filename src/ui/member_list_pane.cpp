@@ -1,8 +1,10 @@
 #include "ui/member_list_pane.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include "app/application.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
+#include "document/member_filter.h"
 #include "document/member_list_commands.h"
 #include "ui/add_member_dialog.h"
 #include "ui/batch_add_dialog.h"
@@ -63,14 +66,42 @@ MemberListPane::MemberListPane(Application& app, QWidget* parent) : QWidget(pare
   nameEditor_->installEventFilter(this);
   connect(nameEditor_, &QLineEdit::editingFinished, this, &MemberListPane::FinishRename);
 
+  // The filter line: rows of members that do not match are hidden, row numbers stay the
+  // members' indices.
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName("1472");
+  filter_->setClearButtonEnabled(true);
+  filter_->setPlaceholderText(QStringLiteral("筛选构件 (Ctrl+F)：名称、类型、楼层(3层)、等级、强度(>30)"));
+  filter_->setToolTip(QStringLiteral(
+      "以空格分隔的每个词都须符合：构件名称、类型(梁/柱/墙/板)、楼层(如 3层、F3)、设计等级或强度；\n"
+      ">30、<=25 等按推定强度比较。清空即显示全部构件。"));
+  connect(filter_, &QLineEdit::textChanged, this, &MemberListPane::ApplyFilter);
+  auto* focusFilter = new QAction(this);
+  focusFilter->setObjectName("cmd32842");
+  focusFilter->setShortcut(QKeySequence::Find);
+  focusFilter->setShortcutContext(Qt::WindowShortcut);
+  connect(focusFilter, &QAction::triggered, this, [this] {
+    filter_->setFocus(Qt::ShortcutFocusReason);
+    filter_->selectAll();
+  });
+  addAction(focusFilter);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(filter_);
   layout->addWidget(list_);
   setFocusProxy(list_);
 
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &MemberListPane::OnSelectionChanged);
   connect(model_, &MemberListModel::rowsRebuilt, this, &MemberListPane::SelectRowOfCurrent);
+  connect(model_, &MemberListModel::rowsRebuilt, this, &MemberListPane::ApplyFilter);
+  connect(&app_, &Application::memberChanged, this, [this](int row) {
+    if (row < 0 || row >= model_->rowCount() || filter_->text().isEmpty()) return;
+    list_->setRowHidden(row, !MemberFilter(filter_->text().toStdString())
+                                  .Matches(app_.document().members().ElementAt(row)));
+  });
   connect(&app_, &Application::currentMemberChanged, this, &MemberListPane::SelectRowOfCurrent);
   // A name typed for a row belongs to the member that row showed: when the rows are replaced
   // or shift (open, recent file, delete) the pending text is dropped, not given to whichever
@@ -88,6 +119,20 @@ MemberListPane::MemberListPane(Application& app, QWidget* parent) : QWidget(pare
 MemberListPane::~MemberListPane() {
   // No editing may finish into a half-destroyed pane.
   disconnect(nameEditor_, nullptr, this, nullptr);
+}
+
+void MemberListPane::ApplyFilter() {
+  const MemberFilter filter(filter_->text().toStdString());
+  const MemberList& members = app_.document().members();
+  const int rows = std::min(model_->rowCount(), members.GetSize());
+  int shown = 0;
+  for (int row = 0; row < rows; ++row) {
+    const bool match = filter.Matches(members.ElementAt(row));
+    if (list_->isRowHidden(row) == match) list_->setRowHidden(row, !match);
+    shown += match ? 1 : 0;
+  }
+  // Red when nothing is left to see, so an empty list is not taken for an empty project.
+  filter_->setStyleSheet(shown == 0 && rows > 0 ? QStringLiteral("color: rgb(200,0,0);") : QString());
 }
 
 int MemberListPane::FittingWidth() const {

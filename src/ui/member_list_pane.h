@@ -26,6 +26,8 @@ class MemberListPane : public QWidget, public PaneCommands {
 
   QTableView* list() const { return list_; }
   QLineEdit* nameEditor() const { return nameEditor_; }
+  // The filter line above the list (Ctrl+F).
+  QLineEdit* filter() const { return filter_; }
   MemberListModel* model() const { return model_; }
 
   // The width that shows every column of the list without cutting the last one.
@@ -50,6 +52,8 @@ class MemberListPane : public QWidget, public PaneCommands {
 
  private:
   void OnSelectionChanged();
+  // Hides the rows of the members the filter line does not match.
+  void ApplyFilter();
   void SelectRowOfCurrent();
   void TickAll();
   void ToggleSelectedTicks();
@@ -58,6 +62,7 @@ class MemberListPane : public QWidget, public PaneCommands {
   MemberListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
   QLineEdit* nameEditor_ = nullptr;
+  QLineEdit* filter_ = nullptr;
   int editedRow_ = -1;
   bool syncingSelection_ = false;
   std::vector<int> selectedBefore_;

@@ -5,6 +5,7 @@
 
 #include "calc/carbonation.h"
 #include "calc/round_half_even.h"
+#include "document/member_filter.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/result_text.h"
@@ -56,6 +57,7 @@ MemberRowTexts MemberRowText(const MemberRecord& m, int index) {
     if (reportable && g > s) t[0] = Format("%d *", index + 1);
   }
   t[6] = AgeText(m);
+  t[kVerdictColumn] = DesignVerdictText(m);
   return t;
 }
 
@@ -90,6 +92,7 @@ MemberRowTexts AddedMemberRowText(const MemberRecord& m, int index, double low, 
   bool reaches = g > 0 ? RoundHalfEven(s / g * 100.0, 1) >= 100.0 : s > 0.0;
   t[0] = reaches ? Format("%d", index + 1) : Format("*%d", index + 1);
   t[6] = AgeText(m);
+  t[kVerdictColumn] = rated ? DesignVerdictText(m) : std::string("---");
   return t;
 }
 

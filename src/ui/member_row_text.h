@@ -1,5 +1,6 @@
 #pragma once
-// The seven texts of a member list row (UTF-8): 序号, 构件名称, 测区, 强度, 等级, 百分比, 龄期.
+// The texts of a member list row (UTF-8): 序号, 构件名称, 测区, 强度, 等级, 百分比, 龄期 and
+// whether the strength reaches the design grade (符合/不符合).
 
 #include <array>
 #include <string>
@@ -8,7 +9,8 @@
 
 namespace korvane {
 
-inline constexpr int kMemberListColumns = 7;
+inline constexpr int kMemberListColumns = 8;
+inline constexpr int kVerdictColumn = 7;
 using MemberRowTexts = std::array<std::string, kMemberListColumns>;
 
 // The row of member index as the list always shows it.

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/document_commands.h"
 #include "document/ui_port.h"
@@ -23,7 +24,8 @@ constexpr int kCancelPollMs = 100;
 }  // namespace
 
 ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
-                                     std::vector<PortEntry> ports, QWidget* parent)
+                                     std::vector<PortEntry> ports, QWidget* parent,
+                                     std::function<std::vector<PortEntry>()> rescan)
     : QDialog(parent), ui_(ui), project_(project) {
   setObjectName("dlg139");
   setWindowTitle(Utf8(kUploadCaption));
@@ -74,6 +76,12 @@ ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
 
   ReceiverConfig config;
   config.ports = std::move(ports);
+  // An instrument plugged in while the dialog waits is found without reopening it.
+  if (rescan) {
+    config.rescan = std::move(rescan);
+  } else {
+    config.rescan = [] { return ScanTable(SerialDeviceList()); };
+  }
   // Runs on the receiver's thread: hand the event to the window's thread. Queued calls to
   // this dialog are dropped with it, and the receiver is joined before that.
   config.onEvent = [this](const ReceiveEvent& event) {
@@ -97,7 +105,17 @@ void ReceiveDataDialog::OnEvent(const ReceiveEvent& event) {
     }
     label_->setText(progressText_ + warnings_);
   }
-  if (event.percent >= 0) progress_->setValue(event.percent);
+  // The share received while the data arrive, then the share decoded: never backwards.
+  if (event.percent >= 0) progress_->setValue(std::max(progress_->value(), event.percent));
+  if (event.memberNumber > 0) {
+    const int row = list_->rowCount();
+    list_->insertRow(row);
+    auto* number = new QTableWidgetItem(QString::number(event.memberNumber));
+    number->setTextAlignment(Qt::AlignCenter);
+    list_->setItem(row, 0, number);
+    list_->setItem(row, 1, new QTableWidgetItem(FromGbk(event.memberName)));
+    list_->scrollToItem(number);
+  }
 }
 
 void ReceiveDataDialog::OnSave() {

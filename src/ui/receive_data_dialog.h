@@ -5,6 +5,7 @@
 // port: the receiver reports back through queued calls.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +28,11 @@ class ReceiveDataDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // ports: the ports to scan; project: the project information written into the file.
+  // ports: the ports to scan; project: the project information written into the file;
+  // rescan: the port list asked for again while waiting (default: the machine's devices).
   ReceiveDataDialog(UiPort& ui, const ProjectInfo& project, std::vector<PortEntry> ports,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr,
+                    std::function<std::vector<PortEntry>()> rescan = {});
   ~ReceiveDataDialog() override;
 
   // The file written by 保存 (after the dialog closed with OK).

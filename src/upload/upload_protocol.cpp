@@ -149,6 +149,7 @@ int CompleteRecordCounter::Update(std::span<const std::uint8_t> data) {
     if (data.size() - next_ <= 4) break;
     const std::size_t length = RecordLength(data[next_ + 4]);
     if (data.size() - next_ < length) break;
+    starts_.push_back(next_);
     next_ += length;
     ++count_;
   }

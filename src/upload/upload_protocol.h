@@ -67,8 +67,11 @@ class CompleteRecordCounter {
   explicit CompleteRecordCounter(int announced) : announced_(announced) {}
   // data: everything received so far (it only grows). Returns the records complete in it.
   int Update(std::span<const std::uint8_t> data);
+  // Where each complete record starts in data, in order.
+  const std::vector<std::size_t>& starts() const { return starts_; }
 
  private:
+  std::vector<std::size_t> starts_;
   int announced_;
   int count_ = 0;
   std::size_t next_ = 0;  // where the first incomplete record starts

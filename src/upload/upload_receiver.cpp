@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "records/gbk_text.h"
 #include "serial/serial_port.h"
 #include "upload/upload_texts.h"
 
@@ -64,6 +65,42 @@ void UploadReceiver::ClosePort(OpenPort& p) {
   if (config_.onPortClosed) config_.onPortClosed(p.number);
 }
 
+void UploadReceiver::OpenPorts(const std::vector<PortEntry>& ports, std::vector<OpenPort>& table,
+                               bool countRefused) {
+  ReceiveResult& r = result_;
+  for (const PortEntry& entry : ports) {
+    auto same = std::find_if(table.begin(), table.end(),
+                             [&](const OpenPort& p) { return p.port.device() == entry.device; });
+    if (same != table.end() && same->port.isOpen()) continue;
+    PortOpenFault fault = PortOpenFault::None;
+    if (auto port = SerialPort::Open(entry.device, kLinkBaud, &fault)) {
+      if (same != table.end()) {
+        *same = OpenPort{entry.number, std::move(*port), {}};
+      } else {
+        table.push_back(OpenPort{entry.number, std::move(*port), {}});
+      }
+    } else if (fault == PortOpenFault::NoPermission && countRefused) {
+      ++r.portsRefused;
+      if (r.permissionGroup.empty()) r.permissionGroup = DeviceGroup(entry.device);
+    }
+  }
+}
+
+void UploadReceiver::TellArrived(std::span<const std::uint8_t> data,
+                                 const CompleteRecordCounter& complete, int before) {
+  const int now = static_cast<int>(complete.starts().size());
+  const int announced = result_.announced;
+  for (int i = before; i < now; ++i) {
+    MemberRecord m = DecodeMemberRecord(data.subspan(complete.starts()[static_cast<std::size_t>(i)]));
+    ReceiveEvent e{ReceivePhase::ReceivingData, UploadProgressText(i + 1, announced),
+                   announced > 0 ? (i + 1) * 100 / announced : -1, false};
+    e.memberNumber = i + 1;
+    e.memberName = FieldText(m.name);
+    phase_ = ReceivePhase::ReceivingData;
+    if (config_.onEvent) config_.onEvent(e);
+  }
+}
+
 void UploadReceiver::Body() {
   ReceiveResult& r = result_;
   r = ReceiveResult{};
@@ -76,15 +113,7 @@ void UploadReceiver::Body() {
   // Scan: every port that opens stays open until the instrument is found.
   std::vector<OpenPort> table;
   table.reserve(config_.ports.size());
-  for (const PortEntry& entry : config_.ports) {
-    PortOpenFault fault = PortOpenFault::None;
-    if (auto port = SerialPort::Open(entry.device, kLinkBaud, &fault)) {
-      table.push_back(OpenPort{entry.number, std::move(*port), {}});
-    } else if (fault == PortOpenFault::NoPermission) {
-      ++r.portsRefused;
-      if (r.permissionGroup.empty()) r.permissionGroup = DeviceGroup(entry.device);
-    }
-  }
+  OpenPorts(config_.ports, table, true);
   auto closeAll = [&] {
     for (OpenPort& p : table) ClosePort(p);
   };
@@ -103,8 +132,30 @@ void UploadReceiver::Body() {
   OpenPort* instrument = nullptr;
   std::vector<pollfd> fds;
   std::vector<OpenPort*> polled;
+  auto anyOpen = [&] {
+    return std::any_of(table.begin(), table.end(), [](const OpenPort& p) { return p.port.isOpen(); });
+  };
+  bool toldNoPort = false;
+  auto tellPorts = [&] {
+    const bool none = !anyOpen();
+    if (none == toldNoPort) return;
+    toldNoPort = none;
+    Emit(ReceivePhase::WaitingForInstrument,
+         std::string(none ? kUploadTextNoPort : kUploadTextStart));
+  };
+  if (config_.rescan) tellPorts();
+  auto lastScan = Clock::now();
   while (!interrupt_.triggered() && !instrument) {
     milliseconds wait = kReadTimeout;
+    if (config_.rescan) {
+      if (Clock::now() - lastScan >= config_.rescanInterval) {
+        OpenPorts(config_.rescan(), table, false);
+        lastScan = Clock::now();
+        tellPorts();
+      }
+      auto untilScan = std::chrono::ceil<milliseconds>(config_.rescanInterval - (Clock::now() - lastScan));
+      wait = std::clamp(untilScan, milliseconds(1), wait);
+    }
     if (config_.waitLimit) {
       auto left = std::chrono::ceil<milliseconds>(*config_.waitLimit - (Clock::now() - waitStart));
       if (left.count() <= 0) {
@@ -181,6 +232,7 @@ void UploadReceiver::Body() {
   if (!pending.empty()) r.lastByteAt = Clock::now();
   CompleteRecordCounter complete(r.announced);
   completeMembers_ = complete.Update(data);
+  TellArrived(data, complete, 0);
   while (!r.bufferFull && !interrupt_.triggered()) {
     std::size_t room = config_.bufferSize - data.size();
     if (room == 0) {
@@ -194,7 +246,9 @@ void UploadReceiver::Body() {
     if (n == 0) break;
     r.lastByteAt = Clock::now();
     data.insert(data.end(), block, block + n);
+    const int before = completeMembers_;
     completeMembers_ = complete.Update(data);
+    TellArrived(data, complete, before);
   }
   r.stopped = interrupt_.triggered() && !cancelled_;
   closeAll();
@@ -206,8 +260,11 @@ void UploadReceiver::Body() {
 
   Emit(ReceivePhase::Parsing);
   const int announced = r.announced;
+  // The members already told while they arrived are not told a second time.
+  const int told = completeMembers_;
   DecodedMembers decoded = DecodeMembers(data, announced, [&](int done) {
-    Emit(ReceivePhase::Parsing, UploadProgressText(done, announced), done * 100 / announced);
+    Emit(ReceivePhase::Parsing, done > told ? UploadProgressText(done, announced) : std::string(),
+         done * 100 / announced);
     return !cancelled_.load();
   });
   if (cancelled_) {

@@ -25,8 +25,11 @@ enum class ReceivePhase { Scanning, WaitingForInstrument, ReceivingHeader, Recei
 struct ReceiveEvent {
   ReceivePhase phase = ReceivePhase::Scanning;
   std::string text;       // the progress text to show now; empty: keep the current one
-  int percent = -1;       // share of the members decoded, while parsing
+  int percent = -1;       // share of the announced members received, then decoded
   bool warning = false;   // text is told in addition to the progress text
+  // A member whose record has just arrived whole: its 1-based number and name (GBK bytes).
+  int memberNumber = 0;
+  std::string memberName;
 };
 
 struct ReceiveResult {
@@ -60,6 +63,10 @@ struct ReceiverConfig {
   // Called on the worker thread.
   std::function<void(const ReceiveEvent&)> onEvent;
   std::function<void(int portNumber)> onPortClosed;
+  // While waiting for the instrument, the port list is asked for again this often and
+  // ports that were not open yet are tried (an adapter plugged in after the start).
+  std::function<std::vector<PortEntry>()> rescan;
+  std::chrono::milliseconds rescanInterval{1000};
 };
 
 class UploadReceiver {
@@ -91,6 +98,9 @@ class UploadReceiver {
   void Body();
   void Emit(ReceivePhase phase, std::string text = {}, int percent = -1, bool warning = false);
   void ClosePort(OpenPort& p);
+  // Reports the members that became whole since before.
+  void TellArrived(std::span<const std::uint8_t> data, const CompleteRecordCounter& complete, int before);
+  void OpenPorts(const std::vector<PortEntry>& ports, std::vector<OpenPort>& table, bool countRefused);
 
   ReceiverConfig config_;
   ReadInterrupt interrupt_;

@@ -23,6 +23,9 @@ inline constexpr std::string_view kUploadTextBufferFull =
     "接收的数据超过缓冲区大小，传输被截断，之后的数据没有接收。";
 inline constexpr std::string_view kUploadTextRecordCut =
     "最后一个构件的数据不完整（传输中断），没有保留，请在仪器上重新发送。";
+// While no serial port could be opened; the ports are looked for again until one appears.
+inline constexpr std::string_view kUploadTextNoPort =
+    "未找到串口，请用数据线连接仪器；连接后将自动查找串口。";
 inline constexpr std::string_view kUploadTextNothingToSave = "没有接收到构件数据，无法保存。";
 
 std::string UploadHeaderText(int count);

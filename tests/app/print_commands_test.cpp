@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 #include "app/command_ids.h"
 #include "app/print_commands.h"
 #include "app/window_fixture.h"
+#include "document/document_test_files.h"
 #include "records/gbk_text.h"
 #include "settings/print_config_file.h"
 #include "settings/print_config_view.h"
@@ -84,7 +88,13 @@ TEST(PrintCommands, PreviewShowsEveryPage) {
   auto composer = ComposeForPrinter(w.app, printer);
   ASSERT_TRUE(composer.ok());
   const int expected = composer->PageCount();
-  EXPECT_EQ(expected, 1 + w.app.document().members().GetSize());
+  // The summary, then every member on pages of its own (one or two each with the header lines).
+  int memberPages = 0;
+  for (int i = 0; i < w.app.document().members().GetSize(); ++i) {
+    const int rows = composer->MemberRowTotal(i);
+    memberPages += (rows + composer->rowsPerPage() - 1) / composer->rowsPerPage();
+  }
+  EXPECT_EQ(expected, 1 + memberPages);
 
   int shown = -1;
   QString title;
@@ -133,6 +143,70 @@ TEST(PrintCommands, PrintingToAPdfPrinter) {
   std::snprintf(line, sizeof line, "构件强度推定值：%0.1fMPa", m.estimatedStrength);
   EXPECT_NE(text.find(line), std::string::npos) << text;
   EXPECT_NE(text.find(FieldUtf8(m.name)), std::string::npos);
+}
+
+// 取消 in the progress dialog of a long print to a PDF file: no file is written, an earlier
+// file of the same name keeps its content, the document is as it was.
+TEST(PrintCommands, CancellingAPrintToPdfLeavesNoFileAndTheDocumentUnchanged) {
+  TempDir files;
+  const std::string data = files.file("many.KVRA");
+  std::vector<std::string> names;
+  for (int i = 1; i <= 80; ++i) names.push_back("梁" + std::to_string(i));
+  test::WriteDataFile(data, names);
+  Window w("\"" + data + "\"");
+  ASSERT_EQ(w.app.document().members().GetSize(), 80);
+  w.app.SetAllTicked(true);
+  const std::vector<MemberRecord> before(w.app.document().members().data(),
+                                         w.app.document().members().data() + 80);
+  for (const char* name : {"new.pdf", "old.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string pdf = files.file(name);
+    if (std::string(name) == "old.pdf") {
+      std::FILE* f = std::fopen(pdf.c_str(), "w");
+      std::fputs("earlier", f);
+      std::fclose(f);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, w.app.printConfig());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    // 取消 pressed once five pages are drawn.
+    QProgressDialog* seen = nullptr;
+    int valueAtCancel = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* progress = w.frame->findChild<QProgressDialog*>("workProgress");
+      if (!progress || progress->value() < 5 || seen) return;
+      seen = progress;
+      valueAtCancel = progress->value();
+      progress->cancel();
+    });
+    poll.start(0);
+    EXPECT_FALSE(PrintTo(w.app, printer, w.frame.get()));
+    poll.stop();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_LT(valueAtCancel, 80);
+    EXPECT_EQ(w.ui.statuses.back(), "已取消打印，没有输出任何页面。");
+    if (std::string(name) == "old.pdf") {
+      std::ifstream in(pdf);
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(content, "earlier");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+  }
+  EXPECT_FALSE(w.app.document().dataModified());
+  for (int i = 0; i < 80; ++i) {
+    EXPECT_EQ(0, std::memcmp(&w.app.document().members().ElementAt(i), &before[static_cast<std::size_t>(i)],
+                             sizeof(MemberRecord)));
+  }
+  // Without 取消 the same job writes the whole file.
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(files.file("new.pdf")));
+  EXPECT_TRUE(PrintTo(w.app, printer, w.frame.get()));
+  EXPECT_NE(PdfText(files.file("new.pdf")).find("梁80"), std::string::npos);
 }
 
 TEST(PrintCommands, APrinterThatCannotBeOpenedIsReported) {
@@ -293,7 +367,7 @@ TEST(PrintSetup, PagesShowTheRecordAndOkSavesWhatWasTyped) {
   s.On<QLineEdit>(0, 1368)->setText("10");
   s.On<QLineEdit>(0, 1354)->setText("abc");            // not a number: 0
   for (int i = 0; i < 3; ++i) s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();
-  s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();  // 20 - 4
+  s.On<QWidget>(0, 1378)->findChild<QToolButton*>("down")->click();  // 10 - 4
   s.On<QCheckBox>(0, 1355)->setChecked(true);
   s.On<QComboBox>(1, 1365)->setCurrentIndex(3);
   s.On<QLineEdit>(1, 1359)->setText("审核：王工");
@@ -302,7 +376,7 @@ TEST(PrintSetup, PagesShowTheRecordAndOkSavesWhatWasTyped) {
 
   EXPECT_EQ(c.rowHeight, 10);
   EXPECT_EQ(c.marginTop, 0);
-  EXPECT_EQ(c.marginBottom, 16);
+  EXPECT_EQ(c.marginBottom, 6);
   EXPECT_EQ(c.printCalibration, 1);
   EXPECT_EQ(c.pageNumberFormat, 3);
   EXPECT_EQ(c.startPage, 2);
@@ -325,10 +399,10 @@ TEST(PrintSetup, DefaultsStayInMemoryAfterCancel) {
   EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "3");
   s.dialog.findChild<QPushButton*>("3")->click();
   EXPECT_EQ(s.On<QLineEdit>(0, 1368)->text(), "8");
-  EXPECT_EQ(s.On<QLineEdit>(0, 1354)->text(), "8");
+  EXPECT_EQ(s.On<QLineEdit>(0, 1354)->text(), "12");
   s.dialog.findChild<QPushButton*>("2")->click();
   EXPECT_EQ(c.rowHeight, 8);
-  EXPECT_EQ(c.marginTop, 8);
+  EXPECT_EQ(c.marginTop, 12);
   EXPECT_EQ(c.printFormat, 1);         // kept by the button
   EXPECT_EQ(c.commonFieldCount, 2);
   EXPECT_EQ(LoadPrintConfig(path).rowHeight, 3);  // the file keeps the old values

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "app/command_ids.h"
@@ -154,6 +155,55 @@ TEST(UploadDialog, ReceivesFromTheHammerSavesAndOpensTheFile) {
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), std::string(kUploadStatusSaved)), statuses.end());
   EXPECT_EQ(statuses.back(), path);
   EXPECT_FALSE(hammer.pty().SlaveOpen());
+}
+
+// The instrument is plugged in only after the dialog has opened: until then the dialog says
+// that no port was found; then the port is found, and while the members arrive the bar and
+// the list of received members follow them.
+TEST(UploadDialog, AHammerPluggedInLaterIsFoundAndTheBarAndListFollowTheTransfer) {
+  SimulatedHammer hammer;
+  Window w;
+  // The port's name exists only once the cable is "plugged in".
+  const std::string link = w.dir.file("ttyUSB7");
+  ::setenv("KORVANE_SERIAL_PORTS", link.c_str(), 1);
+  w.ui.saveFiles.push_back(w.dir.file("late.KVRA"));
+  const std::vector<MemberRecord> sent = HammerMembers(5);
+  hammer.Play(EncodeTransmission(sent), 2ms);  // a record takes about 0.37 s
+
+  int midProgress = -1;
+  int midRows = -1;
+  QStringList names;
+  OnNextModal([&](QWidget* dialog) {
+    auto* label = Child<QLabel>(dialog, "1344");
+    auto* list = Child<QTableWidget>(dialog, "1000");
+    auto* progress = Child<QProgressBar>(dialog, "uploadProgress");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextNoPort); }, 5000))
+        << label->text().toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(hammer.pty().SlaveOpen());
+    std::filesystem::create_symlink(hammer.pty().slavePath(), link);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hammer.pty().SlaveOpen(); }, 5000));
+    // Part-way: some members listed, the bar between 0 and 100.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->rowCount() >= 2; }, 15000));
+    midProgress = progress->value();
+    midRows = list->rowCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000))
+        << label->text().toStdString();
+    EXPECT_EQ(progress->value(), 100);
+    for (int r = 0; r < list->rowCount(); ++r) {
+      EXPECT_EQ(list->item(r, 0)->text(), QString::number(r + 1));
+      names << list->item(r, 1)->text();
+    }
+    QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(w.frame->RunCommand(cmd::kUpload));
+  hammer.Join();
+  EXPECT_TRUE(hammer.result().ok()) << hammer.result().error();
+  EXPECT_GE(midRows, 2);
+  EXPECT_LT(midRows, 5);
+  EXPECT_EQ(midProgress, midRows * 100 / 5);
+  EXPECT_EQ(names, QStringList({"QL001", "QL002", "QL003", "QL004", "QL005"}));
+  EXPECT_EQ(w.app.document().members().GetSize(), 5);
 }
 
 TEST(UploadDialog, CancelWhileWaitingClosesThePortAndKeepsTheDocument) {

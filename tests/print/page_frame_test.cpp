@@ -129,7 +129,8 @@ PrintJob SignatureJob(int kind) {
 }
 
 TEST(SignatureLine, TextKindsAndRoleTwoPrintsTheCalculator) {
-  const int y = kBottom + kHf / 2 + 20;
+  // On its own line, two heights below the footer text.
+  const int y = kBottom + kHf / 2 + 20 + 2 * kHf;
   RecordingCanvas names = DrawPage(Compose(SignatureJob(1)), 1);
   const CanvasCall* first = names.FindText("计算人:王五");
   ASSERT_NE(first, nullptr);
@@ -163,12 +164,17 @@ TEST(SignatureLine, PicturesInTheirBoxesOrTheNameInstead) {
   RecordingCanvas canvas;
   canvas.readablePictures = {"/data/Image/王五.bmp"};
   composer.DrawPage(1, canvas);
-  const int textY = kBottom + kHf / 2 + 20;
-  const int boxY = kBottom - 3 * kHf / 2 + 20;
+  // The signature line two heights below the footer text; the box from one height above it,
+  // clear of the footer text and of the table above the band.
+  const int textY = kBottom + kHf / 2 + 20 + 2 * kHf;
+  const int boxY = textY - kHf;
+  ASSERT_GE(boxY, kBottom + kHf / 2 + 20 + kHf);
 
+  // Each place: label, half a height, box of 8 heights. "计算人:" is 7 GBK bytes wide.
   const CanvasCall* label1 = canvas.FindText("计算人:");
   ASSERT_NE(label1, nullptr);
   EXPECT_EQ(label1->x1, 0);
+  EXPECT_EQ(label1->y1, textY);
   std::vector<CanvasCall> pictures;
   for (const auto& c : canvas.calls)
     if (c.kind == CanvasCall::Kind::Picture) pictures.push_back(c);
@@ -177,23 +183,26 @@ TEST(SignatureLine, PicturesInTheirBoxesOrTheNameInstead) {
                                      "/data/Image/王五.bmp", {}}));
   EXPECT_FALSE(canvas.HasText("王五"));
 
-  // Place 2: missing picture, the name printed where the box would be.
-  const int boxX2 = 1050 - 9 * kHf / 4;
+  // Place 2, the group centred: missing picture, the name printed where the box would be.
+  const int group2 = 9 * kHf / 2 + kHf / 2 + 8 * kHf;
+  const int label2X = 1050 - group2 / 2;
+  const int boxX2 = label2X + 9 * kHf / 2 + kHf / 2;
   const CanvasCall* label2 = canvas.FindText("检测人一:");
   ASSERT_NE(label2, nullptr);
-  EXPECT_EQ(label2->x1, boxX2 - 4 * kHf);
+  EXPECT_EQ(label2->x1, label2X);
   const CanvasCall* name2 = canvas.FindText("张三");
   ASSERT_NE(name2, nullptr);
   EXPECT_EQ(name2->x1, boxX2);
   EXPECT_EQ(name2->y1, textY);
 
-  // Place 3: label 8 heights left of its right-aligned place; the unusable name as text.
+  // Place 3, the group ending at the right edge; the unusable name as text in the box.
+  const int group3 = 7 * kHf / 2 + kHf / 2 + 8 * kHf;
   const CanvasCall* label3 = canvas.FindText("审核人:");
   ASSERT_NE(label3, nullptr);
-  EXPECT_EQ(label3->x1, 2100 - 7 * kHf - 8 * kHf);
+  EXPECT_EQ(label3->x1, 2100 - group3);
   const CanvasCall* name3 = canvas.FindText("../x");
   ASSERT_NE(name3, nullptr);
-  EXPECT_EQ(name3->x1, 2100 - 11 * kHf);
+  EXPECT_EQ(name3->x1, 2100 - group3 + 7 * kHf / 2 + kHf / 2);
 }
 
 TEST(SignatureLine, CustomerLayoutLabels) {

@@ -18,6 +18,23 @@ DeviceMetrics TenPerMmDevice() {
 }
 
 PrintJob DefaultJob() {
+  PrintJob job = NewInstallationJob();
+  PrintConfig& c = job.config;
+  c.headerHeight = 8;
+  c.footerHeight = 0;
+  (void)SetFieldUtf8(c.headerText, kFormerDefaultHeaderText);
+  c.marginTop = 8;
+  c.marginBottom = 20;
+  c.marginLeft = 0;
+  c.marginRight = 0;
+  c.gutter = 5;
+  c.gutterPosition = 0;
+  c.memberFieldCount = 0;
+  c.commonFieldCount = 0;
+  return job;
+}
+
+PrintJob NewInstallationJob() {
   PrintJob job;
   job.config = NewPrintConfig();
   job.device = TenPerMmDevice();

@@ -12,8 +12,13 @@ namespace korvane::test {
 
 DeviceMetrics TenPerMmDevice();
 
-// The defaults of the print setup and the default fonts (printer height 42 units).
+// The page geometry the hand-worked positions of the layout tests assume: margins 8/20/0/0
+// mm, gutter 5 mm on top, header band 8 mm, no footer band, no header field lists, the
+// label-only header text; the default fonts (printer height 42 units).
 PrintJob DefaultJob();
+
+// What a new installation prints with: the print configuration as first created.
+PrintJob NewInstallationJob();
 
 // A member with `areas` evaluated-looking areas: readings 30+i, mean 35.0, strength 25.0.
 MemberRecord SampleMember(const std::string& name, int areas);

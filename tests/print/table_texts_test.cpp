@@ -190,7 +190,7 @@ TEST(SummaryTable, WithoutMembersShowsTheHeaderAndAnEmptyGrid) {
   EXPECT_EQ(page.Lines().size(), 2u + 4 + 5 + 9 + 21);  // band rules, 4 + 5 header rules, grid
 }
 
-TEST(CustomerLayout, TwentySevenRowsUnderTheTitleOnEveryPage) {
+TEST(CustomerLayout, TwentySevenRowsUnderTheTitleAndTheCalibrationTableWhole) {
   PrintJob job = DefaultJob();
   job.config.printFormat = 1;
   job.config.printCalibration = 1;
@@ -223,10 +223,19 @@ TEST(CustomerLayout, TwentySevenRowsUnderTheTitleOnEveryPage) {
   EXPECT_EQ(std::vector<std::string>(area.begin() + 17, area.end()),
             (std::vector<std::string>{"1.0", "35.0", "-1.5", "0.0", "33.5", "25.0"}));
   EXPECT_EQ(slot(17).front(), "强度换算平均值：25.0 MPa");
-  // Page 2: rows 23-27, the calibration heading and the four directions.
+  // The calibration table (rows 20-27) does not fit below the results of page 1: it starts
+  // page 2 whole, with its empty row, title, 使用前/使用后, heading and four directions.
+  EXPECT_TRUE(slot(19).empty());
+  EXPECT_FALSE(first.HasText("附：率定表"));
   RecordingCanvas second = DrawPage(*composer, 2);
-  EXPECT_EQ(TextsBetween(second, top, top + 80).front(), "角度");
-  EXPECT_EQ(TextsBetween(second, top + 320, top + 400).front(), "270");
+  auto secondSlot = [&](int s) { return TextsBetween(second, top + 80 * s, top + 80 * (s + 1)); };
+  EXPECT_EQ(secondSlot(0), std::vector<std::string>{});
+  EXPECT_EQ(secondSlot(1), std::vector<std::string>{"附：率定表"});
+  EXPECT_EQ(secondSlot(2), (std::vector<std::string>{"使用前", "使用后"}));
+  ASSERT_FALSE(secondSlot(3).empty());
+  EXPECT_EQ(secondSlot(3).front(), "角度");
+  ASSERT_FALSE(secondSlot(7).empty());
+  EXPECT_EQ(secondSlot(7).front(), "270");
 }
 
 TEST(CustomerLayout, CalibrationAloneStartsWithItsTitle) {

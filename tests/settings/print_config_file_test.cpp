@@ -36,7 +36,8 @@ bool SameBytes(const PrintConfig& a, const PrintConfig& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-const std::string kHeader = "工程名：" + std::string(9, ' ') + "检测单位：" + std::string(8, ' ');
+// The project's name and testing body are filled in when a page is printed.
+const std::string kHeader = "工程名称：{工程名称}    检测单位：{检测单位}";
 const std::string kFooter = "检测：" + std::string(6, ' ') + "审核：" + std::string(8, ' ') +
                             "计算：" + std::string(8, ' ') + "日期：" + std::string(8, ' ');
 
@@ -50,20 +51,20 @@ void ExpectDefaultValues(const PrintConfig& c) {
   EXPECT_EQ(c.pageNumberFormat, 0);
   EXPECT_EQ(c.totalPages, 0);
   EXPECT_EQ(c.startPage, 1);
-  EXPECT_EQ(c.headerHeight, 8);
-  EXPECT_EQ(c.footerHeight, 0);
+  EXPECT_EQ(c.headerHeight, 10);
+  EXPECT_EQ(c.footerHeight, 22);  // footer text above, signatures with pictures below
   EXPECT_EQ(FieldUtf8(c.headerText), kHeader);
   EXPECT_EQ(FieldUtf8(c.footerText), kFooter);
   EXPECT_EQ(c.printSummary, 1);
   EXPECT_EQ(c.printRecordTable, 1);
   EXPECT_EQ(c.printCalcTable, 1);
   EXPECT_EQ(c.rowHeight, 8);
-  EXPECT_EQ(c.marginTop, 8);
-  EXPECT_EQ(c.marginBottom, 20);
-  EXPECT_EQ(c.marginLeft, 0);
-  EXPECT_EQ(c.marginRight, 0);
+  EXPECT_EQ(c.marginTop, 12);
+  EXPECT_EQ(c.marginBottom, 10);
+  EXPECT_EQ(c.marginLeft, 15);
+  EXPECT_EQ(c.marginRight, 15);
   EXPECT_EQ(c.gutter, 5);
-  EXPECT_EQ(c.gutterPosition, 0);
+  EXPECT_EQ(c.gutterPosition, 1);  // bound on the left
 }
 
 // Byte ranges of the fields "恢复默认设置" sets.
@@ -107,12 +108,18 @@ TEST(PrintConfigFile, MissingFileStartsFromTheDefaultsWithAReadableFont) {
     EXPECT_EQ(f->weight, 400);
     EXPECT_EQ(f->italic, 0);
   }
+  // The header lines above each member and on the summary.
+  EXPECT_EQ(std::vector<uint8_t>(c.memberFields, c.memberFields + c.memberFieldCount),
+            (std::vector<uint8_t>{0, 17, 2, 3, 5, 6}));
+  EXPECT_EQ(std::vector<uint8_t>(c.commonFields, c.commonFields + c.commonFieldCount),
+            (std::vector<uint8_t>{0, 9, 10, 6, 1, 17}));
   // Zero everywhere else.
   const auto* p = reinterpret_cast<const unsigned char*>(&c);
   const std::size_t fontsStart = offsetof(PrintConfig, bodyFont);
   const std::size_t fontsEnd = offsetof(PrintConfig, printFormat);
+  const std::size_t fieldListsEnd = offsetof(PrintConfig, printAgeAfterDate);
   for (std::size_t i = 0; i < sizeof c; ++i) {
-    if (!IsDefaulted(i) && (i < fontsStart || i >= fontsEnd)) {
+    if (!IsDefaulted(i) && (i < fontsStart || i >= fontsEnd) && i >= fieldListsEnd) {
       EXPECT_EQ(p[i], 0) << "offset " << i;
     }
   }

@@ -81,6 +81,10 @@ class Receiving {
     }
     return texts;
   }
+  std::vector<ReceiveEvent> Events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
   std::map<int, int> Closes() {
     std::lock_guard lock(mutex_);
     return closes_;

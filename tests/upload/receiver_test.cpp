@@ -3,6 +3,9 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,8 +74,17 @@ TEST(UploadReceiver, MultiMemberTransmissionIsReceivedAndSaved) {
   EXPECT_TRUE(Contains(texts, "已经接收(67%)"));
   EXPECT_TRUE(Contains(texts, "已经接收(100%)"));
   EXPECT_EQ(texts.back(), kUploadTextDone);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "已经接收(100%)"), 1);
   EXPECT_EQ(rx.Closes(), (std::map<int, int>{{1, 1}}));
   EXPECT_FALSE(hammer.SlaveOpen());
+
+  // Each member is told once, as its record arrives whole, with the share of the announced.
+  std::vector<std::tuple<int, std::string, int>> arrived;
+  for (const ReceiveEvent& e : rx.Events()) {
+    if (e.memberNumber > 0) arrived.emplace_back(e.memberNumber, e.memberName, e.percent);
+  }
+  EXPECT_EQ(arrived, (std::vector<std::tuple<int, std::string, int>>{
+                         {1, "KL001", 33}, {2, "KL002", 66}, {3, "KL003", 100}}));
 
   // Saved: the project of the open document, no personnel, the members as received.
   test::TempDir dir;
