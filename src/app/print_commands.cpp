@@ -35,7 +35,6 @@ void ShowRefusal(Application& app, const std::string& message) {
 // The printer (or the file of a PDF printer) could not be opened: nothing was printed.
 constexpr const char* kPrinterFailedMessage = "无法开始打印：打印机或输出文件无法打开。";
 constexpr std::string_view kPrintCancelledStatus = "已取消打印，没有输出任何页面。";
-constexpr std::string_view kPreviewCancelledStatus = "已取消打印预览。";
 
 std::vector<int> AllPrintedMembers(Application& app) {
   const Document& doc = app.document();
@@ -160,26 +159,19 @@ std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter
   dialog->setObjectName("printPreview");
   dialog->setWindowTitle(QString::fromUtf8("打印预览"));
   // The preview may change the orientation or page: the pages are composed again for it.
-  QPrintPreviewDialog* shown = dialog.get();
   QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [&app, shown, chosen = std::move(*members)](QPrinter* target) {
+                   [&app, chosen = std::move(*members)](QPrinter* target) {
                      auto pages = ComposeForPrinter(app, *target, chosen);
                      if (!pages) {
                        // The pages stay blank; say why (an orientation without room, say).
                        ShowRefusal(app, pages.error());
                        return;
                      }
-                     // Thousands of pages take a while: shown with 取消, which closes the preview.
-                     WorkProgress progress(QStringLiteral("打印预览"), QStringLiteral("正在生成打印预览……"),
-                                           pages->PageCount(), shown);
-                     const RenderOutcome outcome = RenderPagesWithProgress(
-                         *pages, *target, 0, 0, [&](int done, int total) { return progress.Step(done, total); });
-                     if (outcome == RenderOutcome::Cancelled) {
-                       app.ui().ShowStatus(kPreviewCancelledStatus);
-                       QMetaObject::invokeMethod(shown, &QDialog::reject, Qt::QueuedConnection);
-                     } else if (outcome != RenderOutcome::Done) {
-                       ShowRefusal(app, kPrinterFailedMessage);
-                     }
+                     // No progress dialog here: its event processing would let the preview
+                     // ask for its pages again while they are being drawn.
+                     const RenderOutcome outcome =
+                         RenderPagesWithProgress(*pages, *target, 0, 0, [](int, int) { return true; });
+                     if (outcome != RenderOutcome::Done) ShowRefusal(app, kPrinterFailedMessage);
                    });
   return dialog;
 }

@@ -68,6 +68,12 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text) {
 
 std::optional<QDate> RecordDate(std::string_view gbk) {
   auto date = ParseRecordDate(gbk);
+  if (!date) {
+    // A date followed by a time of day ("2022年05月10日10:20:30") shows its day.
+    constexpr std::string_view kDayGbk = "\xC8\xD5";  // 日
+    const auto end = gbk.find(kDayGbk);
+    if (end != std::string_view::npos) date = ParseRecordDate(gbk.substr(0, end + kDayGbk.size()));
+  }
   if (!date) return std::nullopt;
   return QDate(date->year, date->month, date->day);
 }

@@ -56,7 +56,7 @@ void UploadReceiver::Join() {
 
 void UploadReceiver::Emit(ReceivePhase phase, std::string text, int percent, bool warning) {
   phase_ = phase;
-  if (config_.onEvent) config_.onEvent(ReceiveEvent{phase, std::move(text), percent, warning});
+  if (config_.onEvent) config_.onEvent(ReceiveEvent{phase, std::move(text), percent, warning, 0, {}});
 }
 
 void UploadReceiver::ClosePort(OpenPort& p) {
@@ -93,8 +93,7 @@ void UploadReceiver::TellArrived(std::span<const std::uint8_t> data,
   for (int i = before; i < now; ++i) {
     MemberRecord m = DecodeMemberRecord(data.subspan(complete.starts()[static_cast<std::size_t>(i)]));
     ReceiveEvent e{ReceivePhase::ReceivingData, UploadProgressText(i + 1, announced),
-                   announced > 0 ? (i + 1) * 100 / announced : -1, false};
-    e.memberNumber = i + 1;
+                   announced > 0 ? (i + 1) * 100 / announced : -1, false, i + 1, {}};
     e.memberName = FieldText(m.name);
     phase_ = ReceivePhase::ReceivingData;
     if (config_.onEvent) config_.onEvent(e);

@@ -268,8 +268,8 @@ TEST(AddMemberDialog, EmptyDocumentCopiesTheTemplateAndCancelAddsNothing) {
   t.standard = 12;
   auto d = Open(w, "dlg150");
   EXPECT_EQ(Child<QLineEdit>(d.get(), "1356")->text(), "7");
-  // Without members the standard offered is the default one.
-  EXPECT_EQ(Child<QComboBox>(d.get(), "1369")->currentIndex(), 5);
+  // Without members the standard offered is the template's.
+  EXPECT_EQ(Child<QComboBox>(d.get(), "1369")->currentIndex(), 12);
   Click(d.get(), "2");
   EXPECT_EQ(w.app.document().members().GetSize(), 0);
   auto again = Open(w, "dlg150");

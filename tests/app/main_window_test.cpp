@@ -542,6 +542,10 @@ TEST(AreaCompletion, BringsMembersUpToTheTarget) {
                                        test::NamedMember("c", 20)};
   w.app.document().ResetMembers(members);
   w.app.SetCurrentMember(2);
+  // The ticked members are completed; members other than the current one are asked about.
+  w.app.SetTicked(0, true);
+  w.app.SetTicked(1, true);
+  w.ui.answers.push_back(MsgAnswer::Yes);
 
   w.Cmd(kComplete15)->trigger();
   const MemberList& list = w.app.document().members();
@@ -555,6 +559,7 @@ TEST(AreaCompletion, BringsMembersUpToTheTarget) {
   EXPECT_LT(list.ElementAt(0).coreStrength[14], 0.0f);
   EXPECT_TRUE(w.app.document().dataModified());
 
+  w.ui.answers.push_back(MsgAnswer::Yes);
   w.Cmd(kComplete20)->trigger();
   EXPECT_EQ(list.ElementAt(0).areaCount, 20);
   EXPECT_EQ(list.ElementAt(1).areaCount, 20);

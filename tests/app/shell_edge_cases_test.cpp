@@ -242,7 +242,7 @@ TEST(Menus, ItemsOfEachPopupInOrder) {
             "新建(&N) 打开(&O)... 保存(&S) 另存为(&A)... | 打印(&P)... 打印预览(&V) 打印设置(&R)... | "
             "最近数据文件 | 退出(&X)");
   EXPECT_EQ(texts("menuEdit"),
-            "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区");
+            "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区 | 导入回弹值(CSV)... 粘贴回弹值");
   EXPECT_EQ(texts("menuCompleteAreas"), "补全10个测区 补全15个测区 补全20个测区");
   EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正");
   EXPECT_EQ(texts("menuHelp"), "关于 Korvane(&A)... 软件升级");

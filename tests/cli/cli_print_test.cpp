@@ -77,13 +77,16 @@ TEST_F(CliPrint, DemonstrationProjectWithTheDefaultConfiguration) {
   auto run = RunCli({"print", project, "--pdf", pdf, "--app-dir", app.path()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const int members = doc.members().GetSize();
-  // One summary page, then one page for each member of up to 32 rows (11 + 15 for 10 areas).
-  EXPECT_EQ(PdfPages(pdf), 1 + members);
+  // One summary page, then the pages of each member: a member of more than eleven areas
+  // does not fit the rows of one page and goes on to a second.
+  auto pagesOf = [](const MemberRecord& m) { return m.areaCount > 11 ? 2 : 1; };
+  int pages = 1;
+  for (const auto& m : doc.members()) pages += pagesOf(m);
+  EXPECT_EQ(PdfPages(pdf), pages);
 
   std::string summary = Squeeze(PdfText(pdf, 1));
   EXPECT_NE(summary.find("构件名称平均碳化设计等级换算强度平"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("工程名："), std::string::npos);
+  EXPECT_NE(summary.find("工程名称："), std::string::npos) << summary;
   for (const auto& m : doc.members()) {
     char row[160];
     std::snprintf(row, sizeof row, "%s%0.1f%s%0.1f", FieldUtf8(m.name).c_str(), m.meanCarbonation,
@@ -92,7 +95,8 @@ TEST_F(CliPrint, DemonstrationProjectWithTheDefaultConfiguration) {
   }
 
   const MemberRecord& third = doc.members().ElementAt(2);
-  std::string page = Squeeze(PdfText(pdf, 4));
+  const int thirdPage = 2 + pagesOf(doc.members().ElementAt(0)) + pagesOf(doc.members().ElementAt(1));
+  std::string page = Squeeze(PdfText(pdf, thirdPage));
   char line[160];
   std::snprintf(line, sizeof line, "强度换算平均值：%0.1fMPa", third.meanStrength);
   EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
@@ -102,7 +106,7 @@ TEST_F(CliPrint, DemonstrationProjectWithTheDefaultConfiguration) {
   EXPECT_NE(page.find(line), std::string::npos) << line;
   EXPECT_NE(page.find("测区测区平均角度角度修正"), std::string::npos);
   EXPECT_NE(page.find("检测：审核：计算：日期："), std::string::npos);
-  EXPECT_NE(page.find(".4."), std::string::npos);  // page number, format .1.
+  EXPECT_NE(page.find("." + std::to_string(thirdPage) + "."), std::string::npos);  // page number, format .1.
 
   std::string fonts = Shell("pdffonts '" + pdf + "'");
   EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;  // embedded
@@ -112,7 +116,8 @@ TEST_F(CliPrint, ListedMembersOnly) {
   std::string pdf = work.file("some.pdf");
   auto run = RunCli({"print", project, "--pdf", pdf, "--members", "5,1", "--app-dir", app.path()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(PdfPages(pdf), 3);
+  auto pagesOf = [this](int i) { return doc.members().ElementAt(i).areaCount > 11 ? 2 : 1; };
+  EXPECT_EQ(PdfPages(pdf), 1 + pagesOf(5) + pagesOf(1));
   std::string summary = Squeeze(PdfText(pdf, 1));
   const std::string second = FieldUtf8(doc.members().ElementAt(1).name);
   const std::string sixth = FieldUtf8(doc.members().ElementAt(5).name);

@@ -113,13 +113,17 @@ TEST(PrintConfigFile, MissingFileStartsFromTheDefaultsWithAReadableFont) {
             (std::vector<uint8_t>{0, 17, 2, 3, 5, 6}));
   EXPECT_EQ(std::vector<uint8_t>(c.commonFields, c.commonFields + c.commonFieldCount),
             (std::vector<uint8_t>{0, 9, 10, 6, 1, 17}));
+  // Members added before any template was kept follow the national standard.
+  EXPECT_EQ(c.memberTemplate.standard, kDefaultStandard);
   // Zero everywhere else.
   const auto* p = reinterpret_cast<const unsigned char*>(&c);
+  const std::size_t templateStandard = offsetof(PrintConfig, memberTemplate) + offsetof(MemberRecord, standard);
   const std::size_t fontsStart = offsetof(PrintConfig, bodyFont);
   const std::size_t fontsEnd = offsetof(PrintConfig, printFormat);
   const std::size_t fieldListsEnd = offsetof(PrintConfig, printAgeAfterDate);
   for (std::size_t i = 0; i < sizeof c; ++i) {
-    if (!IsDefaulted(i) && (i < fontsStart || i >= fontsEnd) && i >= fieldListsEnd) {
+    if (!IsDefaulted(i) && (i < fontsStart || i >= fontsEnd) && i >= fieldListsEnd &&
+        (i < templateStandard || i >= templateStandard + sizeof c.memberTemplate.standard)) {
       EXPECT_EQ(p[i], 0) << "offset " << i;
     }
   }

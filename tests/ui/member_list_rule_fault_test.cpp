@@ -30,7 +30,8 @@ TEST(MemberListRuleFault, MembersWithoutUsableRulesAreMarked) {
       << tip(1).toStdString();
   EXPECT_FALSE(model.index(1, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
   EXPECT_EQ(tip(2), QStringLiteral("缺少规程文件 Info/福建卵石.CALC"));
-  EXPECT_TRUE(model.index(1, 0).data(Qt::ToolTipRole).isNull());  // only the name column
+  // Only the name column names the fault (the number column explains its own marks).
+  EXPECT_FALSE(model.index(1, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("规程文件")));
 
   // A file brought in later is seen at the next paint.
   std::filesystem::copy_file(std::string(KORVANE_BIN_DIR) + "/Info/全国旧版.CALC",

@@ -290,8 +290,8 @@ TEST(MemberPanel, ADismissedCalendarStoresNothing) {
   Panes p({first, second});
   p.app.SetCurrentMember(1);
   auto* cast = p.Find<QDateEdit>("1003");
-  // A date the record cannot give leaves the picker at the date it showed.
-  ASSERT_EQ(cast->date(), QDate(2021, 3, 4));
+  // A member without a casting date shows none, not the date of the member shown before.
+  ASSERT_EQ(cast->text(), QStringLiteral("未设置"));
   p.app.document().SetModified(false);
   QCalendarWidget* calendar = OpenCalendar(cast);
   ASSERT_NE(calendar, nullptr);
@@ -304,25 +304,19 @@ TEST(MemberPanel, ADismissedCalendarStoresNothing) {
   EXPECT_EQ(FieldText(p.Current().castDate), "");
   EXPECT_FALSE(p.app.document().dataModified());
   EXPECT_EQ(FieldText(p.Member(0).castDate), FormatDateGbk({2021, 3, 4}));
-  // The picker goes back to the date it showed before.
-  EXPECT_EQ(cast->date(), QDate(2021, 3, 4));
+  // The picker goes back to showing no date.
+  EXPECT_EQ(cast->text(), QStringLiteral("未设置"));
 
-  // Choosing the day shown is a choice: it is stored.
-  calendar = OpenCalendar(cast);
-  QTest::keyClick(days, Qt::Key_Return);
-  QTRY_VERIFY(!calendar->window()->isVisible());
-  QTRY_COMPARE(FieldText(p.Current().castDate), FormatDateGbk({2021, 3, 4}));
-  EXPECT_TRUE(p.app.document().dataModified());
-
-  // So is a day clicked with the mouse.
+  // A day clicked with the mouse is a choice: it is stored.
   calendar = OpenCalendar(cast);
   const QModelIndex day = days->model()->index(4, 3);
   QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, days->visualRect(day).center());
   QTRY_VERIFY(!calendar->window()->isVisible());
   const QDate clicked = calendar->selectedDate();
-  EXPECT_NE(clicked, QDate(2021, 3, 4));
+  EXPECT_GT(clicked, QDate(1900, 1, 1));
   QTRY_COMPARE(FieldText(p.Current().castDate), FormatDateGbk({clicked.year(), clicked.month(), clicked.day()}));
   EXPECT_EQ(cast->date(), clicked);
+  EXPECT_TRUE(p.app.document().dataModified());
 }
 
 TEST(MemberPanel, TypedDatesAndATestDateCarryingATimeOfDay) {
