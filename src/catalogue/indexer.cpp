@@ -17,6 +17,7 @@
 #include "catalogue/member_entry.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
+#include "records/one_line_text.h"
 
 namespace fs = std::filesystem;
 
@@ -63,20 +64,6 @@ std::optional<FileStamp> StampOf(const std::string& path) {
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-// One line: the loader's texts carry a line break before the reason.
-std::string OneLineReason(std::string text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      continue;
-    }
-    out += c;
-  }
-  return out;
-}
-
 FileEntry ReadFileEntry(const std::string& path, const FileStamp& stamp, std::string sha256,
                         CalcContext& calc) {
   FileEntry entry;
@@ -86,7 +73,7 @@ FileEntry ReadFileEntry(const std::string& path, const FileStamp& stamp, std::st
   auto content = ReadMemberFileContent(path);
   if (!content) {
     entry.damaged = true;
-    entry.reason = OneLineReason(content.error());
+    entry.reason = OneLineText(content.error());
     return entry;
   }
   entry.project = content->project;
@@ -109,7 +96,7 @@ FileEntry ReadFileEntry(const std::string& path, const FileStamp& stamp, std::st
     entry.damaged = true;
     entry.reason = std::to_string(failures.size()) +
                    (failures.size() == 1 ? " rule file" : " rule files") +
-                   " missing or damaged: " + OneLineReason(failures.front());
+                   " missing or damaged: " + OneLineText(failures.front());
     entry.members.clear();
   }
   return entry;

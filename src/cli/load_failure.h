@@ -5,23 +5,13 @@
 #include <string_view>
 
 #include "cli/terminal_text.h"
+#include "records/one_line_text.h"
 
 namespace korvane::cli {
 
 // A message box text on one line: line breaks become single blanks, carriage returns go, and
 // other control characters (from a name in a file, say) are shown escaped.
-inline std::string OneLine(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-      continue;
-    }
-    out += c;
-  }
-  return TerminalText(out);
-}
+inline std::string OneLine(std::string_view text) { return TerminalText(OneLineText(text)); }
 
 inline std::string LoadFailureLine(const std::string& path, std::string message) {
   // The open-failure message carries the path at its end already.
