@@ -48,8 +48,8 @@ constexpr const char* kStatements[] = {
 
     // What searches and statistics filter on. The year index holds every column the yearly
     // statistics count, so they are answered from the index alone.
-    "CREATE INDEX IF NOT EXISTS catalogue_members_year ON catalogue_members"
-    " (test_date, meets_grade, area_count, standard, kind, grade, path)",
+    ("CREATE INDEX IF NOT EXISTS catalogue_members_year ON catalogue_members"
+     " (test_date, meets_grade, area_count, standard, kind, grade, path)"),
     "CREATE INDEX IF NOT EXISTS catalogue_members_below ON catalogue_members (meets_grade, test_date)",
     "CREATE INDEX IF NOT EXISTS catalogue_members_grade ON catalogue_members (grade)",
     "CREATE INDEX IF NOT EXISTS catalogue_files_report_no ON catalogue_files (report_no)",
