@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "calc/standards_catalogue.h"
@@ -9,17 +10,37 @@
 
 namespace korvane {
 
-Result<std::vector<FoundMember>> SearchMembers(Database& db, const SearchFilter& filter) {
+namespace {
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// An FTS5 phrase: the text in double quotes, quotes inside doubled.
+std::string Phrase(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string SearchSql(Database& db, const SearchFilter& filter, bool nameIndex, std::vector<SqlValue>& params) {
   std::string sql =
       "SELECT m.path, m.member_index, f.project_name, m.name, m.grade, m.standard, m.estimated,"
       " m.meets_grade, m.test_date FROM catalogue_members m"
       " JOIN catalogue_files f ON f.path = m.path WHERE f.damaged = 0";
-  std::vector<SqlValue> params;
+  params.clear();
   if (filter.project) {
     sql += " AND f.project_name LIKE ? ESCAPE '\\'";
     params.emplace_back(LikeContains(*filter.project));
   }
   if (filter.name) {
+    // The trigram table narrows the rows; LIKE decides, as it does on the server.
+    if (nameIndex) {
+      sql += " AND m.rowid IN (SELECT rowid FROM catalogue_member_names WHERE catalogue_member_names MATCH ?)";
+      params.emplace_back(Phrase(*filter.name));
+    }
     sql += " AND m.name LIKE ? ESCAPE '\\'";
     params.emplace_back(LikeContains(*filter.name));
   }
@@ -44,7 +65,31 @@ Result<std::vector<FoundMember>> SearchMembers(Database& db, const SearchFilter&
     sql += " AND f.report_no = ?";
     params.emplace_back(*filter.reportNo);
   }
+  if (filter.limit || filter.offset > 0) {
+    // A page needs the order on the server; paths compare byte by byte on both engines.
+    sql += db.engine() == "postgresql" ? " ORDER BY m.path COLLATE \"C\", m.member_index"
+                                       : " ORDER BY m.path, m.member_index";
+    sql += " LIMIT ? OFFSET ?";
+    params.emplace_back(filter.limit ? std::max<std::int64_t>(*filter.limit, 0)
+                                     : std::numeric_limits<std::int64_t>::max());
+    params.emplace_back(std::max<std::int64_t>(filter.offset, 0));
+  }
+  return sql;
+}
+
+}  // namespace
+
+Result<std::vector<FoundMember>> SearchMembers(Database& db, const SearchFilter& filter) {
+  // SQLite's trigram table answers for three characters or more; shorter parts, or a catalogue
+  // without the table (while a large load rebuilds it), are looked for member by member.
+  const bool nameIndex = filter.name && db.engine() == "sqlite" && CharacterCount(*filter.name) >= 3;
+  std::vector<SqlValue> params;
+  std::string sql = SearchSql(db, filter, nameIndex, params);
   auto rows = db.Run(sql, params);
+  if (!rows && nameIndex) {
+    sql = SearchSql(db, filter, false, params);
+    rows = db.Run(sql, params);
+  }
   if (!rows) return Error{rows.error()};
   std::vector<FoundMember> found;
   found.reserve(rows->size());

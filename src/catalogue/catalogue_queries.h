@@ -22,6 +22,9 @@ struct SearchFilter {
   std::optional<std::string> from;      // test date on or after ("YYYY-MM-DD")
   std::optional<std::string> to;        // test date on or before
   std::optional<std::string> reportNo;  // the report number exactly
+  // A page of the list: at most limit members (none: all), after skipping offset of them.
+  std::optional<std::int64_t> limit;
+  std::int64_t offset = 0;
 };
 
 struct FoundMember {

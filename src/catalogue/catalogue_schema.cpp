@@ -1,5 +1,8 @@
 #include "catalogue/catalogue_schema.h"
 
+#include <span>
+#include <string>
+
 namespace korvane {
 namespace {
 
@@ -46,16 +49,108 @@ constexpr const char* kStatements[] = {
     " meets_grade INTEGER,"
     " PRIMARY KEY (path, member_index))",
 
-    // What searches and statistics filter on. The year index holds every column the yearly
-    // statistics count, so they are answered from the index alone.
-    ("CREATE INDEX IF NOT EXISTS catalogue_members_year ON catalogue_members"
-     " (test_date, meets_grade, area_count, standard, kind, grade, path)"),
-    "CREATE INDEX IF NOT EXISTS catalogue_members_below ON catalogue_members (meets_grade, test_date)",
-    "CREATE INDEX IF NOT EXISTS catalogue_members_grade ON catalogue_members (grade)",
     "CREATE INDEX IF NOT EXISTS catalogue_files_report_no ON catalogue_files (report_no)",
 };
 
+// What searches and statistics filter on, on both engines. The year index holds every column
+// the yearly statistics count, so they are answered from the index alone; the below-grade
+// index holds only the few members below their grade, with what a search lists of them.
+constexpr const char* kMemberIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS catalogue_members_year ON catalogue_members"
+    " (test_date, meets_grade, area_count, standard, kind, grade, path)",
+    "CREATE INDEX IF NOT EXISTS catalogue_members_below_grade ON catalogue_members"
+    " (test_date, path, member_index, name, grade, standard, estimated, meets_grade)"
+    " WHERE meets_grade = 0",
+    "CREATE INDEX IF NOT EXISTS catalogue_members_grade ON catalogue_members (grade)",
+};
+constexpr const char* kMemberIndexNames[] = {"catalogue_members_year", "catalogue_members_below_grade",
+                                             "catalogue_members_grade",
+                                             // an earlier form of the below-grade index
+                                             "catalogue_members_below"};
+
+// Name parts are found through trigrams. SQLite: a full-text table of the names, one row per
+// member under the member's rowid, kept in step by triggers.
+constexpr const char* kSqliteNameIndex[] = {
+    "CREATE VIRTUAL TABLE catalogue_member_names USING fts5(name,"
+    " tokenize = 'trigram case_sensitive 1')",
+    "INSERT INTO catalogue_member_names (rowid, name) SELECT rowid, name FROM catalogue_members",
+    "CREATE TRIGGER catalogue_member_names_add AFTER INSERT ON catalogue_members BEGIN"
+    " INSERT INTO catalogue_member_names (rowid, name) VALUES (new.rowid, new.name); END",
+    "CREATE TRIGGER catalogue_member_names_drop AFTER DELETE ON catalogue_members BEGIN"
+    " DELETE FROM catalogue_member_names WHERE rowid = old.rowid; END",
+    "CREATE TRIGGER catalogue_member_names_change AFTER UPDATE OF name ON catalogue_members BEGIN"
+    " UPDATE catalogue_member_names SET name = new.name WHERE rowid = old.rowid; END",
+};
+constexpr const char* kSqliteNameIndexDrop[] = {
+    "DROP TRIGGER IF EXISTS catalogue_member_names_add",
+    "DROP TRIGGER IF EXISTS catalogue_member_names_drop",
+    "DROP TRIGGER IF EXISTS catalogue_member_names_change",
+    "DROP TABLE IF EXISTS catalogue_member_names",
+};
+
+bool IsSqlite(Database& db) { return db.engine() == "sqlite"; }
+
+Status RunAll(Database& db, std::span<const char* const> statements) {
+  for (const char* sql : statements) {
+    if (auto r = db.Run(sql); !r) return Error{r.error()};
+  }
+  return {};
+}
+
+Status CreateMemberIndexesInTransaction(Database& db) {
+  if (Status s = RunAll(db, kMemberIndexes); !s) return s;
+  if (IsSqlite(db)) {
+    auto exists = db.Run("SELECT 1 FROM sqlite_master WHERE name = 'catalogue_member_names'");
+    if (!exists) return Error{exists.error()};
+    if (exists->empty()) return RunAll(db, kSqliteNameIndex);
+    return {};
+  }
+  // PostgreSQL: a trigram index that LIKE '%…%' uses, where the server has the extension;
+  // without it a name search reads every member.
+  auto extension = db.Run("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'");
+  if (!extension) return Error{extension.error()};
+  if (extension->empty()) {
+    auto available = db.Run("SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'");
+    if (!available) return Error{available.error()};
+    if (available->empty()) return {};
+    if (auto r = db.Run("SAVEPOINT trigrams"); !r) return Error{r.error()};
+    if (auto r = db.Run("CREATE EXTENSION IF NOT EXISTS pg_trgm"); !r) {
+      // Not allowed to this user: searched without the index.
+      if (auto back = db.Run("ROLLBACK TO SAVEPOINT trigrams"); !back) return Error{back.error()};
+      return {};
+    }
+  }
+  if (auto r = db.Run("CREATE INDEX IF NOT EXISTS catalogue_members_name_trgm ON catalogue_members"
+                      " USING gin (name gin_trgm_ops)");
+      !r) {
+    return Error{r.error()};
+  }
+  return {};
+}
+
+Status InTransaction(Database& db, Status (*body)(Database&)) {
+  if (Status s = db.Begin(); !s) return s;
+  if (Status s = body(db); !s) {
+    (void)db.Rollback();
+    return s;
+  }
+  return db.Commit();
+}
+
 }  // namespace
+
+Status CreateMemberIndexes(Database& db) { return InTransaction(db, CreateMemberIndexesInTransaction); }
+
+Status DropMemberIndexes(Database& db) {
+  return InTransaction(db, [](Database& d) -> Status {
+    for (const char* name : kMemberIndexNames) {
+      if (auto r = d.Run(std::string("DROP INDEX IF EXISTS ") + name); !r) return Error{r.error()};
+    }
+    if (IsSqlite(d)) return RunAll(d, kSqliteNameIndexDrop);
+    if (auto r = d.Run("DROP INDEX IF EXISTS catalogue_members_name_trgm"); !r) return Error{r.error()};
+    return {};
+  });
+}
 
 Status EnsureCatalogueSchema(Database& db) {
   // Two indexers starting at once on an empty catalogue: the second waits for the first.
@@ -82,6 +177,14 @@ Status EnsureCatalogueSchema(Database& db) {
   } else if (AsInt((*version)[0][0]) > kCatalogueSchemaVersion) {
     (void)db.Rollback();
     return Error{"the catalogue was written by a newer version (schema " + AsText((*version)[0][0]) + ")"};
+  }
+  if (auto old = db.Run("DROP INDEX IF EXISTS catalogue_members_below"); !old) {
+    (void)db.Rollback();
+    return Error{old.error()};
+  }
+  if (Status s = CreateMemberIndexesInTransaction(db); !s) {
+    (void)db.Rollback();
+    return s;
   }
   return db.Commit();
 }

@@ -16,7 +16,8 @@ Result<std::string> FileSha256(const std::string& path) {
   if (fd < 0) return Error{path + ": " + std::strerror(errno)};
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
-  std::vector<unsigned char> buffer(1 << 20);
+  // One buffer per thread, kept: a fresh zeroed megabyte per file costs more than the digest.
+  thread_local std::vector<unsigned char> buffer(1 << 20);
   while (ok) {
     ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;

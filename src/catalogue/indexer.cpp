@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <set>
 #include <variant>
@@ -15,6 +17,7 @@
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/file_digest.h"
 #include "catalogue/member_entry.h"
+#include "catalogue/ordered_workers.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
 #include "records/one_line_text.h"
@@ -181,7 +184,8 @@ Status WriteEntry(Database& db, const FileEntry& e) {
       values.push_back(Optional(m.estimated));
       values.push_back(Optional(m.meetsGrade));
     }
-    if (s = Check(db.Run(MemberInsert(n), values)); !s) return s;
+    static const std::string kFullInsert = MemberInsert(kRowsPerInsert);
+    if (s = Check(db.Run(n == kRowsPerInsert ? kFullInsert : MemberInsert(n), values)); !s) return s;
   }
   return {};
 }
@@ -301,53 +305,122 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
     remember(*rows);
   }
 
-  std::vector<Change> pending;
-  std::size_t written = 0;
-  auto flushIfDue = [&](bool force) -> Status {
-    if (pending.empty() || (!force && written < options.filesPerTransaction)) return {};
-    written = 0;
-    return Commit(db, pending);
+  // Files whose size and time are as the catalogue has them are not read; the others are
+  // read, digested and evaluated by worker threads while this thread writes what they found.
+  struct Job {
+    std::string path;
+    FileStamp stamp;
+    std::optional<KnownFile> known;
   };
-
+  std::vector<Job> jobs;
   std::size_t done = 0;
   for (const std::string& path : onDisk) {
+    auto stamp = StampOf(path);
+    if (!stamp) continue;  // gone between listing and reading: dropped below with the other vanished files
+    auto seen = known.find(path);
+    std::optional<KnownFile> before;
+    if (seen != known.end()) {
+      before = seen->second;
+      known.erase(seen);  // what is left in known has vanished
+    }
+    if (before && !before->damaged && before->stamp.size == stamp->size &&
+        before->stamp.mtimeNs == stamp->mtimeNs) {
+      ++summary.unchanged;
+      ++done;
+      continue;
+    }
+    jobs.push_back({path, *stamp, std::move(before)});
+  }
+  if (options.progress && done > 0) options.progress(done, onDisk.size());
+
+  // A large load goes in without the search indexes, which are then built once.
+  std::int64_t expectedMembers = 0;
+  for (const Job& job : jobs) {
+    if (job.stamp.size > static_cast<std::int64_t>(kMemberFileHeaderSize)) {
+      expectedMembers += (job.stamp.size - static_cast<std::int64_t>(kMemberFileHeaderSize)) /
+                         static_cast<std::int64_t>(sizeof(MemberRecord));
+    }
+  }
+  bool withoutIndexes = false;
+  if (expectedMembers >= options.bulkLoadMembers) {
+    auto rows = db.Run("SELECT COUNT(*) FROM catalogue_members");
+    if (!rows) return Error{rows.error()};
+    if (!rows->empty() && expectedMembers >= AsInt((*rows)[0][0])) {
+      if (Status s = DropMemberIndexes(db); !s) return Error{s.error()};
+      withoutIndexes = true;
+    }
+  }
+  struct IndexesBack {
+    Database& db;
+    bool& dropped;
+    ~IndexesBack() {
+      if (dropped) (void)CreateMemberIndexes(db);
+    }
+  } indexesBack{db, withoutIndexes};
+
+  // Each worker evaluates with its own rule cache and range; status texts are passed on one
+  // at a time.
+  std::mutex statusMutex;
+  std::vector<CalcContext> contexts;
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  for (std::size_t w = 0; w < threads; ++w) {
+    CalcContext c = calc;
+    c.cache = std::make_shared<RuleCache>();
+    if (calc.status) {
+      c.status = [&statusMutex, &calc](std::string_view text) {
+        std::lock_guard lock(statusMutex);
+        calc.status(text);
+      };
+    }
+    contexts.push_back(std::move(c));
+  }
+  OrderedWorkers<Change> workers(jobs.size(), threads, options.readAhead,
+                                 [&](std::size_t worker, std::size_t i) -> Change {
+                                   const Job& job = jobs[i];
+                                   auto sha = FileSha256(job.path);
+                                   if (sha && job.known && !job.known->damaged && *sha == job.known->sha256) {
+                                     return TouchFile{job.path, job.stamp};
+                                   }
+                                   if (!sha) {
+                                     FileEntry entry;
+                                     entry.path = job.path;
+                                     entry.stamp = job.stamp;
+                                     entry.damaged = true;
+                                     entry.reason = sha.error();
+                                     return entry;
+                                   }
+                                   return ReadFileEntry(job.path, job.stamp, *sha, contexts[worker]);
+                                 });
+
+  std::vector<Change> pending;
+  std::size_t pendingFiles = 0, pendingMembers = 0;
+  auto flush = [&]() -> Status {
+    pendingFiles = pendingMembers = 0;
+    return Commit(db, pending);
+  };
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (options.cancelled && options.cancelled()) {
       summary.cancelled = true;
       break;
     }
-    auto stamp = StampOf(path);
-    auto seen = known.find(path);
-    const bool isKnown = seen != known.end();
-    if (stamp && isKnown && !seen->second.damaged && seen->second.stamp.size == stamp->size &&
-        seen->second.stamp.mtimeNs == stamp->mtimeNs) {
-      ++summary.unchanged;
-    } else if (!stamp) {
-      // Gone between listing and reading: dropped below with the other vanished files.
-    } else {
-      auto sha = FileSha256(path);
-      if (sha && isKnown && !seen->second.damaged && *sha == seen->second.sha256) {
-        pending.emplace_back(TouchFile{path, *stamp});
-        ++summary.unchanged;
-      } else {
-        FileEntry entry = sha ? ReadFileEntry(path, *stamp, *sha, calc) : FileEntry{};
-        if (!sha) {
-          entry.path = path;
-          entry.stamp = *stamp;
-          entry.damaged = true;
-          entry.reason = sha.error();
-        }
-        if (!entry.damaged) {
-          ++(isKnown ? summary.updated : summary.added);
-          summary.members += static_cast<std::int64_t>(entry.members.size());
-        }
-        pending.emplace_back(std::move(entry));
+    Change change = workers.Take();
+    if (auto* entry = std::get_if<FileEntry>(&change)) {
+      if (!entry->damaged) {
+        ++(jobs[i].known ? summary.updated : summary.added);
+        summary.members += static_cast<std::int64_t>(entry->members.size());
       }
-      ++written;
+      pendingMembers += entry->members.size();
+    } else {
+      ++summary.unchanged;
     }
-    if (stamp) known.erase(path);  // what is left in known has vanished
-    if (Status s = flushIfDue(false); !s) return Error{s.error()};
+    pending.push_back(std::move(change));
+    ++pendingFiles;
+    if (pendingFiles >= options.filesPerTransaction || pendingMembers >= options.membersPerTransaction) {
+      if (Status s = flush(); !s) return Error{s.error()};
+    }
     if (options.progress) options.progress(++done, onDisk.size());
   }
+  workers.Stop();
   if (!summary.cancelled) {
     for (const auto& [path, file] : known) {
       if (onDisk.count(path) && StampOf(path)) continue;
@@ -355,7 +428,11 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
       ++summary.removed;
     }
   }
-  if (Status s = flushIfDue(true); !s) return Error{s.error()};
+  if (Status s = flush(); !s) return Error{s.error()};
+  if (withoutIndexes) {
+    withoutIndexes = false;
+    if (Status s = CreateMemberIndexes(db); !s) return Error{s.error()};
+  }
 
   // Damaged files under the folders, whether found now or before.
   auto listDamaged = [&](const std::string& sql, const SqlValue& key) -> Status {

@@ -20,8 +20,16 @@ struct IndexOptions {
   std::function<void(std::size_t done, std::size_t total)> progress;
   // Asked between files; what was indexed up to then stays.
   std::function<bool()> cancelled;
-  // Files written per transaction (a transaction holds each file's rows whole either way).
-  std::size_t filesPerTransaction = 64;
+  // A transaction is committed after this many files or members, whichever comes first (it
+  // holds each file's rows whole either way). Larger ones write faster; while one is written
+  // a second indexer waits.
+  std::size_t filesPerTransaction = 500;
+  std::size_t membersPerTransaction = 50000;
+  // From this many members to write (and no fewer than the catalogue holds), the search
+  // indexes are dropped for the load and built again after it.
+  std::int64_t bulkLoadMembers = 100000;
+  // Files read and evaluated ahead of the writing, at most.
+  std::size_t readAhead = 64;
 };
 
 struct DamagedFile {

@@ -32,8 +32,9 @@ constexpr const char* kIndexUsage =
 constexpr const char* kSearchUsage =
     "usage: korvane-cli search [--db URL] [--project TEXT] [--name TEXT] [--grade C30]\n"
     "                          [--standard N] [--below-grade] [--from DATE] [--to DATE]\n"
-    "                          [--report-no TEXT] [--json | --csv]\n"
-    "One row per member found in the catalogue. DATE: YYYY-MM-DD (test date, inclusive).\n";
+    "                          [--report-no TEXT] [--limit N] [--json | --csv]\n"
+    "One row per member found in the catalogue, in order of file and member. DATE: YYYY-MM-DD\n"
+    "(test date, inclusive). --limit: the first N members only (default: all).\n";
 
 constexpr const char* kStatsUsage =
     "usage: korvane-cli stats [--db URL] --year YYYY [--by month|standard|grade|kind] [--json]\n"
@@ -173,7 +174,7 @@ int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto parsed = ParseOptions(args, {{"--db", "--app-dir", "--project", "--name", "--grade", "--standard",
-                                     "--from", "--to", "--report-no"},
+                                     "--from", "--to", "--report-no", "--limit"},
                                     {"--below-grade", "--json", "--csv"}});
   if (!parsed) {
     err << "korvane-cli search: " << parsed.error() << "\n" << kSearchUsage;
@@ -200,6 +201,14 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return kExitUsage;
     }
     filter.standard = static_cast<int>(*n);
+  }
+  if (auto v = parsed->Value("--limit")) {
+    auto n = ParseIntOption("--limit", *v, 0, 1000000000);
+    if (!n) {
+      err << "korvane-cli search: " << n.error() << "\n";
+      return kExitUsage;
+    }
+    filter.limit = *n;
   }
   for (const char* option : {"--from", "--to"}) {
     auto v = parsed->Value(option);
