@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Measures the project catalogue against its goals: indexing PROJECTS generated projects of
-# MEMBERS members each on SQLite (members per second, whole command), a second run with
-# nothing changed, and two searches on SQLite and on a throw-away PostgreSQL server.
+# MEMBERS members each (members per second, whole command), a second run with nothing changed,
+# and searches (below grade in one year, a name part) on SQLite and on a throw-away PostgreSQL
+# server.
 #   bench/catalogue_bench.sh [CLI] [PROJECTS] [MEMBERS]
 # CLI defaults to build/release/bin/korvane-cli (configure with -DCMAKE_BUILD_TYPE=Release).
-# Needs python3, and postgresql for the server figures. Not run by the tests: it writes about
-# 4 GB at the default size and takes minutes.
+# KORVANE_BENCH_PROJECTS=DIR keeps the generated projects in DIR and uses them again when DIR
+# already holds them (the default size writes about 4 GB and takes minutes to generate);
+# without it they are generated in a temporary folder and deleted at the end.
+# Needs python3, and postgresql for the server figures. Not run by the tests.
+#
+# On a shared machine wall time depends on what else runs: every figure comes with the CPU
+# time (user + system) and the load average when it was taken; the server's CPU time is counted
+# apart from the command's.
 set -euo pipefail
+here=$(dirname "$(realpath "$0")")
 cli=$(realpath "${1:-build/release/bin/korvane-cli}")
 projects=${2:-10000}
 members=${3:-100}
@@ -23,51 +31,68 @@ cleanup() {
 }
 trap cleanup EXIT
 
-
-echo "generating $projects projects of $members members in $work/projects"
-mkdir -p "$work/seeds" "$work/projects"
-seeds=50
-for s in $(seq 1 $seeds); do
-  "$cli" demo "$work/seeds/s$s.KVRA" --members "$members" --seed "$s" >/dev/null
-done
-# Copies of the seed projects, each with its own project name and report number (so that
-# every file has its own bytes and digest), 100 to a folder.
-python3 - "$work" "$projects" "$seeds" <<'PY'
-import os, sys
-work, projects, seeds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-base = [open(f"{work}/seeds/s{s}.KVRA", "rb").read() for s in range(1, seeds + 1)]
-for i in range(projects):
-    data = bytearray(base[i % seeds])
-    name = f"Project {i:05d}".encode().ljust(110, b"\0")
-    report = f"R{i // 2:06d}".encode().ljust(30, b"\0")  # two projects share each number
-    data[800:910] = name
-    data[1160:1190] = report
-    folder = f"{work}/projects/{i // 100:03d}"
-    os.makedirs(folder, exist_ok=True)
-    open(f"{folder}/p{i:05d}.KVRA", "wb").write(data)
-PY
+folder=${KORVANE_BENCH_PROJECTS:-$work/projects}
 total=$((projects * members))
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ "$(find "$folder" -name '*.KVRA' 2>/dev/null | wc -l)" -ne "$projects" ]; then
+  echo "generating $projects projects of $members members in $folder"
+  rm -rf "$folder"
+  mkdir -p "$work/seeds" "$folder"
+  for s in $(seq 1 50); do
+    "$cli" demo "$work/seeds/s$s.KVRA" --members "$members" --seed "$s" >/dev/null
+  done
+  python3 "$here/catalogue_projects.py" "$work/seeds" "$folder" "$projects"
+else
+  echo "using the $projects projects in $folder"
+fi
 
-# Wall seconds and the command's own CPU seconds (user + system; a server's work is not in
-# them): on a shared machine the CPU figure is the steadier one.
+uptime_now() { cut -d' ' -f1 /proc/uptime; }
+load_now() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# CPU seconds of the server so far: the postmaster, its live children and those it reaped.
+server_cpu() {
+  [ -f "$work/pg/postmaster.pid" ] || { echo 0; return; }
+  local pm ticks sum=0 f
+  pm=$(head -n 1 "$work/pg/postmaster.pid")
+  ticks=$(getconf CLK_TCK)
+  read -r -a f <"/proc/$pm/stat"
+  sum=$((f[13] + f[14] + f[15] + f[16]))
+  for c in $(pgrep -P "$pm"); do
+    if read -r -a f <"/proc/$c/stat" 2>/dev/null; then sum=$((sum + f[13] + f[14])); fi
+  done
+  awk "BEGIN { printf \"%.2f\", $sum / $ticks }"
+}
+
+# Sets wall (from the monotonic uptime clock), cpu (the command's user + system), server (the
+# server's CPU during the command) and load (1-minute load average before it).
 timed() {  # output file, command...
-  local out=$1; shift
-  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >"$out"
-  read -r wall user sys <"$work/time"
+  local out=$1 s0 s1 c0 c1 user sys; shift
+  load=$(load_now)
+  c0=$(server_cpu)
+  s0=$(uptime_now)
+  /usr/bin/time -f "%U %S" -o "$work/time" "$@" >"$out"
+  s1=$(uptime_now)
+  c1=$(server_cpu)
+  read -r user sys <"$work/time"
+  wall=$(awk "BEGIN { printf \"%.2f\", $s1 - $s0 }")
   cpu=$(awk "BEGIN { printf \"%.2f\", $user + $sys }")
+  server=$(awk "BEGIN { printf \"%.2f\", $c1 - $c0 }")
 }
 
 run_index() {  # db, label
-  timed /dev/null "$cli" index "$work/projects" --db "$1"
-  awk "BEGIN { printf \"%s: %.2f s wall, %.2f s CPU; %.0f members/s by wall, %.0f by CPU\\n\", \"$2\", $wall, $cpu, $total / $wall, $total / ($cpu > 0 ? $cpu : 0.001) }" >&2
+  timed "$work/index.out" "$cli" index "$folder" --db "$1"
+  awk "BEGIN { printf \"%s: %.1f s wall (%.0f members/s), %.1f s CPU, server %.1f s CPU, load %s\\n\",
+               \"$2\", $wall, $total / $wall, $cpu, $server, \"$load\" }" >&2
   echo "$wall $cpu"
 }
 
 time_search() {  # db, label, args...
-  local db=$1 label=$2; shift 2
-  timed "$work/rows" "$cli" search --db "$db" --csv "$@"
-  echo "$label: $wall s wall, $cpu s CPU, $(($(wc -l <"$work/rows") - 1)) rows (whole command, CSV out)"
+  local db=$1 label=$2 best=999 line; shift 2
+  for attempt in 1 2 3; do
+    timed "$work/rows" "$cli" search --db "$db" --json "$@"
+    line="$wall s wall, $cpu s CPU, server $server s CPU, load $load"
+    if awk "BEGIN { exit !($wall < $best) }"; then best=$wall; kept=$line; fi
+  done
+  echo "$label: $(grep -o '"file"' "$work/rows" | wc -l) rows; best of 3: $kept (whole command, JSON out)"
 }
 
 report_engine() {  # db, engine name
@@ -76,14 +101,14 @@ report_engine() {  # db, engine name
   second=$(run_index "$db" "$name second index, nothing changed")
   awk "BEGIN { split(\"$first\", a, \" \"); split(\"$second\", b, \" \");
                printf \"%s second run / first run: %.1f %% wall, %.1f %% CPU\\n\", \"$name\", 100 * b[1] / a[1], 100 * b[2] / (a[2] > 0 ? a[2] : 0.001) }"
-  time_search "$db" "$name search below grade in 2024" --below-grade --from 2024-01-01 --to 2024-12-31
-  time_search "$db" "$name search name substring '层KZ5'" --name 层KZ5
-  time_search "$db" "$name search name substring and month" --name 10层KZ --from 2024-06-01 --to 2024-06-30
+  time_search "$db" "$name below grade in 2024" --below-grade --from 2024-01-01 --to 2024-12-31
+  time_search "$db" "$name name part 'KZ5(C-12)'" --name 'KZ5(C-12)'
+  time_search "$db" "$name name part '层KZ5', first 100" --name 层KZ5 --limit 100
   timed /dev/null "$cli" stats --db "$db" --year 2024 --by month
-  echo "$name stats --year 2024 --by month: $wall s wall, $cpu s CPU"
+  echo "$name stats --year 2024 --by month: $wall s wall, $cpu s CPU, server $server s CPU, load $load"
 }
 
-echo "== SQLite"
+echo "== SQLite ($total members)"
 report_engine "$work/catalogue.sqlite" SQLite
 ls -l "$work/catalogue.sqlite" | awk '{print "SQLite file: " $5 " bytes"}'
 

@@ -1,5 +1,6 @@
 #include "catalogue/database.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvane {
@@ -35,6 +36,36 @@ Result<std::unique_ptr<Database>> OpenDatabase(const std::string& url) {
   }
   if (url.starts_with("sqlite:")) return OpenSqliteDatabase(url.substr(7));
   return OpenSqliteDatabase(url);
+}
+
+Status Database::InsertRows(std::string_view table, std::span<const char* const> columns,
+                            std::span<const SqlValue> values) {
+  // Several rows to a statement, each statement text made once and kept by the engine.
+  constexpr std::size_t kRowsPerStatement = 200;
+  const std::size_t width = columns.size();
+  if (width == 0) return {};
+  auto statement = [&](std::size_t rows) {
+    std::string sql = "INSERT INTO " + std::string(table) + " (";
+    for (std::size_t c = 0; c < width; ++c) {
+      if (c) sql += ", ";
+      sql += columns[c];
+    }
+    sql += ") VALUES ";
+    for (std::size_t r = 0; r < rows; ++r) {
+      sql += r ? ",(" : "(";
+      for (std::size_t c = 0; c < width; ++c) sql += c ? ",?" : "?";
+      sql += ")";
+    }
+    return sql;
+  };
+  const std::string full = statement(kRowsPerStatement);
+  const std::size_t rows = values.size() / width;
+  for (std::size_t first = 0; first < rows; first += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, rows - first);
+    auto r = Run(n == kRowsPerStatement ? full : statement(n), values.subspan(first * width, n * width));
+    if (!r) return Error{r.error()};
+  }
+  return {};
 }
 
 namespace {

@@ -31,6 +31,10 @@ class Database {
   virtual std::string_view engine() const = 0;
   // Runs one statement; params fill its '?' placeholders in order. A query returns its rows.
   virtual Result<SqlRows> Run(std::string_view sql, std::span<const SqlValue> params = {}) = 0;
+  // Adds rows to a table: values holds them one after another, columns.size() values each.
+  // Within a transaction; the fastest way the engine has (COPY on a server).
+  virtual Status InsertRows(std::string_view table, std::span<const char* const> columns,
+                            std::span<const SqlValue> values);
   // A transaction that writes: on SQLite it takes the write lock at once, so two indexers
   // wait for each other instead of failing half-way.
   virtual Status Begin() = 0;

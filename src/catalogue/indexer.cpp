@@ -116,25 +116,17 @@ std::string ProjectText(const char* field, std::size_t width) {
 }
 #define PROJECT_TEXT(entry, f) ProjectText((entry).project.f, sizeof((entry).project.f))
 
-constexpr std::size_t kMemberColumns = 15;
-constexpr std::size_t kRowsPerInsert = 200;
-
-std::string MemberInsert(std::size_t rows) {
-  std::string sql =
-      "INSERT INTO catalogue_members (path, member_index, name, kind, floor, grade, standard,"
-      " cast_date, test_date, area_count, mean_strength, std_dev, min_strength, estimated,"
-      " meets_grade) VALUES ";
-  for (std::size_t r = 0; r < rows; ++r) {
-    sql += r ? ",(" : "(";
-    for (std::size_t c = 0; c < kMemberColumns; ++c) sql += c ? ",?" : "?";
-    sql += ")";
-  }
-  return sql;
-}
+constexpr const char* kMemberColumns[] = {
+    "path", "member_index", "name", "kind", "floor", "grade", "standard", "cast_date", "test_date",
+    "area_count", "mean_strength", "std_dev", "min_strength", "estimated", "meets_grade"};
+// Member rows gathered across files before they are added in one go.
+constexpr std::size_t kRowsPerInsert = 5000;
 
 Status Check(const Result<SqlRows>& r) { return r ? Status() : Status(Error{r.error()}); }
 
-Status WriteEntry(Database& db, const FileEntry& e) {
+// The file's row, and its members' rows added to rows (written by InsertMembers after the old
+// ones are gone).
+Status WriteEntry(Database& db, const FileEntry& e, std::vector<SqlValue>& rows) {
   const std::string name = PROJECT_TEXT(e, projectName);
   const SqlValue file[] = {
       e.path, e.stamp.size, e.stamp.mtimeNs, e.sha256, static_cast<std::int64_t>(e.damaged ? 1 : 0),
@@ -161,37 +153,34 @@ Status WriteEntry(Database& db, const FileEntry& e) {
   if (!s) return s;
   const SqlValue path[] = {e.path};
   if (s = Check(db.Run("DELETE FROM catalogue_members WHERE path = ?", path)); !s) return s;
-  std::vector<SqlValue> values;
-  for (std::size_t first = 0; first < e.members.size(); first += kRowsPerInsert) {
-    const std::size_t n = std::min(kRowsPerInsert, e.members.size() - first);
-    values.clear();
-    values.reserve(n * kMemberColumns);
-    for (std::size_t i = first; i < first + n; ++i) {
-      const MemberEntry& m = e.members[i];
-      values.emplace_back(e.path);
-      values.emplace_back(static_cast<std::int64_t>(m.index));
-      values.emplace_back(m.name);
-      values.emplace_back(static_cast<std::int64_t>(m.kind));
-      values.emplace_back(static_cast<std::int64_t>(m.floor));
-      values.emplace_back(m.grade);
-      values.emplace_back(static_cast<std::int64_t>(m.standard));
-      values.push_back(Optional(m.castDate));
-      values.push_back(Optional(m.testDate));
-      values.emplace_back(static_cast<std::int64_t>(m.areaCount));
-      values.push_back(Optional(m.meanStrength));
-      values.push_back(Optional(m.stdDev));
-      values.emplace_back(m.minStrength);
-      values.push_back(Optional(m.estimated));
-      values.push_back(Optional(m.meetsGrade));
-    }
-    static const std::string kFullInsert = MemberInsert(kRowsPerInsert);
-    if (s = Check(db.Run(n == kRowsPerInsert ? kFullInsert : MemberInsert(n), values)); !s) return s;
+  for (const MemberEntry& m : e.members) {
+    rows.emplace_back(e.path);
+    rows.emplace_back(static_cast<std::int64_t>(m.index));
+    rows.emplace_back(m.name);
+    rows.emplace_back(static_cast<std::int64_t>(m.kind));
+    rows.emplace_back(static_cast<std::int64_t>(m.floor));
+    rows.emplace_back(m.grade);
+    rows.emplace_back(static_cast<std::int64_t>(m.standard));
+    rows.push_back(Optional(m.castDate));
+    rows.push_back(Optional(m.testDate));
+    rows.emplace_back(static_cast<std::int64_t>(m.areaCount));
+    rows.push_back(Optional(m.meanStrength));
+    rows.push_back(Optional(m.stdDev));
+    rows.emplace_back(m.minStrength);
+    rows.push_back(Optional(m.estimated));
+    rows.push_back(Optional(m.meetsGrade));
   }
   return {};
 }
 
-Status Apply(Database& db, const Change& change) {
-  if (auto* e = std::get_if<FileEntry>(&change)) return WriteEntry(db, *e);
+Status InsertMembers(Database& db, std::vector<SqlValue>& rows) {
+  Status s = db.InsertRows("catalogue_members", kMemberColumns, rows);
+  rows.clear();
+  return s;
+}
+
+Status Apply(Database& db, const Change& change, std::vector<SqlValue>& rows) {
+  if (auto* e = std::get_if<FileEntry>(&change)) return WriteEntry(db, *e, rows);
   if (auto* t = std::get_if<TouchFile>(&change)) {
     const SqlValue v[] = {t->stamp.size, t->stamp.mtimeNs, t->path};
     return Check(db.Run("UPDATE catalogue_files SET size = ?, mtime_ns = ? WHERE path = ?", v));
@@ -209,10 +198,13 @@ Status Commit(Database& db, std::vector<Change>& changes) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     last = db.Begin();
     if (!last) continue;
+    std::vector<SqlValue> rows;
     for (const Change& c : changes) {
-      last = Apply(db, c);
+      last = Apply(db, c, rows);
+      if (last && rows.size() >= kRowsPerInsert * std::size(kMemberColumns)) last = InsertMembers(db, rows);
       if (!last) break;
     }
+    if (last) last = InsertMembers(db, rows);
     if (last) last = db.Commit();
     if (last) {
       changes.clear();

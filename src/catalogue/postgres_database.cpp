@@ -81,11 +81,67 @@ class PostgresDatabase : public Database {
     return rows;
   }
 
+  // COPY … FROM STDIN in text form: one line a row, tab between values, \N for none.
+  Status InsertRows(std::string_view table, std::span<const char* const> columns,
+                    std::span<const SqlValue> values) override {
+    const std::size_t width = columns.size();
+    if (width == 0 || values.empty()) return {};
+    std::string sql = "COPY " + std::string(table) + " (";
+    for (std::size_t c = 0; c < width; ++c) {
+      if (c) sql += ", ";
+      sql += columns[c];
+    }
+    sql += ") FROM STDIN";
+    PGresult* res = PQexec(conn_, sql.c_str());
+    const bool started = PQresultStatus(res) == PGRES_COPY_IN;
+    std::string message = started ? "" : PQresultErrorMessage(res);
+    PQclear(res);
+    if (!started) return Failure(message);
+    std::string data;
+    data.reserve(1 << 16);
+    bool sent = true;
+    for (std::size_t i = 0; i < values.size() && sent; ++i) {
+      const SqlValue& v = values[i];
+      if (IsNull(v)) {
+        data += "\\N";
+      } else {
+        for (char ch : AsText(v)) {
+          switch (ch) {
+            case '\\': data += "\\\\"; break;
+            case '\t': data += "\\t"; break;
+            case '\n': data += "\\n"; break;
+            case '\r': data += "\\r"; break;
+            default: data += ch;
+          }
+        }
+      }
+      data += (i + 1) % width == 0 ? '\n' : '\t';
+      if (data.size() >= (1 << 16) || i + 1 == values.size()) {
+        sent = PQputCopyData(conn_, data.data(), static_cast<int>(data.size())) == 1;
+        data.clear();
+      }
+    }
+    if (PQputCopyEnd(conn_, sent ? nullptr : "the rows could not be sent") != 1) {
+      return Failure(PQerrorMessage(conn_));
+    }
+    Status status;
+    while (PGresult* r = PQgetResult(conn_)) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && status) status = Failure(PQresultErrorMessage(r));
+      PQclear(r);
+    }
+    return status;
+  }
+
   Status Begin() override { return Plain("BEGIN"); }
   Status Commit() override { return Plain("COMMIT"); }
   Status Rollback() override { return Plain("ROLLBACK"); }
 
  private:
+  static Status Failure(std::string message) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return Error{"PostgreSQL: " + message};
+  }
+
   Status Plain(std::string_view sql) {
     auto r = Run(sql, {});
     if (!r) return Error{r.error()};

@@ -114,21 +114,23 @@ ProjectSearchDialog::ProjectSearchDialog(std::string dataDir, const CalcContext&
   layout->addWidget(table_, 1);
   status_ = new QLabel(this);
   status_->setObjectName("2214");
-  layout->addWidget(status_);
+  more_ = new QPushButton(QStringLiteral("更多"), this);
+  more_->setObjectName("2215");
+  more_->setEnabled(false);
+  auto* statusRow = new QHBoxLayout;
+  statusRow->addWidget(status_, 1);
+  statusRow->addWidget(more_);
+  layout->addLayout(statusRow);
   resize(900, 600);
 
   connect(search, &QPushButton::clicked, this, [this] { Search(); });
+  connect(more_, &QPushButton::clicked, this, [this] { More(); });
   connect(saveSetting, &QPushButton::clicked, this, [this] { SaveDatabaseSetting(); });
   connect(index, &QPushButton::clicked, this, [this] { IndexFolder(folder_->text()); });
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnDoubleClick(row); });
 }
 
 bool ProjectSearchDialog::Search() {
-  auto db = OpenDatabase(database_->text().trimmed().toStdString());
-  if (!db) {
-    status_->setText(QString::fromStdString(db.error()));
-    return false;
-  }
   SearchFilter filter;
   filter.project = TextOf(project_);
   filter.name = TextOf(name_);
@@ -137,14 +139,38 @@ bool ProjectSearchDialog::Search() {
   filter.from = TextOf(from_);
   filter.to = TextOf(to_);
   filter.belowGrade = belowGrade_->isChecked();
-  auto found = SearchMembers(**db, filter);
+  shown_ = filter;
+  table_->setRowCount(0);
+  complete_ = true;
+  more_->setEnabled(false);
+  return AddPage();
+}
+
+bool ProjectSearchDialog::More() {
+  if (complete_) return false;
+  return AddPage();
+}
+
+bool ProjectSearchDialog::AddPage() {
+  auto db = OpenDatabase(database_->text().trimmed().toStdString());
+  if (!db) {
+    status_->setText(QString::fromStdString(db.error()));
+    return false;
+  }
+  // One row more than a page tells whether another page follows.
+  SearchFilter page = shown_;
+  page.offset = table_->rowCount();
+  page.limit = kPageRows + 1;
+  auto found = SearchMembers(**db, page);
   if (!found) {
     status_->setText(QString::fromStdString(found.error()));
     return false;
   }
+  complete_ = found->size() <= static_cast<std::size_t>(kPageRows);
+  if (!complete_) found->pop_back();
   table_->setSortingEnabled(false);
-  table_->setRowCount(static_cast<int>(found->size()));
-  int row = 0;
+  int row = table_->rowCount();
+  table_->setRowCount(row + static_cast<int>(found->size()));
   for (const FoundMember& m : *found) {
     auto* project = new QTableWidgetItem(QString::fromStdString(m.project));
     // The row remembers its file and member for the double-click, whatever the sort order.
@@ -163,7 +189,9 @@ bool ProjectSearchDialog::Search() {
     ++row;
   }
   table_->setSortingEnabled(true);
-  status_->setText(QStringLiteral("共 %1 个构件").arg(found->size()));
+  more_->setEnabled(!complete_);
+  status_->setText(complete_ ? QStringLiteral("共 %1 个构件").arg(row)
+                             : QStringLiteral("已列出 %1 个构件，还有更多").arg(row));
   return true;
 }
 

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "calc/calc_context.h"
+#include "catalogue/catalogue_queries.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace korvane {
@@ -23,8 +25,14 @@ class ProjectSearchDialog : public QDialog {
   // dataDir: where the database setting is kept; calc: how indexed files are evaluated.
   ProjectSearchDialog(std::string dataDir, const CalcContext& calc, QWidget* parent = nullptr);
 
-  // 检索: fills the table from the catalogue; false (with the reason shown) when it fails.
+  // Rows fetched at a time: a search that finds more lists the first page, 更多 adds the next.
+  static constexpr int kPageRows = 1000;
+
+  // 检索: fills the table with the first page of what the catalogue finds; false (with the
+  // reason shown) when it fails.
   bool Search();
+  // 更多: adds the next page of the last search.
+  bool More();
   // 索引: brings the catalogue in step with the files under folder.
   bool IndexFolder(const QString& folder);
   // 保存设置: keeps the database named in the box (empty: the default file).
@@ -38,6 +46,8 @@ class ProjectSearchDialog : public QDialog {
 
  private:
   void OnDoubleClick(int row);
+  // Adds the page of the search at the table's end; false when the catalogue fails.
+  bool AddPage();
 
   std::string dataDir_;
   CalcContext calc_;
@@ -51,7 +61,10 @@ class ProjectSearchDialog : public QDialog {
   QCheckBox* belowGrade_ = nullptr;
   QLineEdit* folder_ = nullptr;
   QTableWidget* table_ = nullptr;
+  QPushButton* more_ = nullptr;
   QLabel* status_ = nullptr;
+  SearchFilter shown_;  // the search whose rows the table lists
+  bool complete_ = true;
 };
 
 }  // namespace korvane

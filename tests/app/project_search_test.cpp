@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
+#include <set>
 
 #include "app/project_search_command.h"
 #include "cli/demo_project.h"
@@ -99,6 +101,71 @@ TEST(ProjectSearch, IndexSearchSortOpenAndSave) {
     ASSERT_TRUE(d.Search());
     ASSERT_EQ(d.table()->rowCount(), 1);
     EXPECT_EQ(d.table()->item(0, 6)->text().toStdString(), w.app.document().currentPath());
+  });
+}
+
+// Cancelling the progress stops the run after the file in hand; what was indexed is whole, and
+// the next run takes the rest.
+TEST(ProjectSearch, CancelledIndexingKeepsWhatItDidAndTheNextRunFinishes) {
+  test::Window w;
+  test::TempDir projects;
+  std::size_t named = 0;
+  for (int i = 0; i < 3; ++i) {
+    named += WriteProject(projects.file("p" + std::to_string(i) + ".KVRA"), 7, 20 + i, "KZ").size();
+  }
+  WithDialog(w, [&](ProjectSearchDialog& d) {
+    d.findChild<QLineEdit*>("2210")->setText(QString::fromStdString(projects.path().string()));
+    QTimer::singleShot(0, &d, [&d] {
+      auto* progress = d.findChild<QProgressDialog*>("dlg170progress");
+      ASSERT_NE(progress, nullptr);
+      progress->cancel();
+    });
+    d.findChild<QPushButton*>("2211")->click();  // 索引, cancelled after the first file
+    const QString cancelled = d.statusLabel()->text();
+    EXPECT_TRUE(cancelled.startsWith(QStringLiteral("新增 1，"))) << cancelled.toStdString();
+    EXPECT_TRUE(cancelled.contains(QStringLiteral("（已取消）"))) << cancelled.toStdString();
+
+    d.findChild<QLineEdit*>("2204")->setText("KZ");
+    ASSERT_TRUE(d.Search());
+    const int afterCancel = d.table()->rowCount();
+    EXPECT_GT(afterCancel, 0);
+    EXPECT_LT(afterCancel, static_cast<int>(named));
+
+    d.findChild<QPushButton*>("2211")->click();  // 索引 again, to the end
+    const QString finished = d.statusLabel()->text();
+    EXPECT_TRUE(finished.startsWith(QStringLiteral("新增 2，更新 0，删除 0，未变 1"))) << finished.toStdString();
+    ASSERT_TRUE(d.Search());
+    EXPECT_EQ(d.table()->rowCount(), static_cast<int>(named));
+  });
+}
+
+// A search that finds more than a page lists a page; 更多 adds the rest.
+TEST(ProjectSearch, LargeResultComesInPages) {
+  test::Window w;
+  test::TempDir projects;
+  const int members = ProjectSearchDialog::kPageRows / 2 + 60;
+  WriteProject(projects.file("a.KVRA"), members, 31, "");
+  WriteProject(projects.file("b.KVRA"), members, 32, "");
+  WithDialog(w, [&](ProjectSearchDialog& d) {
+    d.findChild<QLineEdit*>("2210")->setText(QString::fromStdString(projects.path().string()));
+    d.findChild<QPushButton*>("2211")->click();
+    auto* more = d.findChild<QPushButton*>("2215");
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(d.Search());
+    EXPECT_EQ(d.table()->rowCount(), ProjectSearchDialog::kPageRows);
+    EXPECT_TRUE(more->isEnabled());
+    EXPECT_EQ(d.statusLabel()->text(), QStringLiteral("已列出 %1 个构件，还有更多").arg(ProjectSearchDialog::kPageRows));
+    more->click();
+    EXPECT_EQ(d.table()->rowCount(), 2 * members);
+    EXPECT_FALSE(more->isEnabled());
+    EXPECT_EQ(d.statusLabel()->text(), QStringLiteral("共 %1 个构件").arg(2 * members));
+    // Every member once: the pages neither overlap nor leave a gap.
+    std::set<std::pair<QString, int>> seen;
+    for (int r = 0; r < d.table()->rowCount(); ++r) {
+      const QTableWidgetItem* item = d.table()->item(r, 0);
+      seen.insert({item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toInt()});
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(2 * members));
   });
 }
 

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "catalogue/catalogue_expectations.h"
+#include "calc/calc_context.h"
 #include "catalogue/database.h"
+#include "catalogue/indexer.h"
 #include "catalogue/throwaway_postgres.h"
 #include "cli/cli_process.h"
 #include "support/test_support.h"
@@ -100,7 +102,7 @@ void ExpectSameAnswers(const std::string& sqlite, const std::string& pg,
   for (const test::SearchCase& c : test::SearchCases()) {
     std::vector<std::string> args = {"search", "--json"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    test::ExpectRows(both(args), test::Where(all, c.keep), "search " + (c.options.empty() ? "" : c.options[0]));
+    test::ExpectRows(both(args), test::Found(all, c), "search " + (c.options.empty() ? "" : c.options[0]));
   }
   for (const auto& [year, by] : test::StatsCases()) {
     std::vector<std::string> args = {"stats", "--json", "--year", std::to_string(year)};
@@ -146,6 +148,48 @@ TEST_F(BothEngines, SameFixtureSameAnswersBeforeAndAfterChanges) {
   }
   EXPECT_EQ(nlohmann::json::parse(indexed)["updated"], 1);
   ExpectSameAnswers(sqlite, pg, test::ExpectedMembers({folder.p1, folder.p2}));
+}
+
+// A large load, which builds the search indexes (trigrams included) after writing the rows,
+// answers on both engines as the files say.
+TEST_F(BothEngines, LargeLoadSameAnswers) {
+  TempDir dir;
+  auto folder = test::MakeProjectFolder(dir.path() / "projects");
+  const std::string sqlite = dir.file("catalogue.sqlite");
+  {
+    auto admin = OpenDatabase(Url());
+    ASSERT_TRUE(admin) << admin.error();
+    ASSERT_TRUE((*admin)->Run("DROP DATABASE IF EXISTS bulk"));
+    ASSERT_TRUE((*admin)->Run("CREATE DATABASE bulk"));
+  }
+  std::string pg = Url();
+  pg.replace(pg.rfind("/postgres"), 9, "/bulk");
+  CalcContext calc;
+  calc.appDir = std::string(KORVANE_BIN_DIR) + "/";
+  IndexOptions options;
+  options.bulkLoadMembers = 1;
+  const std::string roots[] = {folder.root.string()};
+  for (const std::string& url : {sqlite, pg}) {
+    auto db = OpenDatabase(url);
+    ASSERT_TRUE(db) << db.error();
+    auto summary = IndexFolders(**db, roots, calc, options);
+    ASSERT_TRUE(summary) << summary.error();
+    EXPECT_EQ(summary->added, 4) << url;
+  }
+  // The name indexes are back after the load: SQLite's trigram table holds every member.
+  {
+    auto db = OpenDatabase(pg);
+    ASSERT_TRUE(db) << db.error();
+    auto trigrams = (*db)->Run("SELECT 1 FROM pg_indexes WHERE indexname = 'catalogue_members_name_trgm'");
+    ASSERT_TRUE(trigrams) << trigrams.error();
+    EXPECT_EQ(trigrams->size(), 1u) << "the server's name index (pg_trgm)";
+    auto local = OpenDatabase(sqlite);
+    ASSERT_TRUE(local) << local.error();
+    auto names = (*local)->Run("SELECT COUNT(*) FROM catalogue_member_names");
+    ASSERT_TRUE(names) << names.error();
+    EXPECT_EQ(AsInt((*names)[0][0]), 42);
+  }
+  ExpectSameAnswers(sqlite, pg, test::ExpectedMembers({folder.p1, folder.p2, folder.p3, folder.p4}));
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ std::vector<ExpectedMember> Where(const std::vector<ExpectedMember>& all,
   return out;
 }
 
+std::vector<ExpectedMember> Found(const std::vector<ExpectedMember>& all, const SearchCase& c) {
+  auto found = Where(all, c.keep);
+  if (found.size() > c.limit) found.resize(c.limit);
+  return found;
+}
+
 std::vector<std::pair<int, std::string>> StatsCases() {
   return {{2024, ""}, {2024, "month"}, {2024, "grade"}, {2024, "kind"}, {2024, "standard"}, {2023, "month"}, {2025, ""}};
 }
@@ -78,6 +84,13 @@ std::vector<SearchCase> SearchCases() {
       {{"--name", "KZ"}, [](const ExpectedMember& e) { return Contains(e.name, "KZ"); }},
       {{"--name", "2层"}, [](const ExpectedMember& e) { return Contains(e.name, "2层"); }},
       {{"--name", "%"}, [](const ExpectedMember& e) { return Contains(e.name, "%"); }},
+      // Three characters or more: found through the name index where there is one.
+      {{"--name", "层KZ"}, [](const ExpectedMember& e) { return Contains(e.name, "层KZ"); }},
+      {{"--name", "2层L"}, [](const ExpectedMember& e) { return Contains(e.name, "2层L"); }},
+      {{"--name", "kz1"}, [](const ExpectedMember& e) { return Contains(e.name, "kz1"); }},
+      {{"--name", "\"KZ"}, [](const ExpectedMember& e) { return Contains(e.name, "\"KZ"); }},
+      {{"--name", "KZ", "--limit", "5"}, [](const ExpectedMember& e) { return Contains(e.name, "KZ"); }, 5},
+      {{"--below-grade", "--limit", "0"}, [](const ExpectedMember& e) { return e.meetsGrade == false; }, 0},
       {{"--grade", "C30"}, [](const ExpectedMember& e) { return e.grade == "C30"; }},
       {{"--project", "滨江"}, [](const ExpectedMember& e) { return Contains(e.project, "滨江"); }},
       {{"--standard", "5"}, [](const ExpectedMember& e) { return e.standard == 5; }},
@@ -97,7 +110,7 @@ void ExpectSearches(const std::string& db, const std::vector<ExpectedMember>& al
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::string what = "search";
     for (const auto& o : c.options) what += " " + o;
-    ExpectRows(RunJson(args), Where(all, c.keep), what);
+    ExpectRows(RunJson(args), Found(all, c), what);
   }
 }
 

@@ -2,6 +2,7 @@
 // What the catalogue commands should print for the project fixture, and the searches and
 // statistics every engine is asked for.
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,7 +18,10 @@ nlohmann::json RunJson(const std::vector<std::string>& args);
 struct SearchCase {
   std::vector<std::string> options;
   std::function<bool(const ExpectedMember&)> keep;
+  std::size_t limit = SIZE_MAX;  // the first members only (--limit among the options)
 };
+// The members a case finds, in file and member order.
+std::vector<ExpectedMember> Found(const std::vector<ExpectedMember>& all, const SearchCase& c);
 std::vector<SearchCase> SearchCases();
 std::vector<std::pair<int, std::string>> StatsCases();  // year and grouping ("" for none)
 
