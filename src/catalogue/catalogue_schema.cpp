@@ -139,7 +139,18 @@ Status InTransaction(Database& db, Status (*body)(Database&)) {
 
 }  // namespace
 
-Status CreateMemberIndexes(Database& db) { return InTransaction(db, CreateMemberIndexesInTransaction); }
+Status CreateMemberIndexes(Database& db) {
+  if (Status s = InTransaction(db, CreateMemberIndexesInTransaction); !s) return s;
+  // On the server, after a large load: the planner learns the rows' spread, and the pages are
+  // marked all-visible so searches read the indexes alone, now rather than when the server
+  // gets round to it (a few seconds for a million members).
+  if (!IsSqlite(db)) {
+    for (const char* sql : {"VACUUM (ANALYZE) catalogue_members", "ANALYZE catalogue_files"}) {
+      if (auto r = db.Run(sql); !r) return Error{r.error()};
+    }
+  }
+  return {};
+}
 
 Status DropMemberIndexes(Database& db) {
   return InTransaction(db, [](Database& d) -> Status {
