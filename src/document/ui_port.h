@@ -46,11 +46,13 @@ class UiPort {
     return ShowMessage(joined, caption, buttons, icon, MsgAnswer::Ok);
   }
   // A question whose buttons say what they do ("查看", "继续", "取消"): the index of the button
-  // pressed, -1 when the box was closed without one. Ports without such buttons ask yes/no/
-  // cancel instead, Yes standing for the first button, No for the second, Cancel for the third.
+  // pressed, -1 when the box was closed without one; defaultButton answers the Enter key.
+  // Ports without such buttons ask yes/no/cancel instead, Yes standing for the first button,
+  // No for the second, Cancel for the third.
   virtual int ShowChoice(std::string_view text, std::string_view detail,
-                         std::span<const std::string_view> buttons,
+                         std::span<const std::string_view> buttons, int defaultButton,
                          std::string_view caption = kDefaultCaption, MsgIcon icon = MsgIcon::Warning) {
+    (void)defaultButton;
     switch (ShowMessageWithDetail(text, detail, caption, MsgButtons::YesNoCancel, icon)) {
       case MsgAnswer::Yes: return buttons.size() > 0 ? 0 : -1;
       case MsgAnswer::No: return buttons.size() > 1 ? 1 : -1;
