@@ -174,8 +174,14 @@ TEST(CheckCommands, ListFollowsEditsAndLeadsToTheField) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(1), QString::fromStdString(FieldUtf8(w.app.document().members().ElementAt(kSound).name)));
   EXPECT_EQ(item->text(0), QStringLiteral("警告"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
   const QRect cell = list->list()->visualItemRect(item);
+  ASSERT_FALSE(cell.isEmpty());
+  int doubleClicks = 0;
+  QObject::connect(list->list(), &QTreeWidget::itemDoubleClicked, [&] { ++doubleClicks; });
+  QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QTest::mouseDClick(list->list()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(doubleClicks, 1);
   QApplication::processEvents();
   EXPECT_EQ(w.app.document().currentMember(), kSound);
   QWidget* field = w.frame->findChild<QWidget*>(QStringLiteral("1019"));
