@@ -23,6 +23,10 @@ class Application::AppUi : public UiPort {
                                   MsgIcon icon) override {
     return app_.dialogPort_->ShowMessageWithDetail(text, detail, caption, buttons, icon);
   }
+  int ShowChoice(std::string_view text, std::string_view detail, std::span<const std::string_view> buttons,
+                 int defaultButton, std::string_view caption, MsgIcon icon) override {
+    return app_.dialogPort_->ShowChoice(text, detail, buttons, defaultButton, caption, icon);
+  }
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override {
     return app_.dialogPort_->ChooseOpenFile(options);
   }

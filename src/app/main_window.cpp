@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/check_commands.h"
 #include "app/project_search_command.h"
 #include "app/standards_manager_command.h"
 #include "app/about_box.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   CreateMenus();
   InstallStandardsManagerCommand(*this, app_);
   InstallProjectSearchCommand(*this, app_);
+  InstallCheckCommands(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

@@ -9,6 +9,7 @@
 #include <QPrintPreviewWidget>
 
 #include "app/application.h"
+#include "app/check_commands.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "document/member_rule_faults.h"
@@ -46,7 +47,9 @@ std::vector<int> AllPrintedMembers(Application& app) {
 PrintJob JobFromApplication(Application& app) { return JobFromApplication(app, AllPrintedMembers(app)); }
 
 std::optional<std::vector<int>> MembersToPrint(Application& app) {
-  return LeaveOutMembersWithoutRules(AllPrintedMembers(app), app.document().members(), app.calc(), app.ui());
+  auto members = LeaveOutMembersWithoutRules(AllPrintedMembers(app), app.document().members(), app.calc(), app.ui());
+  if (!members || !CheckBeforeOutput(app, *members, std::nullopt, false)) return std::nullopt;
+  return members;
 }
 
 PrintJob JobFromApplication(Application& app, std::span<const int> chosen) {

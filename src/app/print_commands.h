@@ -31,7 +31,8 @@ PrintJob JobFromApplication(Application& app);
 PrintJob JobFromApplication(Application& app, std::span<const int> members);
 
 // The members a print prints (ticked, or the current one) that have their rule files: when
-// some lack theirs, the user is asked whether to leave them out. Nothing when declined.
+// some lack theirs, the user is asked whether to leave them out; then the checks run on them
+// (CheckBeforeOutput). Nothing when declined or stopped after the checks.
 std::optional<std::vector<int>> MembersToPrint(Application& app);
 
 // A4 in the configured orientation, the way every print job prepares the printer.

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace korvane {
@@ -75,6 +76,32 @@ MsgAnswer QtUi::RunMessageBox(std::string_view text, std::string_view detail,
   }
   box.setDefaultButton(ToButton(buttons == MsgButtons::Ok ? MsgAnswer::Ok : defaultAnswer));
   return FromButton(box.exec());
+}
+
+int QtUi::ShowChoice(std::string_view text, std::string_view detail, std::span<const std::string_view> buttons,
+                     int defaultButton, std::string_view caption, MsgIcon icon) {
+  QWidget* parent = parent_ ? parent_.data() : QApplication::activeWindow();
+  QMessageBox box(parent);
+  box.setWindowTitle(Utf8(caption));
+  box.setText(Utf8(text));
+  if (!detail.empty()) box.setInformativeText(Utf8(detail));
+  box.setIcon(icon == MsgIcon::Warning       ? QMessageBox::Warning
+              : icon == MsgIcon::Question    ? QMessageBox::Question
+              : icon == MsgIcon::Information ? QMessageBox::Information
+                                             : QMessageBox::NoIcon);
+  std::vector<QAbstractButton*> added;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    // The last button closes the question without doing anything (Esc presses it).
+    const auto role = i + 1 == buttons.size() && buttons.size() > 1 ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    QPushButton* b = box.addButton(Utf8(buttons[i]), role);
+    if (static_cast<int>(i) == defaultButton) box.setDefaultButton(b);
+    added.push_back(b);
+  }
+  box.exec();
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    if (box.clickedButton() == added[i]) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options, bool save) {

@@ -25,6 +25,8 @@ class QtUi : public UiPort {
   MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
                                   std::string_view caption, MsgButtons buttons,
                                   MsgIcon icon) override;
+  int ShowChoice(std::string_view text, std::string_view detail, std::span<const std::string_view> buttons,
+                 int defaultButton, std::string_view caption, MsgIcon icon) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
   // The window shows status texts itself (Application::statusShown).

@@ -10,7 +10,9 @@
 #include <tuple>
 
 #include "app/application.h"
+#include "app/check_commands.h"
 #include "document/member_rule_faults.h"
+#include "report/generic_formats.h"
 #include "report/make_report.h"
 #include "report/report_input.h"
 #include "ui/member_rules_info.h"
@@ -67,6 +69,9 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
       return;
     }
   }
+  // The checks before the report; a batch sheet evaluates its members as one batch.
+  const GenericFormat* generic = FindGenericFormat(format, in.commonAreaCount);
+  if (!CheckBeforeOutput(app, in.Reported(), format, generic && generic->kind == GenericKind::BatchSheet)) return;
 
   QProgressDialog progress(QStringLiteral("正在生成报告……"), QStringLiteral("取消"), 0, 100, parent);
   progress.setObjectName("reportProgress");

@@ -26,6 +26,7 @@ const std::map<std::string, Command>& Commands() {
       {"evaluate", {"evaluate FILE.KVRA [--json|--csv] [--write OUT.KVRA]   evaluate every member", WithoutServices<RunEvaluate>}},
       {"batch", {"batch FILE.KVRA (--members 0,2,5 | --all) [--basis B] [--json]   batch evaluation", WithoutServices<RunBatch>}},
       {"rules", {"rules build|dump|list|import ...   make, print, list or import rule files", WithoutServices<RunRules>}},
+      {"check", {"check FILE.KVRA [--members 0,2,5] [--format N] [--batch] [--json]   check before printing", WithoutServices<RunCheck>}},
       {"report", {"report FILE.KVRA --format N -o OUT [--members 0,2,5] | --list   a report document", WithoutServices<RunReport>}},
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", WithoutServices<RunDemo>}},
       {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", WithoutServices<RunReceive>}},

@@ -42,6 +42,7 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunSimulateHammer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const Services& services);
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

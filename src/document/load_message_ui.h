@@ -27,6 +27,10 @@ class LoadMessageUi : public UiPort {
                                   MsgIcon icon) override {
     return inner_.ShowMessageWithDetail(text, detail, caption, buttons, icon);
   }
+  int ShowChoice(std::string_view text, std::string_view detail, std::span<const std::string_view> buttons,
+                 int defaultButton, std::string_view caption, MsgIcon icon) override {
+    return inner_.ShowChoice(text, detail, buttons, defaultButton, caption, icon);
+  }
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override {
     return inner_.ChooseOpenFile(options);
   }

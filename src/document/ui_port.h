@@ -4,6 +4,7 @@
 // the command-line tool with stderr. Texts are UTF-8.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,21 @@ class UiPort {
       joined += detail;
     }
     return ShowMessage(joined, caption, buttons, icon, MsgAnswer::Ok);
+  }
+  // A question whose buttons say what they do ("查看", "继续", "取消"): the index of the button
+  // pressed, -1 when the box was closed without one; defaultButton answers the Enter key.
+  // Ports without such buttons ask yes/no/cancel instead, Yes standing for the first button,
+  // No for the second, Cancel for the third.
+  virtual int ShowChoice(std::string_view text, std::string_view detail,
+                         std::span<const std::string_view> buttons, int defaultButton,
+                         std::string_view caption = kDefaultCaption, MsgIcon icon = MsgIcon::Warning) {
+    (void)defaultButton;
+    switch (ShowMessageWithDetail(text, detail, caption, MsgButtons::YesNoCancel, icon)) {
+      case MsgAnswer::Yes: return buttons.size() > 0 ? 0 : -1;
+      case MsgAnswer::No: return buttons.size() > 1 ? 1 : -1;
+      case MsgAnswer::Cancel: return buttons.size() > 2 ? 2 : -1;
+      default: return -1;
+    }
   }
   virtual std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) = 0;
   virtual std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) = 0;

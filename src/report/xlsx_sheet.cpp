@@ -252,6 +252,17 @@ std::string XlsxSheet::Value(const std::string& address) const {
   return v;
 }
 
+std::vector<std::string> XlsxSheet::Texts() const {
+  std::vector<std::string> texts;
+  for (const auto& [number, row] : impl_->rows) {
+    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+      std::string text = Value(c.attribute("r").value());
+      if (!text.empty()) texts.push_back(std::move(text));
+    }
+  }
+  return texts;
+}
+
 void XlsxSheet::CopyRows(int first, int last, int dest) {
   int offset = dest - first;
   if (offset == 0) return;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "records/result.h"
 #include "report/zip_package.h"
@@ -22,6 +23,8 @@ class XlsxSheet {
   void SetNumber(const std::string& address, double value);
   // The value of a cell as text ("" when empty); shared strings are looked up.
   std::string Value(const std::string& address) const;
+  // The values of every cell that holds one, row by row.
+  std::vector<std::string> Texts() const;
   // Copies rows first..last (1-based) so that row first lands on row dest, with their cells,
   // styles, heights and the merged ranges that lie inside them.
   void CopyRows(int first, int last, int dest);

@@ -27,7 +27,9 @@ struct SettingsRecord {
   uint8_t showCarbonation;
   uint8_t reserved37;
   uint8_t highlightDiscarded;
-  uint8_t reserved39[69];
+  uint8_t reserved39[68];
+  // 1: printing and reporting go on without the question the checks ask about problems.
+  uint8_t checkPromptOff;
 };
 
 static_assert(std::is_trivially_copyable_v<SettingsRecord>);
@@ -50,5 +52,6 @@ static_assert(offsetof(SettingsRecord, showCarbonation) == 36);
 static_assert(offsetof(SettingsRecord, reserved37) == 37);
 static_assert(offsetof(SettingsRecord, highlightDiscarded) == 38);
 static_assert(offsetof(SettingsRecord, reserved39) == 39);
+static_assert(offsetof(SettingsRecord, checkPromptOff) == 107);
 
 }  // namespace korvane

@@ -50,6 +50,7 @@ TEST(SettingsFile, MissingFileGetsDefaultsAndIsWrittenWith108Bytes) {
   EXPECT_EQ(loaded.record.showCarbonation, 0);
   EXPECT_TRUE(std::all_of(std::begin(loaded.record.reserved39), std::end(loaded.record.reserved39),
                           [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(loaded.record.checkPromptOff, 0);
 
   std::vector<char> file = ReadBytes(path);
   ASSERT_EQ(file.size(), 108u);
@@ -93,7 +94,8 @@ TEST(SettingsFile, ShortFileKeepsItsBytesExceptTheResetFieldsAndGrowsTo108) {
   EXPECT_EQ(r.showCarbonation, 0xA0 + 36);
   EXPECT_EQ(r.reserved37, 0xA0 + 37);
   for (int i = 39; i < 50; ++i) EXPECT_EQ(r.reserved39[i - 39], 0xA0 + i) << i;
-  for (int i = 50; i < 108; ++i) EXPECT_EQ(r.reserved39[i - 39], 0) << i;
+  for (int i = 50; i < 107; ++i) EXPECT_EQ(r.reserved39[i - 39], 0) << i;
+  EXPECT_EQ(r.checkPromptOff, 0);
 
   std::vector<char> file = ReadBytes(path);
   ASSERT_EQ(file.size(), 108u);
@@ -110,7 +112,7 @@ TEST(SettingsFile, LongFileIsCutTo108BytesWithDefaultsApplied) {
   EXPECT_TRUE(loaded.defaultsApplied);
   ExpectResetFields(loaded.record);
   EXPECT_EQ(loaded.record.basisIndex, 0x11);
-  EXPECT_EQ(loaded.record.reserved39[68], 0x11);
+  EXPECT_EQ(loaded.record.checkPromptOff, 0x11);
   EXPECT_EQ(ReadBytes(path).size(), 108u);
 }
 

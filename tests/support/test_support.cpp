@@ -53,6 +53,18 @@ MsgAnswer RecordingUi::ShowMessageWithDetail(std::string_view text, std::string_
   return answer;
 }
 
+int RecordingUi::ShowChoice(std::string_view text, std::string_view detail,
+                            std::span<const std::string_view> buttons, int defaultButton,
+                            std::string_view caption, MsgIcon icon) {
+  messages.push_back({std::string(text), std::string(caption), MsgButtons::YesNoCancel, icon, MsgAnswer::Ok,
+                      std::string(detail)});
+  choiceButtons.assign(buttons.begin(), buttons.end());
+  if (choices.empty()) return defaultButton;
+  int c = choices.front();
+  choices.pop_front();
+  return c;
+}
+
 std::optional<std::string> RecordingUi::ChooseOpenFile(const FileDialogOptions& options) {
   ++openDialogs;
   lastOpenOptions = options;

@@ -44,6 +44,10 @@ class RecordingUi : public UiPort {
   MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
                                   std::string_view caption, MsgButtons buttons,
                                   MsgIcon icon) override;
+  // Recorded as a message (buttons YesNoCancel, the button texts in choiceButtons); answered
+  // from choices, else with the default button.
+  int ShowChoice(std::string_view text, std::string_view detail, std::span<const std::string_view> buttons,
+                 int defaultButton, std::string_view caption, MsgIcon icon) override;
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
   std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
   void ShowStatus(std::string_view text) override;
@@ -51,6 +55,8 @@ class RecordingUi : public UiPort {
   std::vector<Message> messages;
   std::vector<std::string> statuses;
   std::deque<MsgAnswer> answers;                      // for questions; default answer when empty
+  std::deque<int> choices;                            // for ShowChoice; -1 closes the box
+  std::vector<std::string> choiceButtons;             // of the latest ShowChoice
   std::deque<std::optional<std::string>> openFiles;   // nullopt = cancel
   std::deque<std::optional<std::string>> saveFiles;
   FileDialogOptions lastOpenOptions;  // what the latest open chooser was asked for
