@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/member_chart_pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   CreateMenus();
   InstallStandardsManagerCommand(*this, app_);
   InstallProjectSearchCommand(*this, app_);
+  InstallMemberChartPane(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

@@ -1,5 +1,7 @@
 #include "ui/batch_panel.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +14,7 @@
 #include "settings/settings_file_names.h"
 #include "ui/batch_notes.h"
 #include "ui/pane_bus.h"
+#include "ui/strength_charts.h"
 
 namespace korvane {
 namespace {
@@ -94,6 +97,14 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   grid->addWidget(tickCount_, 1, 6, 1, 3);
   grid->setColumnStretch(8, 1);
   grid->setRowStretch(4, 1);
+  // The batch's strengths as a picture, once the batch has been computed.
+  chart_ = new QChartView(this);
+  chart_->setObjectName(QStringLiteral("2503"));
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumWidth(420);
+  chart_->setVisible(false);
+  grid->addWidget(chart_, 0, 9, 5, 1);
+  grid->setColumnStretch(9, 2);
 
   setFocusProxy(mode_);
   connect(mode_, &QCheckBox::clicked, this, &BatchPanel::OnBatchModeClicked);
@@ -206,7 +217,23 @@ void BatchPanel::ShowNote(const BatchStatisticsResult* tested, int basis) {
   note_->setText(QString::fromStdString(note));
 }
 
+void BatchPanel::ShowChart(int basis) {
+  std::vector<int> ticked = app_.TickedMembers();
+  if (!batchMode_ || !app_.fileOpened() || ticked.empty()) {
+    chart_->setVisible(false);
+    return;
+  }
+  const MemberList& members = app_.document().members();
+  std::span<const MemberRecord> all(members.data(), static_cast<std::size_t>(members.GetSize()));
+  chartData_ = BatchChartNumbers(all, ticked, Settings(basis));
+  QChart* old = chart_->chart();
+  chart_->setChart(MakeBatchChart(chartData_));
+  if (old) old->deleteLater();  // setChart leaves the old chart to its caller
+  chart_->setVisible(true);
+}
+
 void BatchPanel::InitBatchPanel(int basis) {
+  ShowChart(basis);
   auto stats = Statistics();
   if (!stats) return;
   correction_->setText(Fixed(stats->correction, 2));
@@ -250,7 +277,10 @@ void BatchPanel::RunBatchCommand() {
 void BatchPanel::OnBatchModeClicked(bool checked) {
   if (refreshing_) return;
   batchMode_ = checked;
-  if (!checked) return;
+  if (!checked) {
+    chart_->setVisible(false);
+    return;
+  }
   // Ticking the box shows what 计算批构件 shows: the same formats and the same rejection test
   // (raw values such as 0.9000000000000002, or an estimate for a rejected batch, are not
   // something to read off a form).

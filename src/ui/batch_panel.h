@@ -10,7 +10,9 @@
 #include <string>
 
 #include "calc/batch_evaluation.h"
+#include "calc/strength_chart.h"
 
+class QChartView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -53,6 +55,9 @@ class BatchPanel : public QWidget {
     bool outOfRange = false;
   };
   const Values& values() const { return values_; }
+  // The histogram of the computed batch (control 2503, hidden until 计算批构件) and its numbers.
+  QChartView* chartView() const { return chart_; }
+  const BatchChartData& chartData() const { return chartData_; }
 
  public slots:
   // 计算批构件 (32783): batch mode on, compute, show.
@@ -70,6 +75,8 @@ class BatchPanel : public QWidget {
   void ShowNote(const BatchStatisticsResult* tested, int basis);
   // "已选构件 N 个，测区 M 个" for the ticked members.
   void ShowTickCount();
+  // Draws the histogram of the ticked members under basis, or hides it outside batch mode.
+  void ShowChart(int basis);
 
   Application& app_;
   bool refreshing_ = false;
@@ -92,6 +99,8 @@ class BatchPanel : public QWidget {
   QLineEdit* lower_;
   QLabel* note_;
   QLabel* tickCount_ = nullptr;
+  QChartView* chart_ = nullptr;
+  BatchChartData chartData_;
 };
 
 }  // namespace korvane
