@@ -18,6 +18,7 @@
 #include "app/command_ids.h"
 #include "app/edit_history.h"
 #include "app/window_fixture.h"
+#include "app/window_geometry.h"
 #include "ui/batch_panel.h"
 #include "ui/member_chart_view.h"
 #include "ui/strength_charts.h"
@@ -108,6 +109,24 @@ TEST(MemberChartWindow, FollowsTheCurrentMemberItsEditsAndUndo) {
   EXPECT_EQ(ShownLabels(*view), ExpectedLabels(members.ElementAt(0)));
 }
 
+TEST(MemberChartWindow, HiddenStaysHiddenInTheNextRun) {
+  Window first;
+  auto* dock = first.frame->findChild<QDockWidget*>(QStringLiteral("2502"));
+  ASSERT_NE(dock, nullptr);
+  first.Cmd(cmd::kViewMemberChart)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(dock->isHidden());
+  SaveWindowGeometry(*first.frame, first.dataDir);
+
+  Window second;
+  auto* again = second.frame->findChild<QDockWidget*>(QStringLiteral("2502"));
+  ASSERT_FALSE(again->isHidden());
+  ASSERT_TRUE(RestoreWindowGeometry(*second.frame, first.dataDir));
+  QApplication::processEvents();
+  EXPECT_TRUE(again->isHidden());
+  EXPECT_FALSE(second.Cmd(cmd::kViewMemberChart)->isChecked());
+}
+
 TEST(BatchChartWindow, ShownWithTheBatchEvaluation) {
   TempDir dir;
   Window w(DemoFile(dir));
@@ -132,6 +151,21 @@ TEST(BatchChartWindow, ShownWithTheBatchEvaluation) {
     EXPECT_NEAR(mean->value, panel->values().mean, 1e-9);
   }
   EXPECT_NE(panel->chartData().note.find("少于按批检测的10个"), std::string::npos);
+}
+
+TEST(ChartScreenshot, TheChartOptionNamesMemberOrBatch) {
+  auto member = ParseStartupArguments({"korvane", "--screenshot", "o.png", "--chart", "member", "--select", "1", "a.KVRA"});
+  ASSERT_TRUE(member.ok()) << member.error();
+  EXPECT_EQ(member->chart, "member");
+  EXPECT_EQ(member->select, 1);
+  EXPECT_EQ(member->commandLine, "a.KVRA");
+  auto batch = ParseStartupArguments({"korvane", "--screenshot", "o.png", "--chart", "batch", "--tick", "0,2"});
+  ASSERT_TRUE(batch.ok());
+  EXPECT_EQ(batch->chart, "batch");
+  for (const char* bad : {"members", ""}) {
+    EXPECT_FALSE(ParseStartupArguments({"korvane", "--screenshot", "o.png", "--chart", bad}).ok()) << bad;
+  }
+  EXPECT_FALSE(ParseStartupArguments({"korvane", "--screenshot", "o.png", "--chart"}).ok());
 }
 
 int RunKorvane(const QStringList& args, QString* errors) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "print/page_composer.h"
+#include "print/member_chart_drawing.h"
 #include "print/page_geometry.h"
 #include "print/print_test_support.h"
 #include "settings/member_chart_setting.h"
@@ -80,9 +81,16 @@ TEST(MemberChartPrint, UnderTheCalculationTableWithTheMembersValues) {
   // Nothing of the chart reaches below its rows: 9 rows of 8 mm from the table's end.
   const int rows = (kPrintedChartMm + on.job().config.rowHeight - 1) / on.job().config.rowHeight;
   EXPECT_EQ(on.MemberRowTotal(0), off.MemberRowTotal(0) + rows);
-  for (const CanvasCall& line : with.Lines()) {
-    EXPECT_LE(std::max(line.y1, line.y2), frame.bottom);
+  // The chart is the page's last drawing: every line after its title lies within its rows.
+  const int chartTop = title->y1 - 80;
+  int chartLines = 0;
+  for (auto call = with.calls.begin() + (title - &with.calls[0]); call != with.calls.end(); ++call) {
+    if (call->kind != CanvasCall::Kind::Line) continue;
+    ++chartLines;
+    EXPECT_GE(std::min(call->y1, call->y2), chartTop);
+    EXPECT_LE(std::max(call->y1, call->y2), chartTop + rows * 80 + 80);
   }
+  EXPECT_GT(chartLines, 3 * 4);  // at least the three bars' outlines
 }
 
 TEST(MemberChartPrint, AChartThatDoesNotFitStartsTheNextPageWhole) {
