@@ -1,7 +1,5 @@
 #include "ui/batch_panel.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +12,6 @@
 #include "settings/settings_file_names.h"
 #include "ui/batch_notes.h"
 #include "ui/pane_bus.h"
-#include "ui/strength_charts.h"
 
 namespace korvane {
 namespace {
@@ -97,14 +94,6 @@ BatchPanel::BatchPanel(Application& app, QWidget* parent) : QWidget(parent), app
   grid->addWidget(tickCount_, 1, 6, 1, 3);
   grid->setColumnStretch(8, 1);
   grid->setRowStretch(4, 1);
-  // The batch's strengths as a picture, once the batch has been computed.
-  chart_ = new QChartView(this);
-  chart_->setObjectName(QStringLiteral("2503"));
-  chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumWidth(420);
-  chart_->setVisible(false);
-  grid->addWidget(chart_, 0, 9, 5, 1);
-  grid->setColumnStretch(9, 2);
 
   setFocusProxy(mode_);
   connect(mode_, &QCheckBox::clicked, this, &BatchPanel::OnBatchModeClicked);
@@ -220,16 +209,14 @@ void BatchPanel::ShowNote(const BatchStatisticsResult* tested, int basis) {
 void BatchPanel::ShowChart(int basis) {
   std::vector<int> ticked = app_.TickedMembers();
   if (!batchMode_ || !app_.fileOpened() || ticked.empty()) {
-    chart_->setVisible(false);
+    chartData_ = {};
+    emit batchChartCleared();
     return;
   }
   const MemberList& members = app_.document().members();
   std::span<const MemberRecord> all(members.data(), static_cast<std::size_t>(members.GetSize()));
   chartData_ = BatchChartNumbers(all, ticked, Settings(basis));
-  QChart* old = chart_->chart();
-  chart_->setChart(MakeBatchChart(chartData_));
-  if (old) old->deleteLater();  // setChart leaves the old chart to its caller
-  chart_->setVisible(true);
+  emit batchCharted();
 }
 
 void BatchPanel::InitBatchPanel(int basis) {
@@ -278,7 +265,8 @@ void BatchPanel::OnBatchModeClicked(bool checked) {
   if (refreshing_) return;
   batchMode_ = checked;
   if (!checked) {
-    chart_->setVisible(false);
+    chartData_ = {};
+    emit batchChartCleared();
     return;
   }
   // Ticking the box shows what 计算批构件 shows: the same formats and the same rejection test

@@ -12,7 +12,6 @@
 #include "calc/batch_evaluation.h"
 #include "calc/strength_chart.h"
 
-class QChartView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -55,9 +54,13 @@ class BatchPanel : public QWidget {
     bool outOfRange = false;
   };
   const Values& values() const { return values_; }
-  // The histogram of the computed batch (control 2503, hidden until 计算批构件) and its numbers.
-  QChartView* chartView() const { return chart_; }
+  // The numbers of the computed batch's histogram (drawn by the strength chart pane).
   const BatchChartData& chartData() const { return chartData_; }
+
+ signals:
+  // The batch was computed (chartData holds its histogram), or batch mode ended.
+  void batchCharted();
+  void batchChartCleared();
 
  public slots:
   // 计算批构件 (32783): batch mode on, compute, show.
@@ -75,7 +78,7 @@ class BatchPanel : public QWidget {
   void ShowNote(const BatchStatisticsResult* tested, int basis);
   // "已选构件 N 个，测区 M 个" for the ticked members.
   void ShowTickCount();
-  // Draws the histogram of the ticked members under basis, or hides it outside batch mode.
+  // The histogram of the ticked members under basis, or none outside batch mode.
   void ShowChart(int basis);
 
   Application& app_;
@@ -99,7 +102,6 @@ class BatchPanel : public QWidget {
   QLineEdit* lower_;
   QLabel* note_;
   QLabel* tickCount_ = nullptr;
-  QChartView* chart_ = nullptr;
   BatchChartData chartData_;
 };
 

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QTabWidget>
 #include <QImage>
 #include <QProcess>
 #include <cstdio>
@@ -59,6 +61,12 @@ TEST(MemberChartWindow, FollowsTheCurrentMemberItsEditsAndUndo) {
   Window w(DemoFile(dir));
   auto* view = w.frame->findChild<MemberChartView*>(QStringLiteral("2501"));
   ASSERT_NE(view, nullptr);
+  QAction* toggle = w.Cmd(cmd::kViewMemberChart);
+  ASSERT_NE(toggle, nullptr);
+  // The test screen is small: a first start leaves the grid the room and the pane hidden.
+  ASSERT_FALSE(view->isVisible());
+  toggle->trigger();
+  QApplication::processEvents();
   ASSERT_TRUE(view->isVisible());
   const MemberList& members = w.app.document().members();
   ASSERT_GE(members.GetSize(), 2);
@@ -95,8 +103,6 @@ TEST(MemberChartWindow, FollowsTheCurrentMemberItsEditsAndUndo) {
   EXPECT_EQ(ShownLabels(*view)[0], before);
 
   // 查看 → 强度图 hides the pane; shown again it has caught up with a member switch.
-  QAction* toggle = w.Cmd(cmd::kViewMemberChart);
-  ASSERT_NE(toggle, nullptr);
   EXPECT_TRUE(toggle->isChecked());
   toggle->trigger();
   QApplication::processEvents();
@@ -109,22 +115,31 @@ TEST(MemberChartWindow, FollowsTheCurrentMemberItsEditsAndUndo) {
   EXPECT_EQ(ShownLabels(*view), ExpectedLabels(members.ElementAt(0)));
 }
 
-TEST(MemberChartWindow, HiddenStaysHiddenInTheNextRun) {
+TEST(MemberChartWindow, ShownOrHiddenAsTheLastRunLeftIt) {
   Window first;
   auto* dock = first.frame->findChild<QDockWidget*>(QStringLiteral("2502"));
   ASSERT_NE(dock, nullptr);
+  ASSERT_TRUE(dock->isHidden());
   first.Cmd(cmd::kViewMemberChart)->trigger();
   QApplication::processEvents();
-  ASSERT_TRUE(dock->isHidden());
+  ASSERT_FALSE(dock->isHidden());
   SaveWindowGeometry(*first.frame, first.dataDir);
 
   Window second;
   auto* again = second.frame->findChild<QDockWidget*>(QStringLiteral("2502"));
-  ASSERT_FALSE(again->isHidden());
+  ASSERT_TRUE(again->isHidden());
   ASSERT_TRUE(RestoreWindowGeometry(*second.frame, first.dataDir));
   QApplication::processEvents();
-  EXPECT_TRUE(again->isHidden());
-  EXPECT_FALSE(second.Cmd(cmd::kViewMemberChart)->isChecked());
+  EXPECT_FALSE(again->isHidden());
+  EXPECT_TRUE(second.Cmd(cmd::kViewMemberChart)->isChecked());
+
+  second.Cmd(cmd::kViewMemberChart)->trigger();
+  SaveWindowGeometry(*second.frame, second.dataDir);
+  Window third;
+  third.Cmd(cmd::kViewMemberChart)->trigger();  // shown, to see the kept state hide it
+  ASSERT_TRUE(RestoreWindowGeometry(*third.frame, second.dataDir));
+  QApplication::processEvents();
+  EXPECT_TRUE(third.frame->findChild<QDockWidget*>(QStringLiteral("2502"))->isHidden());
 }
 
 TEST(BatchChartWindow, ShownWithTheBatchEvaluation) {
@@ -132,11 +147,19 @@ TEST(BatchChartWindow, ShownWithTheBatchEvaluation) {
   Window w(DemoFile(dir));
   auto* panel = w.frame->findChild<BatchPanel*>(QStringLiteral("dlg134"));
   ASSERT_NE(panel, nullptr);
-  EXPECT_FALSE(panel->chartView()->isVisible());
+  auto* dock = w.frame->findChild<QDockWidget*>(QStringLiteral("2502"));
+  auto* tabs = w.frame->findChild<QTabWidget*>(QStringLiteral("2505"));
+  auto* view = w.frame->findChild<QChartView*>(QStringLiteral("2503"));
+  ASSERT_TRUE(dock && tabs && view);
+  EXPECT_TRUE(dock->isHidden());
   for (int i = 0; i < 3; ++i) w.app.SetTicked(i, true);
-  panel->RunBatchCommand();
+  panel->RunBatchCommand();  // what 计算批构件 runs (the menu offers it once a file was opened by Open)
   QApplication::processEvents();
-  EXPECT_TRUE(panel->chartView()->isVisible());
+  // 计算批构件 brings up the pane at the batch's histogram.
+  EXPECT_FALSE(dock->isHidden());
+  EXPECT_EQ(tabs->currentWidget(), view);
+  EXPECT_TRUE(view->chart()->title().contains(QStringLiteral("3个构件")));
+  EXPECT_FALSE(view->chart()->series().isEmpty());
   int areas = 0;
   for (int i = 0; i < 3; ++i) areas += w.app.document().members().ElementAt(i).areaCount;
   EXPECT_EQ(panel->chartData().memberCount, 3);
@@ -151,6 +174,14 @@ TEST(BatchChartWindow, ShownWithTheBatchEvaluation) {
     EXPECT_NEAR(mean->value, panel->values().mean, 1e-9);
   }
   EXPECT_NE(panel->chartData().note.find("少于按批检测的10个"), std::string::npos);
+
+  // Batch mode off: no histogram of a batch that is no longer evaluated.
+  auto* mode = panel->findChild<QCheckBox*>(QStringLiteral("1328"));
+  ASSERT_NE(mode, nullptr);
+  mode->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(view->chart()->series().isEmpty());
+  EXPECT_NE(tabs->currentWidget(), view);
 }
 
 TEST(ChartScreenshot, TheChartOptionNamesMemberOrBatch) {
