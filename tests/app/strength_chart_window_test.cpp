@@ -8,6 +8,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QTabWidget>
 #include <QImage>
@@ -21,7 +23,10 @@
 #include "app/edit_history.h"
 #include "app/window_fixture.h"
 #include "app/window_geometry.h"
+#include "settings/member_chart_setting.h"
+#include "settings/print_config_file.h"
 #include "ui/batch_panel.h"
+#include "ui/print_setup_dialog.h"
 #include "ui/member_chart_view.h"
 #include "ui/strength_charts.h"
 
@@ -197,6 +202,28 @@ TEST(ChartScreenshot, TheChartOptionNamesMemberOrBatch) {
     EXPECT_FALSE(ParseStartupArguments({"korvane", "--screenshot", "o.png", "--chart", bad}).ok()) << bad;
   }
   EXPECT_FALSE(ParseStartupArguments({"korvane", "--screenshot", "o.png", "--chart"}).ok());
+}
+
+TEST(MemberChartPrintSetting, ChosenInPrintSetupAndKeptInPrtcfg) {
+  Window w;
+  const std::string path = w.dataDir + "prtcfg.cfg";
+  {
+    PrintSetupDialog dialog(w.app.printConfig(), path, w.frame.get());
+    auto* box = dialog.page(0)->findChild<QCheckBox*>(QStringLiteral("2504"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());  // a new installation prints no chart
+    box->setChecked(true);
+    dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+  }
+  EXPECT_TRUE(PrintsMemberChart(w.app.printConfig()));
+  EXPECT_TRUE(PrintsMemberChart(LoadPrintConfig(path)));
+  PrintSetupDialog again(w.app.printConfig(), path, w.frame.get());
+  auto* box = again.page(0)->findChild<QCheckBox*>(QStringLiteral("2504"));
+  EXPECT_TRUE(box->isChecked());
+  // The record-sheet layout has no chart: the switch keeps its value but cannot be changed.
+  again.page(0)->findChild<QComboBox*>(QStringLiteral("1366"))->setCurrentIndex(1);
+  EXPECT_FALSE(box->isEnabled());
+  EXPECT_TRUE(box->isChecked());
 }
 
 int RunKorvane(const QStringList& args, QString* errors) {
