@@ -62,5 +62,6 @@ inline constexpr int kComplete20 = 32817;
 inline constexpr int kImportReadings = 32841;
 inline constexpr int kFocusMemberFilter = 32842;
 inline constexpr int kPasteReadings = 32843;
+inline constexpr int kViewMemberChart = 32844;
 
 }  // namespace korvane::cmd

@@ -4,6 +4,8 @@
 //       renders the window after start-up and exits; --select shows member N, --tick ticks
 //       members in the list, --batch runs 计算批构件 on them (刷新 in the batch-add dialog);
 //       --dialog renders the dialog whose objectName is NAME (dlg150 …) instead
+//   korvane --screenshot OUT.png --chart member|batch [--select N] [--tick LIST] FILE.KVRA
+//       renders the strength chart of member N, or the histogram of the ticked members
 //   korvane --screenshot OUT.png --standards
 //       renders the 规程管理 dialog with the national standard's curves instead
 
@@ -21,6 +23,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/chart_screenshot.h"
 #include "app/dialog_commands.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
@@ -149,6 +152,12 @@ int main(int argc, char** argv) {
     if (!korvane::RenderStandardsScreenshot(app, *options->screenshot)) {
       std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
       return 1;
+    }
+    return 0;
+  }
+  if (options->screenshot && options->chart) {
+    if (korvane::Status s = korvane::RenderChartScreenshot(app, *options->chart, *options->screenshot); !s) {
+      return Fail(s.error(), false);
     }
     return 0;
   }

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/member_chart_pane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,6 +70,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   InstallStandardsManagerCommand(*this, app_);
   InstallProjectSearchCommand(*this, app_);
   InstallCheckCommands(*this, app_);
+  InstallMemberChartPane(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

@@ -48,6 +48,12 @@ Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args) {
     } else if (a == "--dialog") {
       if (i + 1 >= args.size()) return Error{"--dialog 后面缺少对话框名称"};
       options.dialog = args[++i];
+    } else if (a == "--chart") {
+      if (i + 1 >= args.size()) return Error{"--chart 后面缺少 member 或 batch"};
+      options.chart = args[++i];
+      if (*options.chart != "member" && *options.chart != "batch") {
+        return Error{"--chart 只接受 member 或 batch：" + *options.chart};
+      }
     } else if (a == "--batch") {
       options.batch = true;
     } else if (a == "--") {

@@ -23,10 +23,11 @@ struct StartupOptions {
   std::vector<int> tick;                   // --tick 0,1,2
   bool batch = false;                      // --batch
   std::optional<std::string> dialog;       // --dialog dlgN: the dialog to render instead
+  std::optional<std::string> chart;        // --chart member|batch: the strength chart instead
 };
 
 // Reads "--app-dir DIR", "--screenshot OUT.png", the scene options "--select N",
-// "--tick LIST", "--batch" and "--dialog NAME", and the file argument from the arguments (args[0] is the
+// "--tick LIST", "--batch", "--dialog NAME" and "--chart member|batch", and the file argument from the arguments (args[0] is the
 // program).
 Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args);
 

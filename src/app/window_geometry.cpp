@@ -43,6 +43,9 @@ bool RestoreWindowGeometry(MainWindow& frame, const std::string& dataDir) {
     QByteArray state = file.value(QString::fromLatin1(key)).toByteArray();
     if (!state.isEmpty()) splitter->restoreState(state);
   }
+  // The docked panes (the strength chart): shown or hidden, and their sizes.
+  QByteArray docks = file.value(QStringLiteral("window/docks")).toByteArray();
+  if (!docks.isEmpty()) frame.restoreState(docks);
   frame.SetGeometryRestored(true);
   return true;
 }
@@ -54,6 +57,7 @@ void SaveWindowGeometry(const MainWindow& frame, const std::string& dataDir) {
   file.setValue(QStringLiteral("window/splitterA"), frame.splitterA()->saveState());
   file.setValue(QStringLiteral("window/splitterB"), frame.splitterB()->saveState());
   file.setValue(QStringLiteral("window/splitterC"), frame.splitterC()->saveState());
+  file.setValue(QStringLiteral("window/docks"), frame.saveState());
   file.sync();
 }
 

@@ -20,14 +20,20 @@ std::string Format(const char* format, double a, double b) {
   return text;
 }
 
-}  // namespace
-
-std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecord> members,
-                                                     std::span<const int> ticked) {
+// The ticked members' areas pooled: conversion strengths corrected by the batch's own core
+// correction, with the counts of areas outside the curve's range.
+struct PooledAreas {
   std::vector<double> values;
+  std::vector<BatchAreaStrength> areas;
+  BatchStatisticsResult counts;
+};
+
+PooledAreas PoolAreas(std::span<const MemberRecord> members, std::span<const int> ticked) {
+  PooledAreas pooled;
+  std::vector<double>& values = pooled.values;
+  BatchStatisticsResult& r = pooled.counts;
   std::vector<float> cores;
   int mode = -1;
-  BatchStatisticsResult r;
   for (int index : ticked) {
     if (index < 0 || static_cast<std::size_t>(index) >= members.size()) continue;
     const MemberRecord& m = members[static_cast<std::size_t>(index)];
@@ -40,23 +46,43 @@ std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecor
       if (below) ++r.belowRange;
       if (above) ++r.aboveRange;
       values.push_back(converted);
+      pooled.areas.push_back({converted, below, above});
       // A core beside a stand-in value says nothing about the curve: it takes no part.
       cores.push_back(below || above ? 0.0f : m.coreStrength[i]);
     }
   }
-  if (values.empty()) return std::nullopt;
-
+  if (values.empty()) return pooled;
   r.areaCount = static_cast<int>(values.size());
   r.correctionMode = mode;
   const CoreSums sums = SumCores(cores, values, mode);
   r.coreCount = sums.count;
   r.correction = DeriveCorrection(sums, mode);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    double& v = values[k];
+    v = mode == kCorrectionFactor ? v * r.correction : v + r.correction;
+    pooled.areas[k].value = v;
+  }
+  return pooled;
+}
+
+}  // namespace
+
+std::vector<BatchAreaStrength> BatchAreaStrengths(std::span<const MemberRecord> members,
+                                                  std::span<const int> ticked) {
+  return PoolAreas(members, ticked).areas;
+}
+
+std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecord> members,
+                                                     std::span<const int> ticked) {
+  PooledAreas pooled = PoolAreas(members, ticked);
+  if (pooled.values.empty()) return std::nullopt;
+  const std::vector<double>& values = pooled.values;
+  BatchStatisticsResult r = pooled.counts;
 
   double sum = 0.0;
   double minimum = std::numeric_limits<double>::infinity();
   double maximum = 0.0;
-  for (double& v : values) {
-    v = mode == kCorrectionFactor ? v * r.correction : v + r.correction;
+  for (double v : values) {
     sum += v;
     if (v < minimum) minimum = v;
     if (v > maximum) maximum = v;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/interval_coefficients.h"
 #include "records/member_record.h"
@@ -40,6 +41,18 @@ struct BatchStatisticsResult {
 // Nothing without a valid ticked member.
 std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecord> members,
                                                      std::span<const int> ticked);
+
+// One pooled area: its conversion strength corrected by the batch's core correction, and
+// whether the conversion lay outside the curve's range (the value is then a stand-in).
+struct BatchAreaStrength {
+  double value = 0.0;
+  bool below = false;
+  bool above = false;
+};
+
+// The pooled areas the statistics are computed from, in list and area order.
+std::vector<BatchAreaStrength> BatchAreaStrengths(std::span<const MemberRecord> members,
+                                                  std::span<const int> ticked);
 
 // A batch result: computed, rejected ("--"), not computed by the chosen basis, or none
 // because areas lie outside the curve's range.

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "calc/carbonation.h"
+#include "calc/batch_evaluation.h"
 #include "print/header_fields.h"
+#include "print/member_chart_drawing.h"
 #include "print/member_tables.h"
 #include "print/page_context.h"
 #include "print/print_texts.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
+#include "settings/member_chart_setting.h"
 #include "settings/print_config_view.h"
 
 namespace korvane {
@@ -27,20 +30,23 @@ bool On(uint8_t flag) { return flag == 1; }
 struct StandardRows {
   int H = 0;  // header lines
   int N = 0;  // areas
+  int chart = 0;  // rows of the strength chart under the calculation table
   bool record = false, calc = false, calibration = false;
   int R() const { return H + (record ? N + 1 : 0); }
   int C() const { return R() + (calc ? N + 5 : 0); }
-  int total() const { return C() + (calibration ? 8 : 0); }
-  bool anyTable() const { return record || calc || calibration; }
+  int G() const { return C() + chart; }
+  int total() const { return G() + (calibration ? 8 : 0); }
+  bool anyTable() const { return record || calc || calibration || chart > 0; }
 };
 
-StandardRows StandardRowsOf(const PrintConfig& c, const MemberRecord& m) {
+StandardRows StandardRowsOf(const PrintConfig& c, const MemberRecord& m, int chartRows) {
   StandardRows rows;
   rows.H = static_cast<int>((MemberFieldCodes(c).size() + 1) / 2);
   rows.N = PrintedAreaCount(m);
   rows.record = On(c.printRecordTable);
   rows.calc = On(c.printCalcTable);
   rows.calibration = On(c.printCalibration);
+  rows.chart = chartRows;
   return rows;
 }
 
@@ -70,7 +76,8 @@ std::vector<KeptTogether> StandardGroups(const StandardRows& rows) {
   if (rows.H > 0) groups.push_back({1, rows.H});
   if (rows.record) groups.push_back({rows.H + 1, std::min(2, rows.N + 1)});
   if (rows.calc) groups.push_back({rows.R() + 1, std::min(6, rows.N + 5)});
-  if (rows.calibration) groups.push_back({rows.C() + 1, 8});
+  if (rows.chart > 0) groups.push_back({rows.C() + 1, rows.chart});  // never split
+  if (rows.calibration) groups.push_back({rows.G() + 1, 8});
   return groups;
 }
 
@@ -149,6 +156,10 @@ Result<PageComposer> PageComposer::Create(PrintJob job) {
                  "或“表格行高”。"};
   }
   const int rpp = composer.rowsPerPage_;
+  if (!customer && PrintsMemberChart(c)) {
+    // The chart is drawn over whole rows and kept on one page, smaller when a page is shorter.
+    composer.chartRows_ = std::min(rpp, (kPrintedChartMm + c.rowHeight - 1) / c.rowHeight);
+  }
   const int n = static_cast<int>(j.members.size());
 
   if (!customer && On(c.printSummary)) {
@@ -170,7 +181,7 @@ Result<PageComposer> PageComposer::Create(PrintJob job) {
       total = rows.total();
       starts = PageStarts(total, rpp, CustomerGroups(rows));
     } else {
-      const StandardRows rows = StandardRowsOf(c, j.members[i]);
+      const StandardRows rows = StandardRowsOf(c, j.members[i], composer.chartRows_);
       total = rows.anyTable() ? rows.total() : 0;
       starts = PageStarts(total, rpp, StandardGroups(rows));
     }
@@ -186,7 +197,7 @@ Result<PageComposer> PageComposer::Create(PrintJob job) {
 int PageComposer::MemberRowTotal(int member) const {
   const MemberRecord& m = job_.members.at(member);
   if (customer()) return CustomerRowsOf(job_.config, m).total();
-  StandardRows rows = StandardRowsOf(job_.config, m);
+  StandardRows rows = StandardRowsOf(job_.config, m, chartRows_);
   return rows.anyTable() ? rows.total() : 0;
 }
 
@@ -210,7 +221,7 @@ void PageComposer::DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) 
   canvas.SetFont(ctx.bodyFont);
   ctx.Rule(ctx.top());
   const MemberRecord& m = job_.members[ref.member];
-  const StandardRows rows = StandardRowsOf(job_.config, m);
+  const StandardRows rows = StandardRowsOf(job_.config, m, chartRows_);
   for (int r = ref.firstRow; r <= ref.lastRow; ++r) {
     const int s = r - ref.firstRow;
     if (r <= rows.H) {
@@ -236,7 +247,14 @@ void PageComposer::DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) 
       }
       continue;
     }
-    if (rows.calibration) DrawCalibrationRow(ctx, m, r - rows.C(), s);
+    if (rows.chart > 0 && r <= rows.G()) {
+      if (r == rows.C() + 1) {
+        DrawMemberChart(ctx, MemberChartNumbers(m, kBatchRangeLow, kBatchRangeHigh), ctx.SlotTop(s),
+                        ctx.SlotTop(s + rows.chart));
+      }
+      continue;
+    }
+    if (rows.calibration) DrawCalibrationRow(ctx, m, r - rows.G(), s);
   }
 }
 

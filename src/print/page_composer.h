@@ -46,6 +46,7 @@ class PageComposer {
   int rowsPerPage_ = 0;
   int firstSummaryRows_ = 0;
   int summaryPages_ = 0;
+  int chartRows_ = 0;  // rows of each member's strength chart; 0 when it is not printed
   std::vector<PageRef> pages_;
 };
 

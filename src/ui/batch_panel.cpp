@@ -206,7 +206,21 @@ void BatchPanel::ShowNote(const BatchStatisticsResult* tested, int basis) {
   note_->setText(QString::fromStdString(note));
 }
 
+void BatchPanel::ShowChart(int basis) {
+  std::vector<int> ticked = app_.TickedMembers();
+  if (!batchMode_ || !app_.fileOpened() || ticked.empty()) {
+    chartData_ = {};
+    emit batchChartCleared();
+    return;
+  }
+  const MemberList& members = app_.document().members();
+  std::span<const MemberRecord> all(members.data(), static_cast<std::size_t>(members.GetSize()));
+  chartData_ = BatchChartNumbers(all, ticked, Settings(basis));
+  emit batchCharted();
+}
+
 void BatchPanel::InitBatchPanel(int basis) {
+  ShowChart(basis);
   auto stats = Statistics();
   if (!stats) return;
   correction_->setText(Fixed(stats->correction, 2));
@@ -250,7 +264,11 @@ void BatchPanel::RunBatchCommand() {
 void BatchPanel::OnBatchModeClicked(bool checked) {
   if (refreshing_) return;
   batchMode_ = checked;
-  if (!checked) return;
+  if (!checked) {
+    chartData_ = {};
+    emit batchChartCleared();
+    return;
+  }
   // Ticking the box shows what 计算批构件 shows: the same formats and the same rejection test
   // (raw values such as 0.9000000000000002, or an estimate for a rejected batch, are not
   // something to read off a form).

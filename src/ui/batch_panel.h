@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/batch_evaluation.h"
+#include "calc/strength_chart.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,6 +54,13 @@ class BatchPanel : public QWidget {
     bool outOfRange = false;
   };
   const Values& values() const { return values_; }
+  // The numbers of the computed batch's histogram (drawn by the strength chart pane).
+  const BatchChartData& chartData() const { return chartData_; }
+
+ signals:
+  // The batch was computed (chartData holds its histogram), or batch mode ended.
+  void batchCharted();
+  void batchChartCleared();
 
  public slots:
   // 计算批构件 (32783): batch mode on, compute, show.
@@ -70,6 +78,8 @@ class BatchPanel : public QWidget {
   void ShowNote(const BatchStatisticsResult* tested, int basis);
   // "已选构件 N 个，测区 M 个" for the ticked members.
   void ShowTickCount();
+  // The histogram of the ticked members under basis, or none outside batch mode.
+  void ShowChart(int basis);
 
   Application& app_;
   bool refreshing_ = false;
@@ -92,6 +102,7 @@ class BatchPanel : public QWidget {
   QLineEdit* lower_;
   QLabel* note_;
   QLabel* tickCount_ = nullptr;
+  BatchChartData chartData_;
 };
 
 }  // namespace korvane

@@ -23,6 +23,7 @@
 #include "records/gbk_text.h"
 #include "records/number_text.h"
 #include "settings/print_config_file.h"
+#include "settings/member_chart_setting.h"
 #include "settings/print_config_view.h"
 #include "settings/print_defaults.h"
 #include "ui/dialog_controls.h"
@@ -160,6 +161,8 @@ QWidget* PrintSetupDialog::BuildGeneralPage() {
   grid->addWidget(record_, 2, 0, 1, 2);
   grid->addWidget(calc_, 3, 0, 1, 2);
   grid->addWidget(calibration_, 4, 0, 1, 2);
+  memberChart_ = Check(page, 2504, "单构件强度图（计算表下）");
+  grid->addWidget(memberChart_, 5, 0, 1, 2);
 
   struct NumberRow {
     const char* label;
@@ -358,6 +361,7 @@ void PrintSetupDialog::FillGeneral() {
   record_->setChecked(config_.printRecordTable == 1);
   calc_->setChecked(config_.printCalcTable == 1);
   calibration_->setChecked(config_.printCalibration == 1);
+  memberChart_->setChecked(PrintsMemberChart(config_));
   rowHeight_->setText(QString::number(config_.rowHeight));
   top_->setText(QString::number(config_.marginTop));
   bottom_->setText(QString::number(config_.marginBottom));
@@ -392,6 +396,7 @@ void PrintSetupDialog::ApplyFormatChoice() {
   const bool customer = format_->currentIndex() == 1;
   summary_->setEnabled(!customer);
   calc_->setEnabled(!customer);
+  memberChart_->setEnabled(!customer);
 }
 
 void PrintSetupDialog::RestoreDefaults() {
@@ -414,6 +419,7 @@ void PrintSetupDialog::accept() {
   c.printRecordTable = record_->isChecked();
   c.printCalcTable = calc_->isChecked();
   c.printCalibration = calibration_->isChecked();
+  SetPrintsMemberChart(c, memberChart_->isChecked());
   c.rowHeight = NumberOf(rowHeight_);
   c.marginTop = NumberOf(top_);
   c.marginBottom = NumberOf(bottom_);

@@ -59,6 +59,7 @@ class PrintSetupDialog : public QDialog {
   // 常规
   QComboBox* format_ = nullptr;
   QCheckBox *summary_ = nullptr, *record_ = nullptr, *calc_ = nullptr, *calibration_ = nullptr;
+  QCheckBox* memberChart_ = nullptr;
   QLineEdit *rowHeight_ = nullptr, *top_ = nullptr, *bottom_ = nullptr, *left_ = nullptr,
             *right_ = nullptr, *gutter_ = nullptr;
   QComboBox* gutterPosition_ = nullptr;

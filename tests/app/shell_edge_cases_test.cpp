@@ -244,7 +244,7 @@ TEST(Menus, ItemsOfEachPopupInOrder) {
   EXPECT_EQ(texts("menuEdit"),
             "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区 | 导入回弹值(CSV)... 粘贴回弹值");
   EXPECT_EQ(texts("menuCompleteAreas"), "补全10个测区 补全15个测区 补全20个测区");
-  EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正");
+  EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正 | 强度图");
   EXPECT_EQ(texts("menuHelp"), "关于 Korvane(&A)... 软件升级");
   // Alt+T and Alt+C open their menus.
   QStringList bar;
