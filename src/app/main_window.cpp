@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "app/project_search_command.h"
+#include "app/signing_commands.h"
 #include "app/standards_manager_command.h"
 #include "app/about_box.h"
 #include "app/application.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   CreateMenus();
   InstallStandardsManagerCommand(*this, app_);
   InstallProjectSearchCommand(*this, app_);
+  InstallSigningCommands(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

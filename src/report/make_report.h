@@ -9,6 +9,7 @@
 #include "records/result.h"
 #include "report/fill_data.h"
 #include "report/report_input.h"
+#include "sign/document_signer.h"
 
 namespace korvane {
 
@@ -21,6 +22,7 @@ struct ReportJob {
   int format = 0;
   std::string appDir;      // ends with '/'; templates are in appDir + "Report/"
   std::string outputPath;  // with the format's extension
+  DocumentSigner signer;   // fills the template's {{qr}} while it has a key
 };
 
 // The checks of the report command (format 5 names, formats 6 and 7 area counts, the room of
