@@ -89,9 +89,9 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
   ReportJob job{format, app.appDir(), dialog.outputPath()};
   std::string dataDir = app.dataDir();
   if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
-  job.signer = LoadDocumentSigner(dataDir, IsoDate(in.today));
+  const DocumentSigner signer = LoadDocumentSigner(dataDir, IsoDate(in.today));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Status s = MakeReport(job, in, app.ui());
+  Status s = MakeReport(job, in, app.ui(), signer);
   QApplication::restoreOverrideCursor();
   progress.reset();
   if (!s) {

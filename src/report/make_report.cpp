@@ -27,16 +27,16 @@ std::string FileName(const std::string& path) {
 }
 
 // The PNG of the signed code of the report's members ("" without a key).
-std::string ReportQrPng(const ReportJob& job, const ReportInput& in, UiPort& ui) {
-  if (!job.signer.active()) {
-    ui.ShowStatus(UnsignedStatus(job.signer));
+std::string ReportQrPng(const ReportJob& job, const DocumentSigner& signer, const ReportInput& in, UiPort& ui) {
+  if (!signer.active()) {
+    ui.ShowStatus(UnsignedStatus(signer));
     return {};
   }
   // The building summaries cover the ticked members only.
   std::vector<int> indexes = job.format == 5 || job.format == 8 ? in.Ticked() : in.Reported();
   std::vector<const MemberRecord*> covered;
   for (int i : indexes) covered.push_back(&in.Member(i));
-  auto text = job.signer.Sign(*in.project, covered);
+  auto text = signer.Sign(*in.project, covered);
   auto qr = text ? EncodeQr(*text) : Result<QrMatrix>(Error{text.error()});
   if (!qr) {
     ui.ShowStatus("未加签名二维码：" + qr.error());
@@ -77,7 +77,7 @@ Result<FillData> BuildWordReport(int format, const ReportInput& in) {
   return BuildGenericReport(*g, in);
 }
 
-Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui) {
+Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const DocumentSigner& signer) {
   const ReportFormat* format = FindReportFormat(job.format);
   if (!format) return Error{"没有编号为 " + std::to_string(job.format) + " 的报告格式"};
   bool word = format->engine == ReportEngine::Word;
@@ -99,7 +99,7 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui) {
   if (word) {
     auto data = BuildWordReport(job.format, in);
     if (!data) return Error{data.error()};
-    if (std::string png = ReportQrPng(job, in, ui); !png.empty()) data->pictures[std::string(kQrField)] = std::move(png);
+    if (std::string png = ReportQrPng(job, signer, in, ui); !png.empty()) data->pictures[std::string(kQrField)] = std::move(png);
     if (Status s = FillDocx(*package, *data); !s) return Error{"模版 " + templateName + "：" + s.error()};
     if (Status s = package->Save(job.outputPath); !s) return s;
     ui.ShowStatus(kReportDoneStatus);
@@ -112,7 +112,7 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui) {
   std::vector<std::string> qrCells = sheet->FindCells("{{" + std::string(kQrField) + "}}");
   for (const auto& cell : qrCells) sheet->SetText(cell, "");
   if (!qrCells.empty()) {
-    if (std::string png = ReportQrPng(job, in, ui); !png.empty()) {
+    if (std::string png = ReportQrPng(job, signer, in, ui); !png.empty()) {
       if (Status s = sheet->AddPicture(qrCells.front(), png, static_cast<long long>(kReportQrMm) * 36000); !s) {
         return Error{"模版 " + templateName + "：" + s.error()};
       }

@@ -22,7 +22,6 @@ struct ReportJob {
   int format = 0;
   std::string appDir;      // ends with '/'; templates are in appDir + "Report/"
   std::string outputPath;  // with the format's extension
-  DocumentSigner signer;   // fills the template's {{qr}} while it has a key
 };
 
 // The checks of the report command (format 5 names, formats 6 and 7 area counts, the room of
@@ -34,7 +33,8 @@ Result<FillData> BuildWordReport(int format, const ReportInput& in);
 
 // Makes the report; the error is one line for the user. A missing template is asked for
 // through ui; nothing is written unless the whole report succeeded.
-Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui);
+// The template's {{qr}} gets the signed code of the report's members while signer has a key.
+Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const DocumentSigner& signer = {});
 
 // The template path of a format (empty when the area count does not choose one).
 std::string ReportTemplatePath(const std::string& appDir, int format, int commonAreaCount);

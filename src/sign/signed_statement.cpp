@@ -103,7 +103,6 @@ Result<std::string> SignStatement(const StatementHeader& header, std::span<const
 }
 
 Result<Statement> ParseStatement(std::string_view text) {
-  if (text.find("\nS=") == std::string_view::npos) return Error{std::string(kTruncatedMessage)};
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -120,6 +119,8 @@ Result<Statement> ParseStatement(std::string_view text) {
     }
     return Error{"这不是报告签名声明（首行应为 " + std::string(kStatementVersionLine) + "）"};
   }
+  // Without its signature line the text was cut short, wherever the cut fell.
+  if (text.find("\nS=") == std::string_view::npos) return Error{std::string(kTruncatedMessage)};
   Statement st;
   std::size_t i = 1;
   auto take = [&](char tag, std::string& value) {

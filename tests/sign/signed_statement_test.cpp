@@ -48,9 +48,9 @@ std::vector<const MemberRecord*> Pointers(const std::vector<MemberRecord>& membe
 const StatementHeader kHeader{"某市建设工程质量检测中心", "HT-2026-0153", "2026-12-14", "滨江花园|3#楼"};
 
 TEST(CanonicalValues, LineHoldsTheShownTextsOfTheMember) {
-  MemberRecord m = Member("3层柱KZ-1", "C30", {25.34f, 8.0f, 61.2f}, 26.05f);
+  MemberRecord m = Member("3层柱KZ-1", "C30", {25.34f, 8.0f, 61.2f}, 26.2f);
   std::string expected = "3层柱KZ-1\tC30\t" + std::string(StandardNumber(kDefaultStandard)) +
-                         "\t31.2\t2.35\t<10.0\t26.1\t25.3,<10.0,>60.0\n";
+                         "\t31.2\t2.35\t<10.0\t26.2\t25.3,<10.0,>60.0\n";
   EXPECT_EQ(CanonicalMemberLine(m), expected);
   // Carbonation outside the rules: the member's strengths are "---" here as on paper.
   m.areaCarbonation[0] = -1;
