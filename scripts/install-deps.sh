@@ -7,12 +7,13 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
-          libzip-dev libpugixml-dev libsqlite3-dev libpq-dev libssl-dev fonts-wqy-microhei)
+          libzip-dev libpugixml-dev libsqlite3-dev libpq-dev libssl-dev fonts-wqy-microhei
+          libsodium-dev libqrencode-dev libzbar-dev zlib1g-dev)
 for option in "$@"; do
   case "$option" in
     --tests)
       packages+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev
-                 poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui
+                 poppler-utils zbar-tools libreoffice-writer-nogui libreoffice-calc-nogui
                  desktop-file-utils shared-mime-info postgresql) ;;
     --package)
       packages+=(dpkg-dev fakeroot) ;;

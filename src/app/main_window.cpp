@@ -18,6 +18,7 @@
 
 #include "app/check_commands.h"
 #include "app/project_search_command.h"
+#include "app/signing_commands.h"
 #include "app/standards_manager_command.h"
 #include "app/about_box.h"
 #include "app/application.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   InstallProjectSearchCommand(*this, app_);
   InstallCheckCommands(*this, app_);
   InstallMemberChartPane(*this, app_);
+  InstallSigningCommands(*this, app_);
   CreateToolbar();
   CreateStatusBar();
   RegisterHandlers();

@@ -18,7 +18,9 @@
 #include "print/printed_members.h"
 #include "qtprint/page_render.h"
 #include "qtprint/pdf_export.h"
+#include "report/report_input.h"
 #include "settings/settings_file_names.h"
+#include "sign/document_signer.h"
 #include "ui/print_setup_dialog.h"
 #include "ui/work_progress.h"
 
@@ -65,6 +67,9 @@ PrintJob JobFromApplication(Application& app, std::span<const int> chosen) {
   job.people = app.people();
   job.basisIndex = app.settings().basisIndex;
   job.dataDir = app.dataDir();
+  std::string dataDir = app.dataDir();
+  if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+  job.signer = LoadDocumentSigner(dataDir, IsoDate(TodayLocal()));
   return job;
 }
 
@@ -100,6 +105,8 @@ bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members, 
     from = printer.fromPage();
     to = printer.toPage();
   }
+  // A page without its code still prints; the status line says why it has none.
+  if (!composer->job().signer.active()) app.ui().ShowStatus(UnsignedStatus(composer->job().signer));
   WorkProgress progress(QStringLiteral("打印"), QStringLiteral("正在打印……"), composer->PageCount(), parent);
   // A file is made in memory and put in place only when complete: a stopped or failed run
   // leaves no half-written file, and an earlier file of the same name as it was.

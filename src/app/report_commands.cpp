@@ -14,6 +14,7 @@
 #include "document/member_rule_faults.h"
 #include "report/generic_formats.h"
 #include "report/make_report.h"
+#include "sign/document_signer.h"
 #include "report/report_input.h"
 #include "ui/member_rules_info.h"
 #include "ui/report_select_dialog.h"
@@ -91,8 +92,11 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
   };
 
   ReportJob job{format, app.appDir(), dialog.outputPath()};
+  std::string dataDir = app.dataDir();
+  if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+  const DocumentSigner signer = LoadDocumentSigner(dataDir, IsoDate(in.today));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Status s = MakeReport(job, in, app.ui());
+  Status s = MakeReport(job, in, app.ui(), signer);
   QApplication::restoreOverrideCursor();
   progress.reset();
   if (!s) {

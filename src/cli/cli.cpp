@@ -34,6 +34,8 @@ const std::map<std::string, Command>& Commands() {
       {"index", {"index DIR... [--db URL] [--json] | --duplicates   catalogue the projects under folders", WithoutServices<RunIndex>}},
       {"search", {"search [--db URL] [--name T] [--below-grade] ... [--json|--csv]   members in the catalogue", WithoutServices<RunSearch>}},
       {"stats", {"stats [--db URL] --year YYYY [--by month|standard|grade|kind] [--json]   a year's counts", WithoutServices<RunStats>}},
+      {"keys", {"keys init [--force] | keys show   the lab's key for signed prints and reports", WithoutServices<RunKeys>}},
+      {"verify", {"verify (--text S | --image P | --pdf F) [--key B64 | --key-file F] [--project FILE.KVRA]   check signed codes", RunVerify}},
       {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", RunPrint}},
   };
   return commands;

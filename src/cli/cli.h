@@ -14,6 +14,7 @@
 #include "document/document.h"
 #include "print/print_job.h"
 #include "records/result.h"
+#include "sign/gray_image.h"
 
 namespace korvane::cli {
 
@@ -29,6 +30,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 struct Services {
   // Writes a print job as a PDF file (device metrics are the writer's own).
   std::function<Status(PrintJob job, const std::string& path)> writePdf;
+  // Reads a picture file as greyscale (for the QR codes of verify).
+  std::function<Result<GrayImage>(const std::string& path)> readImage;
 };
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const Services& services);
@@ -43,6 +46,9 @@ int RunSimulateHammer(const std::vector<std::string>& args, std::ostream& out, s
 int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const Services& services);
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunKeys(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunVerify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const Services& services);
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -5,7 +5,9 @@
 #include "settings/people_file.h"
 #include "settings/print_config_file.h"
 #include "settings/settings_file_names.h"
+#include "report/report_input.h"
 #include "settings/staff_copy.h"
+#include "sign/document_signer.h"
 
 namespace korvane::cli {
 namespace {
@@ -81,6 +83,10 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
   job.people = LoadPeople(paths.DataFile(kPeopleFileName));
   job.basisIndex = settings.basisIndex;
   job.dataDir = paths.dataDir;
+  job.signer = LoadDocumentSigner(paths.dataDir, IsoDate(TodayLocal()));
+  // Never a reason not to print: the pages simply carry no code (a key that exists but cannot
+  // be used is named).
+  if (job.signer.keyFault) err << UnsignedStatus(job.signer) << "\n";
 
   Status written = services.writePdf(std::move(job), *pdfPath);
   if (!written) {

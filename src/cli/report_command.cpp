@@ -9,6 +9,7 @@
 #include "report/make_report.h"
 #include "report/report_catalogue.h"
 #include "report/report_input.h"
+#include "sign/document_signer.h"
 
 namespace korvane::cli {
 namespace {
@@ -129,9 +130,13 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   job.format = f->index;
   job.appDir = project.calc.appDir;
   job.outputPath = WithReportExtension(*output, ReportExtension(*f));
+  DocumentSigner signer = LoadDocumentSigner(folder->paths.dataDir, IsoDate(input.today));
+  // Never a reason not to write the report: its {{qr}} simply stays empty (a key that exists
+  // but cannot be used is named).
+  if (signer.keyFault) err << UnsignedStatus(signer) << "\n";
   // No windows here: the missing-template box and the chooser become the error line.
   StderrUi ui(/*quiet=*/true, /*statusLines=*/false);
-  if (Status s = MakeReport(job, input, ui); !s) {
+  if (Status s = MakeReport(job, input, ui, signer); !s) {
     std::string line = s.error();
     if (ui.messageCount() > 0) {
       line = ReportTemplatePath(job.appDir, job.format, input.commonAreaCount) + ": " + ui.lastMessage();

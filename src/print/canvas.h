@@ -31,6 +31,8 @@ class Canvas {
   virtual void Text(int x, int y, std::string_view text) = 0;
   // The picture file stretched into the box; false when it cannot be read (nothing drawn).
   virtual bool Picture(const std::string& path, int x, int y, int width, int height) = 0;
+  // A filled black rectangle (the modules of a QR code: vector, not a picture).
+  virtual void FillRect(int x, int y, int width, int height) = 0;
 };
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "print/page_composer.h"
 
+#include "print/page_seal.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -10,6 +12,7 @@
 #include "print/member_chart_drawing.h"
 #include "print/member_tables.h"
 #include "print/page_context.h"
+#include "print/page_seal.h"
 #include "print/print_texts.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
@@ -204,15 +207,28 @@ int PageComposer::MemberRowTotal(int member) const {
 void PageComposer::DrawPage(int page, Canvas& canvas) const {
   if (page < 1 || page > PageCount()) return;
   const PageRef& ref = pages_[page - 1];
+  std::vector<const MemberRecord*> covered;
   if (ref.member >= 0) {
     if (customer()) {
       DrawCustomerPage(page, ref, canvas);
     } else {
       DrawMemberPage(page, ref, canvas);
     }
+    covered.push_back(&job_.members[ref.member]);
   } else if (ref.pageIndex >= 0) {
     DrawSummaryPage(page, ref.pageIndex, canvas);
+    auto [first, count] = SummaryPageMembers(ref.pageIndex);
+    for (int i = first; i < first + count; ++i) covered.push_back(&job_.members[i]);
   }
+  DrawPageSeal(canvas, job_, covered);
+}
+
+std::pair<int, int> PageComposer::SummaryPageMembers(int k) const {
+  const int n = static_cast<int>(job_.members.size());
+  int first = k == 0 ? 0 : std::max(0, firstSummaryRows_) + (k - 1) * (rowsPerPage_ - 2);
+  int capacity = k == 0 ? std::max(0, firstSummaryRows_) : rowsPerPage_ - 2;
+  first = std::min(first, n);
+  return {first, std::max(0, std::min(capacity, n - first))};
 }
 
 void PageComposer::DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) const {

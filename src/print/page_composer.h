@@ -4,6 +4,7 @@
 // customer layout prints only member pages. Pages are independent of each other, so any
 // page may be drawn in any order and more than once.
 
+#include <utility>
 #include <vector>
 
 #include "print/canvas.h"
@@ -28,6 +29,8 @@ class PageComposer {
   int summaryPageCount() const { return summaryPages_; }
   // Rows a printed member occupies (0 when none of its tables is printed).
   int MemberRowTotal(int member) const;
+  // The members listed on summary page k (0-based): first index and count.
+  std::pair<int, int> SummaryPageMembers(int k) const;
 
  private:
   struct PageRef {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "print/band_text.h"
+#include "print/page_seal.h"
 #include "print/print_texts.h"
 #include "records/gbk_text.h"
 #include "settings/signature_picture.h"
@@ -184,19 +185,36 @@ void PageContext::DrawPageFrame(int page, bool customerLabels) {
     }
   };
 
+  // The texts of the band that holds the signed code keep clear of it.
+  const SealBox seal = PageSealBox(job);
+  const PageFrame full = frame;
+  auto clearOfSeal = [&](bool bottomBand) {
+    if (seal.side == 0 || (seal.y + seal.side / 2 > (full.top + full.bottom) / 2) != bottomBand) return;
+    if (seal.x > (full.left + full.right) / 2) frame.right = seal.x - seal.side / 10;
+    else frame.left = seal.x + seal.side + seal.side / 10;
+  };
+  auto restoreSides = [&] {
+    frame.left = full.left;
+    frame.right = full.right;
+  };
+
   if (config.printHeader == 1) {
     frame.top = static_cast<int>(frame.top + config.headerHeight * pxPerMm);
     Line(left(), top() - 20, right(), top() - 20);
     std::string text = ExpandBandText(FieldUtf8(config.headerText), job);
+    clearOfSeal(false);
     if (!text.empty()) placeBand(config.headerPosition, top() - (3 * hf) / 2 - 20, text);
+    restoreSides();
   }
   std::string footerText;
   if (config.printFooter == 1) {
     frame.bottom = static_cast<int>(frame.bottom - config.footerHeight * pxPerMm);
     Line(left(), bottom() + 20, right(), bottom() + 20);
     footerText = ExpandBandText(FieldUtf8(config.footerText), job);
+    clearOfSeal(true);
     if (!footerText.empty()) placeBand(config.footerPosition, bottom() + hf / 2 + 20, footerText);
   }
+  clearOfSeal(true);
 
   // Signature line: on the footer text line when there is no footer text, else on a line
   // of its own below it, so labels, names and pictures never cover the footer's texts.
@@ -233,6 +251,7 @@ void PageContext::DrawPageFrame(int page, bool customerLabels) {
     }
   }
 
+  restoreSides();
   if (config.printPageNumber == 1) {
     std::string text = PageNumberText(config.pageNumberFormat, static_cast<long long>(config.startPage) + page - 1,
                                       config.totalPages);

@@ -9,6 +9,7 @@
 #include "records/project_info.h"
 #include "settings/person_record.h"
 #include "settings/print_config.h"
+#include "sign/document_signer.h"
 
 namespace korvane {
 
@@ -30,6 +31,7 @@ struct PrintJob {
   int basisIndex = 0;                 // evaluation basis of the settings (推定依据)
   std::string dataDir;                // signature pictures under Image/
   DeviceMetrics device;
+  DocumentSigner signer;              // a signed code on every page while it has a key
 };
 
 }  // namespace korvane

@@ -36,4 +36,8 @@ const CanvasCall* RecordingCanvas::FindText(std::string_view text) const {
   return nullptr;
 }
 
+void RecordingCanvas::FillRect(int x, int y, int width, int height) {
+  calls.push_back({CanvasCall::Kind::Rect, x, y, x + width, y + height, {}, font_});
+}
+
 }  // namespace korvane

@@ -10,7 +10,7 @@
 namespace korvane {
 
 struct CanvasCall {
-  enum class Kind { Line, Text, Picture };
+  enum class Kind { Line, Text, Picture, Rect };
   Kind kind;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // line ends; text origin in x1, y1; picture box
   std::string text;                    // text, or the picture path
@@ -24,6 +24,7 @@ class RecordingCanvas : public Canvas {
   void Line(int x1, int y1, int x2, int y2) override;
   void Text(int x, int y, std::string_view text) override;
   bool Picture(const std::string& path, int x, int y, int width, int height) override;
+  void FillRect(int x, int y, int width, int height) override;
 
   // Picture paths that "load"; every other path fails like a missing file.
   std::set<std::string> readablePictures;

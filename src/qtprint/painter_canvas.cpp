@@ -76,4 +76,11 @@ bool PainterCanvas::Picture(const std::string& path, int x, int y, int width, in
   return true;
 }
 
+void PainterCanvas::FillRect(int x, int y, int width, int height) {
+  painter_.save();
+  painter_.setRenderHint(QPainter::Antialiasing, false);  // modules side by side leave no seams
+  painter_.fillRect(QRect(x, y, width, height), Qt::black);
+  painter_.restore();
+}
+
 }  // namespace korvane

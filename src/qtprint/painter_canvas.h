@@ -22,6 +22,7 @@ class PainterCanvas : public Canvas {
   void Line(int x1, int y1, int x2, int y2) override;
   void Text(int x, int y, std::string_view text) override;
   bool Picture(const std::string& path, int x, int y, int width, int height) override;
+  void FillRect(int x, int y, int width, int height) override;
 
  private:
   QPainter& painter_;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "report/package_relations.h"
 #include "report/xml_text.h"
 
 namespace korvane {
@@ -97,9 +98,51 @@ std::string RowMarker(const std::string& text) {
   return name;
 }
 
+// Adds the picture to the package and a relationship of part to it; returns the id.
+Result<std::string> EmbedPicture(ZipPackage& package, const std::string& part, const std::string& png) {
+  std::string media = FreePartName(package, "word/media/korvane-qr", ".png");
+  package.Put(media, png);
+  if (Status s = DeclareExtension(package, "png", "image/png"); !s) return Error{s.error()};
+  // Template parts lie in word/, as the media folder does.
+  return AddRelationship(package, part, kImageRelationship, media.substr(std::string("word/").size()));
+}
+
+// The run that shows an embedded picture inline, size in EMU (1 mm = 36000).
+std::string PictureRunXml(const std::string& relId, int docPrId, long long sizeEmu) {
+  std::string size = std::to_string(sizeEmu);
+  std::string id = std::to_string(docPrId);
+  return "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
+         "<wp:extent cx=\"" + size + "\" cy=\"" + size + "\"/><wp:docPr id=\"" + id + "\" name=\"QR " + id + "\"/>"
+         "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>"
+         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+         "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"" + id + "\" name=\"qr.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+         "<pic:blipFill><a:blip r:embed=\"" + relId + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+         "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + size + "\" cy=\"" + size + "\"/></a:xfrm>"
+         "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+         "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+}
+
+// The prefixes the picture run uses, declared on the part's root when it lacks them.
+void DeclarePictureNamespaces(pugi::xml_node root) {
+  static const std::pair<const char*, const char*> kNamespaces[] = {
+      {"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+      {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+      {"xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+      {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+  };
+  for (const auto& [name, uri] : kNamespaces) {
+    if (!root.attribute(name)) root.append_attribute(name) = uri;
+  }
+}
+
 class Filler {
  public:
-  explicit Filler(const FillData& root) { scopes_.push_back({&root, ""}); }
+  Filler(const FillData& root, ZipPackage& package) : package_(package) { scopes_.push_back({&root, ""}); }
+
+  void SetPart(const std::string& part, pugi::xml_node root) {
+    part_ = part;
+    root_ = root;
+  }
 
   void FillPart(pugi::xml_node root) { ExpandContainer(root); }
 
@@ -152,6 +195,29 @@ class Filler {
     return nullptr;
   }
 
+  const std::string* FindPicture(const std::string& name) {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+      auto f = it->data->pictures.find(name);
+      if (f != it->data->pictures.end()) return &f->second;
+    }
+    return nullptr;
+  }
+
+  void PlacePicture(pugi::xml_node run, const std::string& png) {
+    auto id = EmbedPicture(package_, part_, png);
+    if (!id) {
+      Fail(id.error());
+      return;
+    }
+    pugi::xml_document fragment;
+    std::string xml = "<x xmlns:w=\"w\" xmlns:wp=\"wp\" xmlns:a=\"a\" xmlns:pic=\"pic\" xmlns:r=\"r\">" +
+                      PictureRunXml(*id, 7000 + pictureCount_++, static_cast<long long>(kReportQrMm) * 36000) + "</x>";
+    fragment.load_string(xml.c_str());
+    DeclarePictureNamespaces(root_);
+    pugi::xml_node parent = run.parent();
+    parent.insert_copy_after(fragment.first_child().first_child(), run);
+  }
+
   const std::vector<FillData>* FindList(const std::string& name, std::string& prefix) {
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
       auto l = it->data->lists.find(name);
@@ -173,6 +239,7 @@ class Filler {
     for (auto& t : texts) parts.push_back(TextOf(t));
     std::size_t pos = 0;
     bool changed = false;
+    std::vector<std::pair<std::size_t, const std::string*>> pictures;  // text index, PNG
     while (!failed()) {
       std::string joined;
       std::vector<std::size_t> starts;
@@ -192,11 +259,15 @@ class Filler {
       }
       std::string token = Trim(joined.substr(s + 2, e - s - 2));
       std::string value;
+      const std::string* picture = nullptr;
       if (!token.empty() && (token[0] == '#' || token[0] == '/')) {
         if (!dropMarkers) {
           Fail("模版中的 {{" + token + "}} 须单独占一个段落，或放在要重复的表格行中");
           return;
         }
+      } else if (token == kQrField) {
+        // Filled below, once the text of the run is final.
+        picture = FindPicture(token);
       } else {
         const std::string* v = FindField(token);
         if (!v) {
@@ -211,6 +282,7 @@ class Filler {
         if (starts[k] <= s && s < starts[k] + parts[k].size()) i = k;
         if (starts[k] < end && end <= starts[k] + parts[k].size()) j = k;
       }
+      if (picture) pictures.push_back({i, picture});
       std::string tail = parts[j].substr(end - starts[j]);
       parts[i] = parts[i].substr(0, s - starts[i]) + value + (i == j ? tail : std::string());
       if (i != j) {
@@ -224,6 +296,11 @@ class Filler {
       for (std::size_t k = 0; k < texts.size(); ++k) {
         if (TextOf(texts[k]) != parts[k]) SetText(texts[k], parts[k]);
       }
+    }
+    // The picture goes after the run that held the field's first character.
+    for (const auto& [k, png] : pictures) {
+      if (failed()) return;
+      PlacePicture(texts[k].parent(), *png);
     }
   }
 
@@ -359,6 +436,10 @@ class Filler {
   std::vector<Scope> scopes_;
   std::set<std::string> used_;
   std::string error_;
+  ZipPackage& package_;
+  std::string part_;
+  pugi::xml_node root_;
+  int pictureCount_ = 0;
 };
 
 Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler) {
@@ -366,6 +447,7 @@ Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler)
   if (!bytes) return Status::Ok();
   pugi::xml_document doc;
   if (Status parsed = ParseTemplatePart(doc, *bytes, part, kParseFlags); !parsed) return parsed;
+  filler.SetPart(part, doc.document_element());
   filler.FillPart(doc);
   if (filler.failed()) return Error{filler.error()};
   package.Put(part, XmlText(doc));
@@ -376,7 +458,7 @@ Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler)
 
 Status FillDocx(ZipPackage& package, const FillData& data) {
   if (!package.Has("word/document.xml")) return Error{"模版不是 Word 文档（缺少 word/document.xml）"};
-  Filler filler(data);
+  Filler filler(data, package);
   // The names first: filling replaces the parts' bytes while they are walked.
   std::vector<std::string> names;
   for (const auto& entry : package.parts()) {

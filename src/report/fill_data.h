@@ -15,6 +15,9 @@ struct FillData {
   std::map<std::string, std::string> fields;
   std::map<std::string, std::vector<FillData>> lists;
   std::map<std::string, CellMerge> merges;  // by the field the cell holds
+  // Picture fields (PNG bytes by field name). A template may leave them out, and a template's
+  // picture field without a picture is left empty (a report made without a signing key).
+  std::map<std::string, std::string> pictures;
 
   void Set(const std::string& name, std::string value) { fields[name] = std::move(value); }
   FillData& Add(const std::string& list) { return lists[list].emplace_back(); }

@@ -11,6 +11,7 @@
 #include "report/standard_formats.h"
 #include "report/xlsx_sheet.h"
 #include "report/zip_package.h"
+#include "sign/qr_code.h"
 
 namespace korvane {
 namespace {
@@ -23,6 +24,25 @@ bool IsFile(const std::string& path) {
 std::string FileName(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The PNG of the signed code of the report's members ("" without a key).
+std::string ReportQrPng(const ReportJob& job, const DocumentSigner& signer, const ReportInput& in, UiPort& ui) {
+  if (!signer.active()) {
+    ui.ShowStatus(UnsignedStatus(signer));
+    return {};
+  }
+  // The building summaries cover the ticked members only.
+  std::vector<int> indexes = job.format == 5 || job.format == 8 ? in.Ticked() : in.Reported();
+  std::vector<const MemberRecord*> covered;
+  for (int i : indexes) covered.push_back(&in.Member(i));
+  auto text = signer.Sign(*in.project, covered);
+  auto qr = text ? EncodeQr(*text) : Result<QrMatrix>(Error{text.error()});
+  if (!qr) {
+    ui.ShowStatus("未加签名二维码：" + qr.error());
+    return {};
+  }
+  return QrPng(*qr, 8);
 }
 
 }  // namespace
@@ -57,7 +77,7 @@ Result<FillData> BuildWordReport(int format, const ReportInput& in) {
   return BuildGenericReport(*g, in);
 }
 
-Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui) {
+Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const DocumentSigner& signer) {
   const ReportFormat* format = FindReportFormat(job.format);
   if (!format) return Error{"没有编号为 " + std::to_string(job.format) + " 的报告格式"};
   bool word = format->engine == ReportEngine::Word;
@@ -79,6 +99,7 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui) {
   if (word) {
     auto data = BuildWordReport(job.format, in);
     if (!data) return Error{data.error()};
+    if (std::string png = ReportQrPng(job, signer, in, ui); !png.empty()) data->pictures[std::string(kQrField)] = std::move(png);
     if (Status s = FillDocx(*package, *data); !s) return Error{"模版 " + templateName + "：" + s.error()};
     if (Status s = package->Save(job.outputPath); !s) return s;
     ui.ShowStatus(kReportDoneStatus);
@@ -87,6 +108,16 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui) {
   auto sheet = XlsxSheet::Open(std::move(*package));
   if (!sheet) return Error{"模版 " + templateName + "：" + sheet.error()};
   if (Status s = FillSpreadsheetReport(job.format, *sheet, in); !s) return s;
+  // One code for the whole report, where the first block holds the field.
+  std::vector<std::string> qrCells = sheet->FindCells("{{" + std::string(kQrField) + "}}");
+  for (const auto& cell : qrCells) sheet->SetText(cell, "");
+  if (!qrCells.empty()) {
+    if (std::string png = ReportQrPng(job, signer, in, ui); !png.empty()) {
+      if (Status s = sheet->AddPicture(qrCells.front(), png, static_cast<long long>(kReportQrMm) * 36000); !s) {
+        return Error{"模版 " + templateName + "：" + s.error()};
+      }
+    }
+  }
   return sheet->Save(job.outputPath);
 }
 

@@ -9,6 +9,7 @@
 #include "records/result.h"
 #include "report/fill_data.h"
 #include "report/report_input.h"
+#include "sign/document_signer.h"
 
 namespace korvane {
 
@@ -32,7 +33,8 @@ Result<FillData> BuildWordReport(int format, const ReportInput& in);
 
 // Makes the report; the error is one line for the user. A missing template is asked for
 // through ui; nothing is written unless the whole report succeeded.
-Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui);
+// The template's {{qr}} gets the signed code of the report's members while signer has a key.
+Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const DocumentSigner& signer = {});
 
 // The template path of a format (empty when the area count does not choose one).
 std::string ReportTemplatePath(const std::string& appDir, int format, int commonAreaCount);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "report/package_relations.h"
 #include "report/xml_text.h"
 
 namespace korvane {
@@ -261,6 +262,105 @@ std::vector<std::string> XlsxSheet::Texts() const {
     }
   }
   return texts;
+}
+
+std::vector<std::string> XlsxSheet::FindCells(const std::string& text) const {
+  std::vector<std::string> found;
+  for (const auto& [r, row] : impl_->rows) {
+    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+      std::string address = c.attribute("r").value();
+      if (!address.empty() && Value(address) == text) found.push_back(address);
+    }
+  }
+  return found;
+}
+
+namespace {
+
+constexpr const char* kDrawingNs = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+constexpr const char* kMainNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// The anchor of one picture; ids of a drawing are unique within it.
+std::string PictureAnchorXml(int column, int row, long long sizeEmu, int id, const std::string& relId) {
+  std::string size = std::to_string(sizeEmu);
+  return "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(column - 1) + "</xdr:col><xdr:colOff>0</xdr:colOff>"
+         "<xdr:row>" + std::to_string(row - 1) + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+         "<xdr:ext cx=\"" + size + "\" cy=\"" + size + "\"/>"
+         "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"QR " + std::to_string(id) + "\"/>"
+         "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+         "<xdr:blipFill><a:blip r:embed=\"" + relId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+         "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + size + "\" cy=\"" + size + "\"/></a:xfrm>"
+         "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>";
+}
+
+}  // namespace
+
+Status XlsxSheet::AddPicture(const std::string& address, const std::string& png, long long sizeEmu) {
+  CellRef at = ParseAddress(address);
+  if (at.column == 0 || at.row == 0) return Error{"无效的单元格 " + address};
+  ZipPackage& package = impl_->package;
+  pugi::xml_node ws = impl_->sheet.child("worksheet");
+
+  // The sheet's drawing, or a new one.
+  std::string drawingPart;
+  if (pugi::xml_node existing = ws.child("drawing")) {
+    drawingPart = RelationshipTarget(package, impl_->sheetPart, existing.attribute("r:id").value());
+  }
+  pugi::xml_document drawing;
+  if (!drawingPart.empty() && package.Has(drawingPart)) {
+    if (Status s = ParseTemplatePart(drawing, *package.Find(drawingPart), drawingPart, kParseFlags); !s) return s;
+  } else {
+    drawingPart = FreePartName(package, "xl/drawings/korvane-drawing", ".xml");
+    pugi::xml_node decl = drawing.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node root = drawing.append_child("xdr:wsDr");
+    root.append_attribute("xmlns:xdr") = kDrawingNs;
+    root.append_attribute("xmlns:a") = kMainNs;
+    if (Status s = DeclarePart(package, "/" + drawingPart, "application/vnd.openxmlformats-officedocument.drawing+xml"); !s) {
+      return s;
+    }
+    auto id = AddRelationship(package, impl_->sheetPart, kDrawingRelationship,
+                              "../drawings/" + drawingPart.substr(std::string("xl/drawings/").size()));
+    if (!id) return Error{id.error()};
+    if (!ws.attribute("xmlns:r")) ws.append_attribute("xmlns:r") = kRelNs;
+    // drawing comes before these, in the schema's order.
+    static const char* const kLater[] = {"legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+                                         "controls", "webPublishItems", "tableParts", "extLst"};
+    pugi::xml_node before;
+    for (pugi::xml_node n = ws.first_child(); n && !before; n = n.next_sibling()) {
+      for (const char* name : kLater) {
+        if (std::strcmp(n.name(), name) == 0) {
+          before = n;
+          break;
+        }
+      }
+    }
+    pugi::xml_node d = before ? ws.insert_child_before("drawing", before) : ws.append_child("drawing");
+    d.append_attribute("r:id") = id->c_str();
+  }
+
+  std::string media = FreePartName(package, "xl/media/korvane-qr", ".png");
+  package.Put(media, png);
+  if (Status s = DeclareExtension(package, "png", "image/png"); !s) return s;
+  auto picId = AddRelationship(package, drawingPart, kImageRelationship,
+                               "../media/" + media.substr(std::string("xl/media/").size()));
+  if (!picId) return Error{picId.error()};
+
+  pugi::xml_node root = drawing.document_element();
+  if (!root.attribute("xmlns:a")) root.append_attribute("xmlns:a") = kMainNs;
+  if (!root.attribute("xmlns:r")) root.append_attribute("xmlns:r") = kRelNs;
+  int anchors = 0;
+  for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) ++anchors;
+  pugi::xml_document fragment;
+  std::string xml = std::string("<x xmlns:xdr=\"") + kDrawingNs + "\" xmlns:a=\"" + kMainNs + "\" xmlns:r=\"" + kRelNs +
+                    "\">" + PictureAnchorXml(at.column, at.row, sizeEmu, 1000 + anchors, *picId) + "</x>";
+  if (!fragment.load_string(xml.c_str())) return Error{"无法生成二维码图片的位置"};
+  root.append_copy(fragment.first_child().first_child());
+  package.Put(drawingPart, XmlText(drawing));
+  return Status::Ok();
 }
 
 void XlsxSheet::CopyRows(int first, int last, int dest) {

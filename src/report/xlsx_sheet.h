@@ -25,6 +25,11 @@ class XlsxSheet {
   std::string Value(const std::string& address) const;
   // The values of every cell that holds one, row by row.
   std::vector<std::string> Texts() const;
+  // The addresses of the cells whose text is exactly text, in row order.
+  std::vector<std::string> FindCells(const std::string& text) const;
+  // A PNG picture sizeEmu square (1 mm = 36000) with its top-left corner at the cell's,
+  // added to the sheet's drawing (made when the sheet has none).
+  Status AddPicture(const std::string& address, const std::string& png, long long sizeEmu);
   // Copies rows first..last (1-based) so that row first lands on row dest, with their cells,
   // styles, heights and the merged ranges that lie inside them.
   void CopyRows(int first, int last, int dest);

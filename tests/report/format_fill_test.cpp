@@ -176,8 +176,9 @@ class FormatFill : public ::testing::Test {
       EXPECT_EQ(t.find("{{"), std::string::npos) << format << ": " << t;
       for (const auto& f : Marks(t)) {
         ++marks;
-        // Table rows are judged row by row below.
-        EXPECT_TRUE(!f.value.empty() || IsAreaField(f.name) || f.name == "grade")
+        // Table rows are judged row by row below. The signed code is a picture, never text
+        // (checked in report_qr_test).
+        EXPECT_TRUE(!f.value.empty() || IsAreaField(f.name) || f.name == "grade" || f.name == "qr")
             << format << ": {{" << f.name << "}} empty";
       }
     }

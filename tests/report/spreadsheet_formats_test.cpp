@@ -147,13 +147,13 @@ TEST_F(SpreadsheetFormats, EveryMemberBlockPrintsOnAPageOfItsOwnWithItsNumberFor
     int format;
     int areas;
     int blockRows;
-    const char* printArea;                      // for three members
+    const char* printArea;                      // for three members (the first block's code included)
     std::vector<std::pair<const char*, const char*>> numberCells;  // first block: cell, format
   } cases[] = {
-      {25, 10, 29, "报告!$A$1:$Z$79", {}},
-      {27, 10, 29, "报告!$A$1:$X$79", {}},
-      {33, 5, 57, "报告!$A$1:$Z$148", {{"V11", "0.0"}, {"V15", "0.0"}, {"W11", "0.00"}, {"J31", "0.0"}, {"V31", "0.0"}}},
-      {34, 10, 57, "报告!$A$1:$Z$154", {{"T11", "0.0"}, {"T20", "0.0"}, {"U11", "0.00"}, {"F37", "0.0"}, {"U37", "0.0"}}},
+      {25, 10, 29, "报告!$A$1:$Z$86", {}},
+      {27, 10, 29, "报告!$A$1:$X$86", {}},
+      {33, 5, 57, "报告!$A$1:$Z$156", {{"V11", "0.0"}, {"V15", "0.0"}, {"W11", "0.00"}, {"J31", "0.0"}, {"V31", "0.0"}}},
+      {34, 10, 57, "报告!$A$1:$Z$162", {{"T11", "0.0"}, {"T20", "0.0"}, {"U11", "0.00"}, {"F37", "0.0"}, {"U37", "0.0"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -178,14 +178,14 @@ TEST_F(SpreadsheetFormats, EveryMemberBlockPrintsOnAPageOfItsOwnWithItsNumberFor
       }
     }
   }
-  // A single member: no break, the template's print area.
+  // A single member: no break, the template's print area (down to the signed code below the table).
   fx.members = MemberList();
   fx.members.Add(test::ResultMember("KL1", 5));
   test::Xlsx x;
   Make(33, fx.Input({0}), x);
   const SheetPrinting one = ReadPrinting(dir.file("sheet.xlsx"));
   EXPECT_TRUE(one.rowBreaks.empty());
-  EXPECT_EQ(one.printArea, "报告!$A$1:$Z$34");
+  EXPECT_EQ(one.printArea, "报告!$A$1:$Z$42");
 }
 
 std::string CommandOutput(const std::string& command) {

@@ -1,0 +1,16 @@
+#pragma once
+// 报告签名 and 验证报告 on the 工具 menu: the lab's signing key and switch, and checking the
+// signed codes of printed pages and reports.
+
+namespace korvane {
+
+class Application;
+class MainWindow;
+
+inline constexpr int kReportSigningCommand = 32850;
+inline constexpr int kVerifyReportCommand = 32851;
+
+// Adds both commands (objectNames "cmd32850", "cmd32851") to the window's 工具 menu.
+void InstallSigningCommands(MainWindow& window, Application& app);
+
+}  // namespace korvane

@@ -1,0 +1,26 @@
+#include "sign/statement_match.h"
+
+#include <vector>
+
+namespace korvane {
+
+ProjectMatch MatchProject(const Statement& st, std::span<const MemberRecord> members) {
+  const std::size_t n = members.size();
+  const std::size_t count = static_cast<std::size_t>(st.memberCount);
+  ProjectMatch best = ProjectMatch::MembersMissing;
+  if (count == 0 || count > n) return best;
+  for (std::size_t start = 0; start + count <= n; ++start) {
+    bool named = true;
+    for (std::size_t i = 0; i < st.listed.size() && named; ++i) {
+      named = ShownMemberOf(members[start + i]).name == st.listed[i].name;
+    }
+    if (!named) continue;
+    std::vector<const MemberRecord*> run;
+    for (std::size_t i = 0; i < count; ++i) run.push_back(&members[start + i]);
+    if (CanonicalValuesDigest(run) == st.valuesDigest) return ProjectMatch::Matches;
+    best = ProjectMatch::ValuesDiffer;
+  }
+  return best;
+}
+
+}  // namespace korvane

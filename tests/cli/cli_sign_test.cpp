@@ -1,0 +1,180 @@
+// Signed codes end to end: the lab's key made by korvane-cli keys, printed pages and reports
+// rendered to pictures (pdftoppm, an office suite), their codes read back with zbarimg and
+// checked by korvane-cli verify.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "cli/cli_process.h"
+#include "records/gbk_text.h"
+#include "records/member_list.h"
+#include "sign/signing_key.h"
+#include "support/test_support.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunCli;
+using test::TempDir;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  pclose(pipe);
+  return out;
+}
+
+// The statements of a PDF's pages, as a phone would read them: every page rendered at 300 dpi
+// by pdftoppm, each picture's code read by zbarimg.
+std::vector<std::string> StatementsOf(const std::string& pdf, const TempDir& work) {
+  std::string prefix = work.file("page");
+  Shell("pdftoppm -r 300 -gray -png '" + pdf + "' '" + prefix + "'");
+  std::vector<std::string> pictures;
+  for (const auto& e : fs::directory_iterator(work.path())) {
+    if (e.path().filename().string().starts_with("page") && e.path().extension() == ".png") {
+      pictures.push_back(e.path().string());
+    }
+  }
+  std::sort(pictures.begin(), pictures.end());
+  std::vector<std::string> statements;
+  for (const auto& p : pictures) {
+    std::string text = Shell("zbarimg -q --raw -Sbinary '" + p + "'");
+    if (!text.empty()) statements.push_back(text);
+    fs::remove(p);
+  }
+  return statements;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class CliSign : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory_symlink(std::string(KORVANE_BIN_DIR) + "/Info", app.file("Info"));
+    fs::create_directory_symlink(std::string(KORVANE_BIN_DIR) + "/Report", app.file("Report"));
+    project = work.file("演示工程.KVRA");
+    ASSERT_EQ(RunCli({"demo", project, "--members", "3", "--app-dir", App()}).exitCode, 0);
+  }
+  std::string App() const { return app.path().string(); }
+  std::string PublicKey() {
+    auto run = RunCli({"keys", "show", "--app-dir", App()});
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(run.out, m, std::regex("公钥：(\\S+)"))) << run.out << run.err;
+    return m.size() > 1 ? m[1].str() : std::string();
+  }
+  TempDir app, work;
+  std::string project;
+};
+
+TEST_F(CliSign, KeysAreMadeOnceKeptSecretAndShown) {
+  EXPECT_EQ(RunCli({"keys", "show", "--app-dir", App()}).exitCode, 1);
+  auto init = RunCli({"keys", "init", "--app-dir", App()});
+  ASSERT_EQ(init.exitCode, 0) << init.err;
+  std::string secretPath = app.file(std::string(kSecretKeyFileName));
+  struct stat st {};
+  ASSERT_EQ(::stat(secretPath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string secret(test::ReadBytes(secretPath).data(), test::ReadBytes(secretPath).size());
+  secret = secret.substr(0, secret.find('\n'));
+  EXPECT_EQ(init.out.find(secret), std::string::npos);
+  std::string pub = PublicKey();
+  ASSERT_TRUE(ParsePublicKey(pub)) << pub;
+  EXPECT_NE(init.out.find("指纹：" + KeyFingerprint(*ParsePublicKey(pub))), std::string::npos) << init.out;
+
+  auto again = RunCli({"keys", "init", "--app-dir", App()});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("--force"), std::string::npos) << again.err;
+  EXPECT_EQ(PublicKey(), pub);
+  ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
+  EXPECT_NE(PublicKey(), pub);
+}
+
+TEST_F(CliSign, WithoutAKeyPagesPrintWithoutCodes) {
+  std::string pdf = work.file("out.pdf");
+  auto run = RunCli({"print", project, "--pdf", pdf, "--app-dir", App()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(StatementsOf(pdf, work).empty());
+}
+
+TEST_F(CliSign, PrintedPagesCarryCodesThatVerifyAndNoticeChangedReadings) {
+  ASSERT_EQ(RunCli({"keys", "init", "--app-dir", App()}).exitCode, 0);
+  std::string pub = PublicKey();
+  std::string pdf = work.file("out.pdf");
+  auto run = RunCli({"print", project, "--pdf", pdf, "--app-dir", App()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  int pages = std::stoi(std::regex_replace(Shell("pdfinfo '" + pdf + "'"), std::regex("(?:.|\\n)*Pages:\\s+(\\d+)(?:.|\\n)*"), "$1"));
+  std::vector<std::string> statements = StatementsOf(pdf, work);
+  ASSERT_EQ(static_cast<int>(statements.size()), pages);
+  Document doc = test::LoadEvaluatedInProcess(project);
+  std::string firstName = FieldUtf8(doc.members().ElementAt(0).name);
+  for (const auto& s : statements) {
+    auto v = RunCli({"verify", "--text", s, "--key", pub});
+    EXPECT_EQ(v.exitCode, 0) << s << v.out << v.err;
+    EXPECT_NE(v.out.find("签名有效"), std::string::npos);
+  }
+  // The summary page lists every member; a member's page names it.
+  EXPECT_NE(statements[0].find("N=3\n"), std::string::npos) << statements[0];
+  EXPECT_NE(statements[1].find("M=" + firstName + "|"), std::string::npos) << statements[1];
+  // One character changed: refused.
+  std::string changed = statements[0];
+  auto at = changed.find("D=") + 2;
+  changed[at] = changed[at] == '1' ? '2' : '1';
+  auto bad = RunCli({"verify", "--text", changed, "--key", pub});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.out.find("签名不符"), std::string::npos) << bad.out;
+
+  // The PDF itself, against the project and against a copy with one reading changed.
+  auto whole = RunCli({"verify", "--pdf", pdf, "--key", pub, "--project", project, "--app-dir", App()});
+  EXPECT_EQ(whole.exitCode, 0) << whole.out << whole.err;
+  EXPECT_EQ(Count(whole.out, "数值一致"), pages) << whole.out;
+  std::string copy = work.file("改动.KVRA");
+  MemberRecord m = doc.members().GetAt(0);
+  m.readings[0][0] = static_cast<uint8_t>(m.readings[0][0] + 6);
+  doc.members().SetAt(0, m);
+  ASSERT_TRUE(doc.WriteMembersTo(copy, std::vector<int>{0, 1, 2}).ok());
+  auto differs = RunCli({"verify", "--pdf", pdf, "--key", pub, "--project", copy, "--app-dir", App()});
+  EXPECT_EQ(differs.exitCode, 1);
+  EXPECT_NE(differs.out.find("数值不符"), std::string::npos) << differs.out;
+  // Pages of the other members still agree with the copy.
+  EXPECT_GT(Count(differs.out, "数值一致"), 0) << differs.out;
+}
+
+TEST_F(CliSign, AReportOpenedByTheOfficeSuiteCarriesACodeThatVerifies) {
+  ASSERT_EQ(RunCli({"keys", "init", "--app-dir", App()}).exitCode, 0);
+  std::string pub = PublicKey();
+  for (const char* format : {"2", "25"}) {
+    std::string out = work.file(std::string("r") + format);
+    auto run = RunCli({"report", project, "--format", format, "-o", out, "--app-dir", App(), "--members",
+                       std::string(format) == "25" ? "0,1" : "0,1,2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string file = run.out.substr(0, run.out.find('\n'));
+    std::string profile = "file://" + work.file("lo-profile");
+    Shell("soffice -env:UserInstallation=" + profile + " --headless --norestore --convert-to pdf --outdir '" +
+          work.path().string() + "' '" + file + "' >/dev/null 2>&1");
+    std::string pdf = fs::path(file).replace_extension(".pdf").string();
+    ASSERT_TRUE(fs::exists(pdf)) << format;
+    auto v = RunCli({"verify", "--pdf", pdf, "--key", pub, "--project", project, "--app-dir", App()});
+    EXPECT_EQ(v.exitCode, 0) << format << "\n" << v.out << v.err;
+    EXPECT_EQ(Count(v.out, "签名有效"), 1) << format << "\n" << v.out;
+    EXPECT_NE(v.out.find(std::string("构件数：") + (std::string(format) == "25" ? "2" : "3")), std::string::npos)
+        << v.out;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
