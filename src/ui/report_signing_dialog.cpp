@@ -1,10 +1,14 @@
 #include "ui/report_signing_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
 
 #include "document/ui_port.h"
 #include "sign/signing_key.h"
@@ -28,6 +32,14 @@ ReportSigningDialog::ReportSigningDialog(std::string dataDir, UiPort& ui, QWidge
   state_ = new QLabel(this);
   state_->setObjectName("2605");
   state_->setWordWrap(true);
+  size_ = new QSpinBox(this);
+  size_->setObjectName("2611");
+  size_->setRange(kMinSealMm, kMaxSealMm);
+  size_->setSuffix(QStringLiteral(" 毫米"));
+  corner_ = NumberedCombo(2612, this);
+  for (const char* corner : {"右下角（页脚）", "左下角（页脚）", "右上角（页眉）", "左上角（页眉）"}) {
+    corner_->addItem(QString::fromUtf8(corner));
+  }
   auto* close = NumberedButton(1, QStringLiteral("关闭"), this);
   close->setDefault(true);
 
@@ -37,13 +49,22 @@ ReportSigningDialog::ReportSigningDialog(std::string dataDir, UiPort& ui, QWidge
   layout->addWidget(new QLabel(QStringLiteral("指纹:"), this), 1, 0);
   layout->addWidget(fingerprint_, 1, 1);
   layout->addWidget(signing_, 2, 0, 1, 2);
-  layout->addWidget(state_, 3, 0, 1, 2);
-  layout->addLayout(ButtonRow({close}, {makeKey_}), 4, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("打印页上二维码的边长:"), this), 3, 0);
+  layout->addWidget(size_, 3, 1);
+  layout->addWidget(new QLabel(QStringLiteral("打印页上二维码的位置:"), this), 4, 0);
+  layout->addWidget(corner_, 4, 1);
+  layout->addWidget(state_, 5, 0, 1, 2);
+  layout->addLayout(ButtonRow({close}, {makeKey_}), 6, 0, 1, 2);
 
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(makeKey_, &QPushButton::clicked, this, &ReportSigningDialog::MakeKey);
   connect(signing_, &QCheckBox::toggled, this, &ReportSigningDialog::SwitchChanged);
   Refresh();
+  const SigningSettings settings = LoadSigningSettings(dataDir_);
+  size_->setValue(settings.sizeMm);
+  corner_->setCurrentIndex(static_cast<int>(settings.corner));
+  connect(size_, &QSpinBox::valueChanged, this, &ReportSigningDialog::PlacementChanged);
+  connect(corner_, &QComboBox::currentIndexChanged, this, &ReportSigningDialog::PlacementChanged);
 }
 
 void ReportSigningDialog::Refresh() {
@@ -81,6 +102,15 @@ void ReportSigningDialog::SwitchChanged(bool on) {
     ui_.ShowMessage(s.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
   }
   Refresh();
+}
+
+void ReportSigningDialog::PlacementChanged() {
+  SigningSettings settings = LoadSigningSettings(dataDir_);
+  settings.sizeMm = size_->value();
+  settings.corner = static_cast<SealCorner>(std::clamp(corner_->currentIndex(), 0, 3));
+  if (Status s = SaveSigningSettings(dataDir_, settings); !s) {
+    ui_.ShowMessage(s.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
+  }
 }
 
 }  // namespace korvane

@@ -1,11 +1,14 @@
 #pragma once
 // 报告签名 (dialog 172): the lab's public key and fingerprint to publish, the switch that turns
-// signing of prints and reports on or off, and making the key when there is none.
+// signing of prints and reports on or off, the size and corner of the printed code, and making
+// the key when there is none.
 
 #include <QDialog>
 #include <string>
 
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +27,7 @@ class ReportSigningDialog : public QDialog {
   void Refresh();
   void MakeKey();
   void SwitchChanged(bool on);
+  void PlacementChanged();
 
   std::string dataDir_;
   UiPort& ui_;
@@ -32,6 +36,8 @@ class ReportSigningDialog : public QDialog {
   QCheckBox* signing_;
   QPushButton* makeKey_;
   QLabel* state_;
+  QSpinBox* size_;
+  QComboBox* corner_;
 };
 
 }  // namespace korvane

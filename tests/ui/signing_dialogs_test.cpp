@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,6 +62,15 @@ TEST(ReportSigningDialog, MakesTheKeyAndKeepsTheSwitch) {
   EXPECT_FALSE(LoadDocumentSigner(dir, "2026-12-14").active());
   signing->click();
   EXPECT_TRUE(LoadDocumentSigner(dir, "2026-12-14").active());
+
+  // Size and corner of the printed code, kept in the data folder.
+  EXPECT_EQ(Control<QSpinBox>(dialog, "2611")->value(), 20);
+  Control<QSpinBox>(dialog, "2611")->setValue(28);
+  Control<QComboBox>(dialog, "2612")->setCurrentIndex(1);
+  const SigningSettings settings = LoadSigningSettings(dir);
+  EXPECT_EQ(settings.sizeMm, 28);
+  EXPECT_EQ(settings.corner, SealCorner::BottomLeft);
+  EXPECT_TRUE(settings.enabled);
   EXPECT_TRUE(ui.messages.empty());
 }
 
