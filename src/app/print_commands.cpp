@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QStandardPaths>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <memory>
 
 #include "app/application.h"
 #include "app/command_ids.h"
@@ -18,6 +17,7 @@
 #include "qtprint/page_render.h"
 #include "qtprint/pdf_export.h"
 #include "settings/settings_file_names.h"
+#include "ui/print_preview_dialog.h"
 #include "ui/print_setup_dialog.h"
 #include "ui/work_progress.h"
 
@@ -146,8 +146,7 @@ void ProposePrintFileName(QPrintDialog& dialog, const QString& name) {
   if (dialog.printer()) dialog.printer()->setDocName(QFileInfo(name).completeBaseName());
 }
 
-std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
-                                                      QWidget* parent) {
+std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer, QWidget* parent) {
   auto members = MembersToPrint(app);
   if (!members) return nullptr;
   auto composer = ComposeForPrinter(app, printer, *members);
@@ -155,25 +154,18 @@ std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter
     ShowRefusal(app, composer.error());
     return nullptr;
   }
-  auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, parent);
-  dialog->setObjectName("printPreview");
-  dialog->setWindowTitle(QString::fromUtf8("打印预览"));
-  // The preview may change the orientation or page: the pages are composed again for it.
-  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [&app, chosen = std::move(*members)](QPrinter* target) {
-                     auto pages = ComposeForPrinter(app, *target, chosen);
-                     if (!pages) {
-                       // The pages stay blank; say why (an orientation without room, say).
-                       ShowRefusal(app, pages.error());
-                       return;
-                     }
-                     // No progress dialog here: its event processing would let the preview
-                     // ask for its pages again while they are being drawn.
-                     const RenderOutcome outcome =
-                         RenderPagesWithProgress(*pages, *target, 0, 0, [](int, int) { return true; });
-                     if (outcome != RenderOutcome::Done) ShowRefusal(app, kPrinterFailedMessage);
-                   });
-  return dialog;
+  const int pages = composer->PageCount();
+  // The preview draws a page when it shows it: composing is all that happens here, and the
+  // window is never held while thousands of pages are drawn ahead.
+  auto print = [&app, &printer, parent, pages, chosen = std::move(*members)] {
+    QPrintDialog dialog(&printer, parent);
+    ProposePrintFileName(dialog, PrintFileName(app));
+    dialog.setMinMax(1, pages);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintTo(app, printer, chosen, parent);  // a failure has shown its message
+  };
+  return std::make_unique<PrintPreviewDialog>(std::move(*composer), std::move(print), parent);
 }
 
 void RegisterPrintCommands(MainWindow& window) {
