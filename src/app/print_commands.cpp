@@ -36,6 +36,11 @@ void ShowRefusal(Application& app, const std::string& message) {
 constexpr const char* kPrinterFailedMessage = "无法开始打印：打印机或输出文件无法打开。";
 constexpr std::string_view kPrintCancelledStatus = "已取消打印，没有输出任何页面。";
 
+// The system's print dialog over the prepared printer (the file beside the project proposed,
+// pages 1..pages to choose from), then the members printed; a failure has shown its message.
+void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const int> members, int pages,
+                           QWidget* parent);
+
 std::vector<int> AllPrintedMembers(Application& app) {
   const Document& doc = app.document();
   return PrintedMembers(app.TickedMembers(), doc.currentMember(), doc.members().GetSize());
@@ -158,15 +163,24 @@ std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter&
   // The preview draws a page when it shows it: composing is all that happens here, and the
   // window is never held while thousands of pages are drawn ahead.
   auto print = [&app, &printer, parent, pages, chosen = std::move(*members)] {
-    QPrintDialog dialog(&printer, parent);
-    ProposePrintFileName(dialog, PrintFileName(app));
-    dialog.setMinMax(1, pages);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(app, printer, chosen, parent);  // a failure has shown its message
+    ChoosePrinterAndPrint(app, printer, chosen, pages, parent);
   };
   return std::make_unique<PrintPreviewDialog>(std::move(*composer), std::move(print), parent);
 }
+
+namespace {
+
+void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const int> members, int pages,
+                           QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  ProposePrintFileName(dialog, PrintFileName(app));
+  dialog.setMinMax(1, pages);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTo(app, printer, members, parent);
+}
+
+}  // namespace
 
 void RegisterPrintCommands(MainWindow& window) {
   Application& app = window.app();
@@ -185,12 +199,7 @@ void RegisterPrintCommands(MainWindow& window) {
       ShowRefusal(app, composer.error());
       return;
     }
-    QPrintDialog dialog(&printer, &window);
-    ProposePrintFileName(dialog, PrintFileName(app));
-    dialog.setMinMax(1, composer->PageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(app, printer, *members, &window);  // a failure has shown its message
+    ChoosePrinterAndPrint(app, printer, *members, composer->PageCount(), &window);
   });
   window.SetDocumentCommand(cmd::kPrintPreview, [&window, &app] {
     QPrinter printer(QPrinter::HighResolution);

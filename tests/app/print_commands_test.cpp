@@ -192,6 +192,32 @@ TEST(PrintCommands, PreviewOfManyMembersOpensWithEveryPage) {
   m.ExpectUnchanged();
 }
 
+// 打印 in the preview asks for the printer (the file beside the project is proposed) and
+// prints the previewed members; the preview closes.
+TEST(PrintCommands, PrintFromThePreviewPrintsItsMembers) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  w.app.SetTicked(2, true);
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  auto preview = MakePrintPreview(w.app, printer, w.frame.get());
+  ASSERT_NE(preview, nullptr);
+  preview->show();
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+  test::Click(preview.get(), "2301");
+  EXPECT_EQ(preview->result(), QDialog::Accepted);
+  const std::string pdf = files.file("演示.pdf");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const MemberRecord& m = w.app.document().members().ElementAt(2);
+  const std::string text = PdfText(pdf);
+  char line[128];
+  std::snprintf(line, sizeof line, "构件强度推定值：%0.1fMPa", m.estimatedStrength);
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_NE(text.find(FieldUtf8(m.name)), std::string::npos);
+  EXPECT_EQ(text.find(FieldUtf8(w.app.document().members().ElementAt(3).name)), std::string::npos);
+}
+
 TEST(PrintCommands, RefusedConfigurationShowsWhyAndOpensNothing) {
   Window w;
   w.app.printConfig().rowHeight = 0;
