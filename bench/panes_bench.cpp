@@ -1,6 +1,8 @@
 // Responsiveness of the main window over a large project: opening a 5,000-member file (load,
-// evaluate every member, refresh the four panes), moving to another member, and a cell edit
-// in the readings grid until every pane shows its result. The window runs on the offscreen
+// evaluate every member, refresh the four panes), moving to another member, a cell edit in
+// the readings grid until every pane shows its result, evaluating every member again (as
+// after the standards manager changed a rule file), 计算批构件 over every member, and the
+// print preview of every member. The window runs on the offscreen
 // platform; the rule files are the development files in Info/ beside this executable, the
 // settings files go to a temporary folder.
 
@@ -8,7 +10,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPrinter>
 #include <QTableView>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -16,11 +20,14 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/command_ids.h"
 #include "app/main_window.h"
+#include "app/print_commands.h"
 #include "app/startup.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
+#include "ui/print_preview_dialog.h"
 #include "ui/readings_grid_model.h"
 #include "ui/readings_grid.h"
 
@@ -91,6 +98,7 @@ class Session {
     return opened && app_.document().members().GetSize() == kMembers;
   }
   Application& app() { return app_; }
+  MainWindow& frame() { return *frame_; }
   ReadingsGrid* grid() const { return frame_->findChild<ReadingsGrid*>("dlg103"); }
 
  private:
@@ -133,6 +141,67 @@ void CellEditToRefreshedPanes(benchmark::State& state, Session& s) {
   }
 }
 
+void ReevaluateAll(benchmark::State& state, Session& s) {
+  if (s.app().document().members().GetSize() != kMembers && !s.Open()) state.SkipWithError("no project");
+  for (auto _ : state) {
+    s.app().ReevaluateMembers();
+    QApplication::processEvents();
+  }
+}
+
+// 计算批构件 over every member ticked.
+void BatchOfAll(benchmark::State& state, Session& s) {
+  if (s.app().document().members().GetSize() != kMembers && !s.Open()) state.SkipWithError("no project");
+  s.app().SetAllTicked(true);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    if (!s.frame().RunCommand(cmd::kBatchEvaluate)) state.SkipWithError("计算批构件 did not run");
+    QApplication::processEvents();
+  }
+  s.app().SetAllTicked(false);
+}
+
+// 打印预览 of every member: composing the job, the preview made and shown with its first page,
+// and moving to another page until it is drawn.
+void PreviewAll(benchmark::State& state, Session& s) {
+  if (s.app().document().members().GetSize() != kMembers && !s.Open()) state.SkipWithError("no project");
+  s.app().SetAllTicked(true);
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, s.app().printConfig());
+  for (auto _ : state) {
+    auto started = std::chrono::steady_clock::now();
+    auto seconds = [&started] {
+      auto now = std::chrono::steady_clock::now();
+      double elapsed = std::chrono::duration<double>(now - started).count();
+      started = now;
+      return elapsed;
+    };
+    auto composer = ComposeForPrinter(s.app(), printer);
+    if (!composer) {
+      state.SkipWithError(composer.error().c_str());
+      break;
+    }
+    state.counters["composeS"] = seconds();
+    auto preview = MakePrintPreview(s.app(), printer, &s.frame());
+    if (!preview) {
+      state.SkipWithError("no preview");
+      break;
+    }
+    preview->show();
+    QApplication::processEvents();
+    state.counters["openS"] = seconds();
+    state.counters["pages"] = preview->pageCount();
+    for (int page : {preview->pageCount() / 2, preview->pageCount()}) {
+      preview->SetCurrentPage(page);
+      preview->repaint();
+      QApplication::processEvents();
+    }
+    state.counters["pageMoveS"] = seconds() / 2;
+    preview->close();
+  }
+  s.app().SetAllTicked(false);
+}
+
 }  // namespace
 }  // namespace korvane
 
@@ -150,6 +219,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("CellEditToRefreshedPanes", korvane::CellEditToRefreshedPanes, std::ref(session))
         ->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("ReevaluateAll5000", korvane::ReevaluateAll, std::ref(session))
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BatchOfAll5000", korvane::BatchOfAll, std::ref(session))
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("PreviewAll5000", korvane::PreviewAll, std::ref(session))
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
   }
   benchmark::Shutdown();

@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QStandardPaths>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <memory>
 
 #include "app/application.h"
 #include "app/check_commands.h"
@@ -21,6 +20,7 @@
 #include "report/report_input.h"
 #include "settings/settings_file_names.h"
 #include "sign/document_signer.h"
+#include "ui/print_preview_dialog.h"
 #include "ui/print_setup_dialog.h"
 #include "ui/work_progress.h"
 
@@ -38,6 +38,11 @@ void ShowRefusal(Application& app, const std::string& message) {
 // The printer (or the file of a PDF printer) could not be opened: nothing was printed.
 constexpr const char* kPrinterFailedMessage = "无法开始打印：打印机或输出文件无法打开。";
 constexpr std::string_view kPrintCancelledStatus = "已取消打印，没有输出任何页面。";
+
+// The system's print dialog over the prepared printer (the file beside the project proposed,
+// pages 1..pages to choose from), then the members printed; a failure has shown its message.
+void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const int> members, int pages,
+                           QWidget* parent);
 
 std::vector<int> AllPrintedMembers(Application& app) {
   const Document& doc = app.document();
@@ -156,8 +161,7 @@ void ProposePrintFileName(QPrintDialog& dialog, const QString& name) {
   if (dialog.printer()) dialog.printer()->setDocName(QFileInfo(name).completeBaseName());
 }
 
-std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
-                                                      QWidget* parent) {
+std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer, QWidget* parent) {
   auto members = MembersToPrint(app);
   if (!members) return nullptr;
   auto composer = ComposeForPrinter(app, printer, *members);
@@ -165,26 +169,28 @@ std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter
     ShowRefusal(app, composer.error());
     return nullptr;
   }
-  auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, parent);
-  dialog->setObjectName("printPreview");
-  dialog->setWindowTitle(QString::fromUtf8("打印预览"));
-  // The preview may change the orientation or page: the pages are composed again for it.
-  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
-                   [&app, chosen = std::move(*members)](QPrinter* target) {
-                     auto pages = ComposeForPrinter(app, *target, chosen);
-                     if (!pages) {
-                       // The pages stay blank; say why (an orientation without room, say).
-                       ShowRefusal(app, pages.error());
-                       return;
-                     }
-                     // No progress dialog here: its event processing would let the preview
-                     // ask for its pages again while they are being drawn.
-                     const RenderOutcome outcome =
-                         RenderPagesWithProgress(*pages, *target, 0, 0, [](int, int) { return true; });
-                     if (outcome != RenderOutcome::Done) ShowRefusal(app, kPrinterFailedMessage);
-                   });
-  return dialog;
+  const int pages = composer->PageCount();
+  // The preview draws a page when it shows it: composing is all that happens here, and the
+  // window is never held while thousands of pages are drawn ahead.
+  auto print = [&app, &printer, parent, pages, chosen = std::move(*members)] {
+    ChoosePrinterAndPrint(app, printer, chosen, pages, parent);
+  };
+  return std::make_unique<PrintPreviewDialog>(std::move(*composer), std::move(print), parent);
 }
+
+namespace {
+
+void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const int> members, int pages,
+                           QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  ProposePrintFileName(dialog, PrintFileName(app));
+  dialog.setMinMax(1, pages);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTo(app, printer, members, parent);
+}
+
+}  // namespace
 
 void RegisterPrintCommands(MainWindow& window) {
   Application& app = window.app();
@@ -203,12 +209,7 @@ void RegisterPrintCommands(MainWindow& window) {
       ShowRefusal(app, composer.error());
       return;
     }
-    QPrintDialog dialog(&printer, &window);
-    ProposePrintFileName(dialog, PrintFileName(app));
-    dialog.setMinMax(1, composer->PageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(app, printer, *members, &window);  // a failure has shown its message
+    ChoosePrinterAndPrint(app, printer, *members, composer->PageCount(), &window);
   });
   window.SetDocumentCommand(cmd::kPrintPreview, [&window, &app] {
     QPrinter printer(QPrinter::HighResolution);

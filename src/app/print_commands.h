@@ -13,13 +13,13 @@
 #include "records/result.h"
 
 class QPrintDialog;
-class QPrintPreviewDialog;
 class QWidget;
 
 namespace korvane {
 
 class Application;
 class MainWindow;
+class PrintPreviewDialog;
 
 // Connects the three commands to the window's document route.
 void RegisterPrintCommands(MainWindow& window);
@@ -59,11 +59,9 @@ QString PrintFileName(const Application& app);
 // home folder).
 void ProposePrintFileName(QPrintDialog& dialog, const QString& name);
 
-// The preview window over the prepared printer, or nullptr (message shown) when the
-// configuration refuses the job or the user declined to leave out members without rules. A
-// job refused when the preview composes it again (after a change of orientation) shows its
-// message too.
-std::unique_ptr<QPrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer,
-                                                      QWidget* parent);
+// The preview of the job composed for the prepared printer; its 打印 asks for the printer
+// and prints the same members. nullptr (message shown) when the configuration refuses the job
+// or the user declined to leave out members without rules.
+std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer, QWidget* parent);
 
 }  // namespace korvane

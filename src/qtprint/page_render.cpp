@@ -27,6 +27,10 @@ QPageLayout A4Layout(const PrintConfig& config) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+int RuleWidth(const DeviceMetrics& d) {
+  return static_cast<int>(std::lround(d.heightMm > 0 ? 0.1 * d.heightPx / d.heightMm : 1));
+}
+
 bool RenderPages(const PageComposer& composer, QPagedPaintDevice& device, int from, int to) {
   return RenderPagesWithProgress(composer, device, from, to, {}) == RenderOutcome::Done;
 }
@@ -43,9 +47,7 @@ RenderOutcome RenderPagesWithProgress(const PageComposer& composer, QPagedPaintD
   QPainter painter;
   if (!painter.begin(&device)) return RenderOutcome::Failed;
   const DeviceMetrics& d = composer.job().device;
-  // Rules about 0.1 mm wide.
-  const int lineWidth = static_cast<int>(std::lround(d.heightMm > 0 ? 0.1 * d.heightPx / d.heightMm : 1));
-  PainterCanvas canvas(painter, d.dpiY, lineWidth);
+  PainterCanvas canvas(painter, d.dpiY, RuleWidth(d));
   const int total = std::max(0, to - from + 1);
   for (int p = from; p <= to; ++p) {
     if (p > from) device.newPage();

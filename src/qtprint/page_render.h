@@ -17,6 +17,9 @@ DeviceMetrics MetricsOf(const QPageLayout& layout, int dpi);
 // A4 in the configured orientation, without margins of its own (the configuration has them).
 QPageLayout A4Layout(const PrintConfig& config);
 
+// The width of the table rules (about 0.1 mm) in device units.
+int RuleWidth(const DeviceMetrics& device);
+
 // Draws pages from..to (1-based, inclusive; 0 for both means all) on the device, one
 // device page each. False when the painter could not start (the device is unusable).
 bool RenderPages(const PageComposer& composer, QPagedPaintDevice& device, int from = 0, int to = 0);

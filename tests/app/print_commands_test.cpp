@@ -5,10 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrintPreviewDialog>
+#include <QImage>
 #include <QProgressDialog>
 #include <QTimer>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "settings/print_config_file.h"
 #include "settings/print_config_view.h"
 #include "settings/print_defaults.h"
+#include "ui/print_preview_dialog.h"
 #include "ui/print_setup_dialog.h"
 
 namespace korvane {
@@ -79,6 +80,24 @@ TEST(PrintCommands, TickedMembersOrTheCurrentOne) {
   EXPECT_STREQ(job.members[1].name, w.app.document().members().ElementAt(7).name);
 }
 
+// The open preview window, or nullptr.
+PrintPreviewDialog* OpenPreview() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* preview = qobject_cast<PrintPreviewDialog*>(top); preview && preview->isVisible()) return preview;
+  }
+  return nullptr;
+}
+
+// Pixels of the page view that are neither the page's white nor the grey around it.
+int InkOf(QWidget* view) {
+  const QImage image = view->grab().toImage();
+  int ink = 0;
+  for (int y = 0; y < image.height(); y += 2) {
+    for (int x = 0; x < image.width(); x += 2) ink += qGray(image.pixel(x, y)) < 128;
+  }
+  return ink;
+}
+
 TEST(PrintCommands, PreviewShowsEveryPage) {
   TempDir files;
   Window w("\"" + DemoFile(files) + "\"");
@@ -99,19 +118,104 @@ TEST(PrintCommands, PreviewShowsEveryPage) {
   int shown = -1;
   QString title;
   OnNextModal([&](QWidget* modal) {
-    auto* preview = modal->findChild<QPrintPreviewWidget*>();
-    if (preview) {
-      preview->updatePreview();
-      shown = preview->pageCount();
-      preview->setCurrentPage(3);
-      preview->zoomIn();
-    }
+    auto* preview = qobject_cast<PrintPreviewDialog*>(modal);
+    ASSERT_NE(preview, nullptr);
+    shown = preview->pageCount();
+    preview->SetCurrentPage(3);
+    test::Click(preview, "2306");  // 放大
     title = modal->windowTitle();
-    static_cast<QDialog*>(modal)->reject();
+    preview->reject();
   });
   EXPECT_TRUE(w.frame->RunCommand(cmd::kPrintPreview));
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(title, QString::fromUtf8("打印预览"));
+}
+
+// A project of many members, all ticked, and the pages their print takes.
+struct ManyMembers {
+  TempDir files;
+  std::unique_ptr<Window> w;
+  std::vector<MemberRecord> before;
+  int pages = 0;
+  explicit ManyMembers(int count) {
+    const std::string data = files.file("many.KVRA");
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back("梁" + std::to_string(i));
+    test::WriteDataFile(data, names);
+    w = std::make_unique<Window>("\"" + data + "\"");
+    EXPECT_EQ(w->app.document().members().GetSize(), count);
+    w->app.SetAllTicked(true);
+    before.assign(w->app.document().members().data(), w->app.document().members().data() + count);
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer, w->app.printConfig());
+    auto composer = ComposeForPrinter(w->app, printer);
+    EXPECT_TRUE(composer.ok());
+    if (composer) pages = composer->PageCount();
+  }
+  void ExpectUnchanged() const {
+    EXPECT_FALSE(w->app.document().dataModified());
+    ASSERT_EQ(w->app.document().members().GetSize(), static_cast<int>(before.size()));
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(0, std::memcmp(&w->app.document().members().ElementAt(static_cast<int>(i)), &before[i],
+                               sizeof(MemberRecord))) << i;
+    }
+  }
+};
+
+// A preview of many members opens with every page, draws the page it is moved to, and can be
+// opened again and again; the document stays as it was.
+TEST(PrintCommands, PreviewOfManyMembersOpensWithEveryPage) {
+  ManyMembers m(60);
+  ASSERT_GT(m.pages, 60);
+  for (int round = 0; round < 3; ++round) {
+    int shown = -1, current = -1, firstInk = 0, lastInk = 0;
+    OnNextModal([&](QWidget* modal) {
+      auto* preview = qobject_cast<PrintPreviewDialog*>(modal);
+      ASSERT_NE(preview, nullptr);
+      shown = preview->pageCount();
+      QWidget* view = test::Child(preview, "2309");
+      firstInk = InkOf(view);
+      preview->SetCurrentPage(shown - 1);
+      test::Click(preview, "2303");  // 下一页
+      test::Click(preview, "2303");  // past the last page: stays there
+      current = preview->currentPage();
+      lastInk = InkOf(view);
+      preview->reject();
+    });
+    EXPECT_TRUE(m.w->frame->RunCommand(cmd::kPrintPreview));
+    EXPECT_EQ(shown, m.pages);
+    EXPECT_EQ(current, m.pages);
+    EXPECT_GT(firstInk, 0);
+    EXPECT_GT(lastInk, 0);
+    EXPECT_EQ(OpenPreview(), nullptr);
+  }
+  m.ExpectUnchanged();
+}
+
+// 打印 in the preview asks for the printer (the file beside the project is proposed) and
+// prints the previewed members; the preview closes.
+TEST(PrintCommands, PrintFromThePreviewPrintsItsMembers) {
+  TempDir files;
+  Window w("\"" + DemoFile(files) + "\"");
+  w.app.SetTicked(2, true);
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer, w.app.printConfig());
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  auto preview = MakePrintPreview(w.app, printer, w.frame.get());
+  ASSERT_NE(preview, nullptr);
+  preview->show();
+  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+  test::Click(preview.get(), "2301");
+  EXPECT_EQ(preview->result(), QDialog::Accepted);
+  const std::string pdf = files.file("演示.pdf");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const MemberRecord& m = w.app.document().members().ElementAt(2);
+  const std::string text = PdfText(pdf);
+  char line[128];
+  std::snprintf(line, sizeof line, "构件强度推定值：%0.1fMPa", m.estimatedStrength);
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_NE(text.find(FieldUtf8(m.name)), std::string::npos);
+  EXPECT_EQ(text.find(FieldUtf8(w.app.document().members().ElementAt(3).name)), std::string::npos);
 }
 
 TEST(PrintCommands, RefusedConfigurationShowsWhyAndOpensNothing) {
@@ -220,23 +324,6 @@ TEST(PrintCommands, APrinterThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(PrintTo(w.app, printer));
   ASSERT_EQ(w.ui.messages.size(), before + 1);
   EXPECT_NE(w.ui.messages.back().text.find("无法开始打印"), std::string::npos);
-}
-
-TEST(PrintCommands, PreviewSaysWhyItsPagesStayBlank) {
-  TempDir files;
-  Window w("\"" + DemoFile(files) + "\"");
-  QPrinter printer(QPrinter::HighResolution);
-  PreparePrinter(printer, w.app.printConfig());
-  auto preview = MakePrintPreview(w.app, printer, w.frame.get());
-  ASSERT_NE(preview, nullptr);
-  // The configuration changes while the preview is open: composing again is refused.
-  w.app.printConfig().rowHeight = 0;
-  const std::size_t before = w.ui.messages.size();
-  auto* widget = preview->findChild<QPrintPreviewWidget*>();
-  ASSERT_NE(widget, nullptr);
-  widget->updatePreview();
-  ASSERT_EQ(w.ui.messages.size(), before + 1);
-  EXPECT_NE(w.ui.messages.back().text.find("表格行高"), std::string::npos);
 }
 
 // A member under a standard whose rule file is damaged (the data folder's copy is read

@@ -177,6 +177,7 @@ TEST(OpenDocument, AnswerYesOnANewProjectAsksForANameAndBeforeReplacing) {
   EXPECT_EQ(f.ui.messages[1].buttons, MsgButtons::YesNo);
   EXPECT_EQ(f.ui.messages[1].defaultAnswer, MsgAnswer::No);
   EXPECT_EQ(ReadBytes(existing), existingBytes);
+  ASSERT_EQ(ReadBytes(fresh).size(), 3000u + 4044u);
   EXPECT_EQ(ReadBytes(fresh)[3000 + 117], 3);
   EXPECT_EQ(f.state.document.currentPath(), next);
 }

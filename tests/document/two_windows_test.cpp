@@ -43,7 +43,11 @@ struct Window {
   DocumentCommands commands;
 };
 
-int FloorOnDisk(const std::string& path) { return ReadBytes(path)[3000 + 117]; }
+// The first member's floor in the file; -1 when the file is too short to hold a member.
+int FloorOnDisk(const std::string& path) {
+  const auto bytes = ReadBytes(path);
+  return bytes.size() > 3000 + 117 ? bytes[3000 + 117] : -1;
+}
 
 TEST(TwoWindows, TheSecondIsToldAndMayDecline) {
   TempDir dir;
@@ -85,6 +89,7 @@ TEST(TwoWindows, ReadOnlySecondNeverWritesTheFirstOnesFile) {
   second.ui.saveFiles = {path};
   second.ui.answers.clear();
   EXPECT_FALSE(second.commands.SaveDocumentAs());
+  ASSERT_FALSE(second.ui.messages.empty());
   EXPECT_NE(second.ui.messages.back().text.find("不能保存到这个文件"), std::string::npos);
   EXPECT_EQ(FloorOnDisk(path), 5);
   EXPECT_TRUE(second.state.document.dataModified());
