@@ -7,10 +7,10 @@ namespace korvane {
 class Application;
 class MainWindow;
 
-inline constexpr int kReportSigningCommand = 32850;
-inline constexpr int kVerifyReportCommand = 32851;
+inline constexpr int kReportSigningCommand = 32852;
+inline constexpr int kVerifyReportCommand = 32853;
 
-// Adds both commands (objectNames "cmd32850", "cmd32851") to the window's 工具 menu.
+// Adds both commands (objectNames "cmd32852", "cmd32853") to the window's 工具 menu.
 void InstallSigningCommands(MainWindow& window, Application& app);
 
 }  // namespace korvane

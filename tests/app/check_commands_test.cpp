@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QPrintPreviewDialog>
+
+#include "ui/print_preview_dialog.h"
 #include <QPrinter>
 #include <QTreeWidget>
 #include <cstdlib>
