@@ -164,6 +164,10 @@ Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url) {
   // "relation already exists, skipping" and the like are not the user's business.
   PQsetNoticeProcessor(conn, Quiet, nullptr);
   PQsetClientEncoding(conn, "UTF8");
+  // The catalogue's queries are short and answered from indexes; compiling one to machine code
+  // on the server costs more than running it, so a search of a million members would wait for
+  // the compiler instead of the rows.
+  PQclear(PQexec(conn, "SET jit = off"));
   return std::unique_ptr<Database>(std::make_unique<PostgresDatabase>(conn));
 }
 
