@@ -212,7 +212,9 @@ TEST(UploadDialog, CancelWhileWaitingClosesThePortAndKeepsTheDocument) {
   OnNextModal([&](QWidget* dialog) {
     auto* label = Child<QLabel>(dialog, "1344");
     EXPECT_TRUE(QTest::qWaitFor([&] { return hammer.pty().SlaveOpen(); }, 5000));
-    EXPECT_EQ(label->text(), Utf8(kUploadTextStart));
+    // The receiver opens the port on its own thread; its text reaches the label as a queued event.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextStart); }, 5000))
+        << label->text().toStdString();
     // 保存 before anything came: told, and the dialog stays.
     QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
     ASSERT_EQ(w.ui.messages.size(), 1u);
