@@ -19,7 +19,7 @@
 #include "ui/dialog_controls.h"
 #include "ui/grid_cell_validators.h"
 #include "ui/refusing_validator.h"
-#include "ui/grid_edit_rules.h"
+#include "document/entry_rules.h"
 #include "ui/reading_highlight.h"
 
 namespace korvane {

@@ -1,7 +1,8 @@
 #pragma once
-// The arithmetic of ending an edit in the readings grid: how typed carbonation depths, core
-// strengths and readings become record values. Depths are handled in thousandths of a
-// millimetre while parsing and stored in quarter millimetres (signed bytes, -1 = not measured).
+// What a typed value means: how typed readings, carbonation depths and core strengths become
+// record values, wherever they are typed (the readings grid, the readings input dialog). Depths
+// are handled in thousandths of a millimetre while parsing and stored in quarter millimetres
+// (signed bytes, -1 = not measured).
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,7 @@ long EnteredDepthThousandths(std::string_view text, int standard);
 // going to the even half millimetre. With no measurement the current value is returned.
 int8_t AreaDepthFromMeasurements(std::span<const int8_t, 3> measurements, int8_t current);
 
-// A measurement cell read back into the record: "--" (any text without a leading digit)
+// A shown measurement text read back into the record: "--" (any text without a leading digit)
 // gives -1, otherwise the depth in quarter millimetres.
 int8_t MeasurementFromCell(std::string_view text);
 

@@ -1,4 +1,4 @@
-#include "ui/grid_edit_rules.h"
+#include "document/entry_rules.h"
 
 #include <algorithm>
 #include <cmath>
