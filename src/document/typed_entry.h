@@ -4,20 +4,12 @@
 
 #include <string_view>
 
+#include "document/entry_rules.h"
 #include "records/member_record.h"
 
 namespace korvane {
 
 class RandomSource;
-
-// The fields a value can be typed into.
-enum class EntryField : uint8_t {
-  Reading,          // one of the 16 rebound readings
-  Measurement,      // one of the three carbonation measurements
-  AreaCarbonation,  // 碳化平均: three measurements are generated around the typed mean
-  CalcCarbonation,  // 碳化计算: the area depth and its three measurements
-  CoreStrength,     // 芯样强度
-};
 
 struct TypedEntry {
   int area = 0;   // 0-based test area
