@@ -1,18 +1,19 @@
 #pragma once
-// The rules that end an edit of a readings-grid cell: the typed text becomes record values
-// in `copy` and the cells that depend on it are rewritten, before GridToMember reads the
-// grid back.
+// Ending an edit of a readings-grid cell: the cell's column says which field of the member the
+// typed text is entered into.
 
-#include "records/member_record.h"
+#include <optional>
+
+#include "document/typed_entry.h"
+#include "ui/grid_columns.h"
 
 namespace korvane {
 
-class RandomSource;
 class ReadingsGridModel;
 
-// Applies the rule of the cell's column to `copy` (a copy of the member shown) and the grid.
-void ApplyCellEdit(ReadingsGridModel& grid, MemberRecord& copy, int area, int gridColumn,
-                   RandomSource& random);
+// The field a column's cells enter; nothing for the columns that are not typed into.
+std::optional<EntryField> EntryFieldOfColumn(GridColumnKind kind);
+
 // The correction request of the evaluation after an edit of this column: derive the
 // correction from the cores after a core strength, use the stored one otherwise.
 int CorrectionRequestAfterEdit(const ReadingsGridModel& grid, int gridColumn);

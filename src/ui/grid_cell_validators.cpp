@@ -4,36 +4,25 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "document/entry_rules.h"
+#include "ui/grid_cell_edit.h"
 #include "ui/readings_grid_model.h"
 #include "ui/refusing_validator.h"
 
 namespace korvane {
 
 QString CellInputPattern(GridColumnKind kind) {
-  switch (kind) {
-    // A reading is a byte of 0 … 99.
-    case GridColumnKind::Reading: return QStringLiteral("\\d{0,2}");
-    // Depths from 0 to 30.00 mm with up to two decimals.
-    case GridColumnKind::Measurement:
-    case GridColumnKind::AreaCarbonation:
-    case GridColumnKind::CalcCarbonation:
-      return QStringLiteral("(([12]?\\d)(\\.\\d{0,2})?|30(\\.0{0,2})?)?");
-    // Core strengths up to 99 MPa with up to two decimals.
-    case GridColumnKind::CoreStrength:
-      return QStringLiteral("(([1-8]?\\d|9[0-8])(\\.\\d{0,2})?|99(\\.0{0,2})?)?");
-    default: return {};
-  }
+  const auto field = EntryFieldOfColumn(kind);
+  if (!field) return {};
+  const std::string_view pattern = EntryPattern(*field);
+  return QString::fromUtf8(pattern.data(), static_cast<qsizetype>(pattern.size()));
 }
 
 QString CellInputRange(GridColumnKind kind) {
-  switch (kind) {
-    case GridColumnKind::Reading: return QStringLiteral("回弹值为 0～99 的整数");
-    case GridColumnKind::Measurement:
-    case GridColumnKind::AreaCarbonation:
-    case GridColumnKind::CalcCarbonation: return QStringLiteral("碳化深度为 0～30.00 mm，最多两位小数");
-    case GridColumnKind::CoreStrength: return QStringLiteral("芯样强度为 0～99 MPa，最多两位小数");
-    default: return {};
-  }
+  const auto field = EntryFieldOfColumn(kind);
+  if (!field) return {};
+  const std::string_view range = EntryRange(*field);
+  return QString::fromUtf8(range.data(), static_cast<qsizetype>(range.size()));
 }
 
 ReadingsCellDelegate::ReadingsCellDelegate(const ReadingsGridModel& model, QObject* parent)

@@ -13,10 +13,10 @@
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
 #include "calc/strength_correction.h"
+#include "document/typed_entry.h"
 #include "ui/grid_cell_edit.h"
 #include "ui/grid_cell_validators.h"
 #include "ui/grid_rows.h"
-#include "ui/grid_to_member.h"
 #include "ui/member_rules_info.h"
 #include "ui/readings_grid_model.h"
 #include "ui/readings_input_dialog.h"
@@ -162,8 +162,6 @@ void ReadingsGrid::SelectCurrentArea() {
   grid_->setCurrentIndex(model_->index(area, column));
 }
 
-void ReadingsGrid::GridToMember(MemberRecord& copy) const { korvane::GridToMember(*model_, copy); }
-
 void ReadingsGrid::EndOpenEdit(OpenEdit how) {
   QWidget* editor = grid_->indexWidget(grid_->currentIndex());
   if (!editor) return;
@@ -172,18 +170,21 @@ void ReadingsGrid::EndOpenEdit(OpenEdit how) {
   emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void ReadingsGrid::OnCellEdited(int area, int gridColumn) {
+void ReadingsGrid::OnCellEdited(int area, int gridColumn, const QString& text) {
   Document& doc = app_.document();
   // The edit belongs to the member whose rows the grid shows: the current member, or the
   // one that was current until the editor was ended by a change of member.
   const int current = shownMember_;
   if (current < 0 || current >= doc.members().GetSize()) return;
+  const GridColumnInfo& column = model_->ColumnInfo(gridColumn);
+  const std::optional<EntryField> field = EntryFieldOfColumn(column.kind);
+  if (!field) return;
+  const std::string typed = text.toStdString();
+  const TypedEntry entry{area, *field, column.index, typed};
+  // One change of the record, one step of the edit history; the grid is shown again from
+  // the stored record.
   app_.EditMember(
-      current,
-      [&](MemberRecord& copy) {
-        ApplyCellEdit(*model_, copy, area, gridColumn, app_.state().random);
-        GridToMember(copy);
-      },
+      current, [&](MemberRecord& copy) { ApplyTypedEntry(copy, entry, app_.state().random); },
       CorrectionRequestAfterEdit(*model_, gridColumn));
   if (model_->ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength &&
       current < doc.members().GetSize()) {
@@ -227,7 +228,14 @@ void ReadingsGrid::AddOneArea() {
   model_->AppendArea(QString::fromStdString(AddedAreaRowHeader(rows + 1)));
   grid_->verticalHeader()->resizeSection(rows, kAddedRowHeight);
   MemberRecord copy = doc.members().GetAt(current);
-  GridToMember(copy);
+  // The new area starts empty: no readings, no core, not measured where measurements show.
+  for (auto& reading : copy.readings[rows]) reading = 0;
+  copy.coreStrength[rows] = -1.0f;
+  if (model_->showCarbonation()) {
+    for (int k = 0; k < 3; ++k) copy.carbonationReadings[rows][k] = -1;
+  }
+  copy.areaCount = static_cast<uint8_t>(rows + 1);
+  FollowNameInShortName(copy);
   EvaluateMember(copy, kUseStoredCorrection, app_.calc());
   doc.StoreMember(current, copy);
 }
@@ -252,7 +260,8 @@ void ReadingsGrid::DeleteLastArea() {
   model_->RemoveLastArea();
   doc.SetCurrentArea(n - 2 < 0 ? 0 : n - 2);
   doc.SetModified(true);
-  GridToMember(copy);
+  copy.areaCount = static_cast<uint8_t>(std::max(n - 1, 1));
+  FollowNameInShortName(copy);
   EvaluateMember(copy, kUseStoredCorrection, app_.calc());
   doc.StoreMember(current, copy);
 }

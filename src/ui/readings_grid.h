@@ -30,8 +30,6 @@ class ReadingsGrid : public QWidget, public PaneCommands {
   void ShowMember(int m);
   // Appends n empty test areas to the current member (stopping at 71), then shows it.
   void AddAreas(int n);
-  // Reads the grid back into a copy of the current member.
-  void GridToMember(MemberRecord& copy) const;
   // Commands of context menu 130.
   void AddOneArea();
   void DeleteLastArea();
@@ -52,7 +50,7 @@ class ReadingsGrid : public QWidget, public PaneCommands {
   // dropped when that member's record is gone.
   enum class OpenEdit { Commit, Discard };
   void EndOpenEdit(OpenEdit how);
-  void OnCellEdited(int area, int gridColumn);
+  void OnCellEdited(int area, int gridColumn, const QString& text);
   void OnCurrentCellChanged(int row);
   void OnMemberChanged(int index);
   void OnCurrentMemberChanged(int index);

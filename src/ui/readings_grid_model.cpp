@@ -158,14 +158,12 @@ Qt::ItemFlags ReadingsGridModel::flags(const QModelIndex& index) const {
 
 bool ReadingsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
-  QString& text =
+  const QString& shown =
       cells_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())].text;
   // An editor closed on the text it opened with is no edit: a double click that leaves a cell
   // as it was must not round a core strength or give an unmeasured area the mean depth.
-  if (value.toString() == text) return false;
-  text = value.toString();
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-  emit cellEdited(index.row(), index.column() + 1);
+  if (value.toString() == shown) return false;
+  emit cellEdited(index.row(), index.column() + 1, value.toString());
   return true;
 }
 

@@ -50,8 +50,9 @@ class ReadingsGridModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
  signals:
-  // A cell's edit ended with a new text (already in the cell).
-  void cellEdited(int area, int gridColumn);
+  // A cell's edit ended with a new text. The cell keeps showing the record until the member
+  // the text is entered into is shown again.
+  void cellEdited(int area, int gridColumn, const QString& text);
 
  private:
   struct Cell {

@@ -15,11 +15,10 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "document/entry_rules.h"
 #include "records/number_text.h"
 #include "ui/dialog_controls.h"
-#include "ui/grid_cell_validators.h"
 #include "ui/refusing_validator.h"
-#include "ui/grid_edit_rules.h"
 #include "ui/reading_highlight.h"
 
 namespace korvane {
@@ -34,6 +33,12 @@ constexpr int kMaxGrowth = 237;  // the dialog stops growing from eleven rows on
 const QColor kLowColour(255, 244, 243);
 const QColor kHighColour(255, 246, 143);
 const QColor kMeanColour(210, 210, 210);
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+QString PatternOf(EntryField field) { return Utf8(EntryPattern(field)); }
+QString RangeOf(EntryField field) { return Utf8(EntryRange(field)); }
 
 }  // namespace
 
@@ -65,13 +70,13 @@ ReadingsInputDialog::ReadingsInputDialog(Application& app, QWidget* parent) : QD
   centre_ = NumberedEdit(1304, this);
   deviation_ = NumberedEdit(1305, this);
   for (QLineEdit* e : {below_, above_}) {
-    e->setValidator(new RefusingValidator(CellInputPattern(GridColumnKind::Measurement),
-                                          CellInputRange(GridColumnKind::Measurement), e));
+    e->setValidator(new RefusingValidator(PatternOf(EntryField::Measurement),
+                                          RangeOf(EntryField::Measurement), e));
     e->setFixedWidth(48);
   }
   for (QLineEdit* e : {centre_, deviation_}) {
-    e->setValidator(new RefusingValidator(CellInputPattern(GridColumnKind::Reading),
-                                          CellInputRange(GridColumnKind::Reading), e));
+    e->setValidator(new RefusingValidator(PatternOf(EntryField::Reading),
+                                          RangeOf(EntryField::Reading), e));
     e->setFixedWidth(40);
   }
   auto* random = NumberedButton(1303, QStringLiteral("随机"), this);
@@ -225,10 +230,10 @@ void ReadingsInputDialog::OnCellChanged(int row, int column) {
   if (b < 0 || b >= kMaxAreas) return;
   const QString typed = grid_->item(row, column)->text();
   static const QRegularExpression kReading(
-      QRegularExpression::anchoredPattern(CellInputPattern(GridColumnKind::Reading)));
+      QRegularExpression::anchoredPattern(PatternOf(EntryField::Reading)));
   if (!kReading.match(typed).hasMatch()) {
     // Refused, not cut to fit: the cell keeps its reading and the status line says why.
-    const QString why = RefusingValidator::RefusalText(typed, CellInputRange(GridColumnKind::Reading));
+    const QString why = RefusingValidator::RefusalText(typed, RangeOf(EntryField::Reading));
     app_.ui().ShowStatus(why.toStdString());
     FillGrid();
     grid_->item(row, column)->setToolTip(why);

@@ -1,6 +1,6 @@
 #include "ui/strength_texts.h"
 
-#include "ui/grid_edit_rules.h"
+#include "document/entry_rules.h"
 
 namespace korvane {
 

@@ -10,11 +10,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QUndoStack>
+#include <cstring>
 
 #include "app/command_ids.h"
+#include "app/edit_history.h"
 #include "pane_fixture.h"
 #include "ui/grid_cell_validators.h"
 #include "ui/readings_grid_model.h"
+#include "ui/strength_texts.h"
 
 namespace korvane {
 namespace {
@@ -493,16 +497,26 @@ TEST(ReadingsGrid, SelectedRowIsTheCurrentArea) {
   EXPECT_EQ(p.app.document().currentArea(), 0);
 }
 
-TEST(ReadingsGrid, GridToMemberReadsTheRowsBack) {
+TEST(ReadingsGrid, ACellEditIsOneStepOfTheHistoryShownFromTheRecord) {
   MemberRecord member = TableMember("一个很长的构件名称", 4);
   Panes p({member});
-  MemberRecord copy = p.Current();
-  p.grid->GridToMember(copy);
-  EXPECT_EQ(copy.areaCount, 4);
-  EXPECT_EQ(std::memcmp(copy.readings, p.Current().readings, sizeof copy.readings), 0);
+  const MemberRecord before = p.Current();
+  p.app.history().Flush();
+  const int steps = p.app.history().stack()->count();
+  SetCell(p, 2, kMeasure1, "1.30");
+  p.app.history().Flush();
+  EXPECT_EQ(p.app.history().stack()->count(), steps + 1);
+  EXPECT_EQ(p.Current().carbonationReadings[2][0], int8_t{5});
+  EXPECT_EQ(p.Current().areaCount, 4);
+  EXPECT_EQ(std::memcmp(p.Current().readings, before.readings, sizeof before.readings), 0);
   // The short name follows the name, whole characters within 8 bytes.
-  EXPECT_EQ(FieldText(copy.shortName), TruncateGbk(FieldText(copy.name), 8));
-  EXPECT_EQ(FieldText(copy.shortName).size(), 8u);
+  EXPECT_EQ(FieldText(p.Current().shortName), TruncateGbk(FieldText(before.name), 8));
+  EXPECT_EQ(FieldText(p.Current().shortName).size(), 8u);
+  // The cell shows what the record holds, not what was typed.
+  EXPECT_EQ(Cell(p, 2, kMeasure1), "1.25");
+  p.app.history().Undo();
+  EXPECT_TRUE(SameBytes(p.Current(), before));
+  EXPECT_EQ(Cell(p, 2, kMeasure1), QString::fromStdString(DepthText(before.carbonationReadings[2][0], 2)));
 }
 
 }  // namespace

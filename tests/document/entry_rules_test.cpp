@@ -1,15 +1,13 @@
-// The arithmetic of the readings grid's edit rules and of its colouring, as tables of cases.
+// What typed readings, depths and core strengths become in the record, as tables of cases.
 
 #include <gtest/gtest.h>
 
-#include "ui/grid_edit_rules.h"
-#include "ui/reading_highlight.h"
-#include "ui/strength_texts.h"
+#include "document/entry_rules.h"
 
 namespace korvane {
 namespace {
 
-TEST(GridEditRules, TypedDepthsInThousandths) {
+TEST(EntryRules, TypedDepthsInThousandths) {
   struct Case {
     const char* text;
     std::optional<long> expected;
@@ -21,7 +19,7 @@ TEST(GridEditRules, TypedDepthsInThousandths) {
   for (const auto& c : cases) EXPECT_EQ(TypedDepthThousandths(c.text), c.expected) << c.text;
 }
 
-TEST(GridEditRules, QuarterAndHalfMillimetreGrids) {
+TEST(EntryRules, QuarterAndHalfMillimetreGrids) {
   struct Case {
     long v;
     long quarter;
@@ -37,7 +35,7 @@ TEST(GridEditRules, QuarterAndHalfMillimetreGrids) {
   }
 }
 
-TEST(GridEditRules, EnteredDepthsFollowTheGridOfTheStandard) {
+TEST(EntryRules, EnteredDepthsFollowTheGridOfTheStandard) {
   struct Case {
     const char* text;
     int standard;
@@ -51,7 +49,7 @@ TEST(GridEditRules, EnteredDepthsFollowTheGridOfTheStandard) {
   }
 }
 
-TEST(GridEditRules, AreaDepthFromItsMeasurements) {
+TEST(EntryRules, AreaDepthFromItsMeasurements) {
   struct Case {
     int8_t m[3];
     int8_t current;
@@ -73,7 +71,7 @@ TEST(GridEditRules, AreaDepthFromItsMeasurements) {
   }
 }
 
-TEST(GridEditRules, CellsReadBack) {
+TEST(EntryRules, CellsReadBack) {
   struct Core {
     const char* text;
     float expected;
@@ -94,7 +92,7 @@ TEST(GridEditRules, CellsReadBack) {
   for (const auto& c : measurements) EXPECT_EQ(MeasurementFromCell(c.text), c.expected) << c.text;
 }
 
-TEST(GridEditRules, GeneratedMeasurementsStayWithinThirtyMillimetres) {
+TEST(EntryRules, GeneratedMeasurementsStayWithinThirtyMillimetres) {
   struct Case {
     int q;
     int limit;
@@ -104,40 +102,6 @@ TEST(GridEditRules, GeneratedMeasurementsStayWithinThirtyMillimetres) {
     EXPECT_LE(c.q + GeneratedSpreadLimit(c.q), 120);
     EXPECT_GE(c.q - GeneratedSpreadLimit(c.q), 0);
   }
-}
-
-TEST(ReadingHighlight, SixteenEqualReadingsMarkTheFirstThreeLowThenThreeHigh) {
-  uint8_t readings[16];
-  std::fill(std::begin(readings), std::end(readings), 38);
-  auto marks = MarkDiscardedReadings(readings);
-  for (int j = 0; j < 16; ++j) {
-    ReadingMark expected = j < 3 ? ReadingMark::Low : j < 6 ? ReadingMark::High : ReadingMark::Kept;
-    EXPECT_EQ(marks[j], expected) << j;
-  }
-}
-
-TEST(ReadingHighlight, LowestAndHighestOccurrencesInColumnOrder) {
-  // 40 occurs four times; only three of the low marks are available, and the two 50s and
-  // the 49 are the three highest.
-  const uint8_t readings[16] = {45, 40, 50, 40, 44, 40, 46, 49, 40, 43, 42, 50, 41, 47, 48, 45};
-  auto marks = MarkDiscardedReadings(readings);
-  std::string shown;
-  for (auto m : marks) shown += m == ReadingMark::Low ? 'L' : m == ReadingMark::High ? 'H' : '.';
-  EXPECT_EQ(shown, ".LHL.L.H...H....");
-}
-
-TEST(StrengthTexts, RangeAndResultTexts) {
-  EXPECT_EQ(RangeText(9.95, 10.0, 60.0), "<10.0");
-  EXPECT_EQ(RangeText(61.1, 10.0, 60.0), ">60.0");
-  EXPECT_EQ(RangeText(23.45, 10.0, 60.0, 2), "23.45");
-  EXPECT_EQ(RangeText(60.0, 10.0, 60.0), "60.0");
-  EXPECT_EQ(ResultOrDashes(-1.0, 1), "---");
-  EXPECT_EQ(ResultOrDashes(0.0, 2), "0.00");
-  EXPECT_EQ(DepthText(-1, 1), "--");
-  EXPECT_EQ(DepthText(9, 2), "2.25");
-  EXPECT_EQ(DepthText(6, 1), "1.5");
-  EXPECT_EQ(DepthDecimals(21), 2);
-  EXPECT_EQ(DepthDecimals(5), 1);
 }
 
 }  // namespace

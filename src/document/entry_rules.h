@@ -1,7 +1,8 @@
 #pragma once
-// The arithmetic of ending an edit in the readings grid: how typed carbonation depths, core
-// strengths and readings become record values. Depths are handled in thousandths of a
-// millimetre while parsing and stored in quarter millimetres (signed bytes, -1 = not measured).
+// What a typed value means: how typed readings, carbonation depths and core strengths become
+// record values, wherever they are typed (the readings grid, the readings input dialog). Depths
+// are handled in thousandths of a millimetre while parsing and stored in quarter millimetres
+// (signed bytes, -1 = not measured).
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,15 @@
 #include <string_view>
 
 namespace korvane {
+
+// The fields a value can be typed into.
+enum class EntryField : uint8_t {
+  Reading,          // one of the 16 rebound readings
+  Measurement,      // one of the three carbonation measurements
+  AreaCarbonation,  // 碳化平均: three measurements are generated around the typed mean
+  CalcCarbonation,  // 碳化计算: the area depth and its three measurements
+  CoreStrength,     // 芯样强度
+};
 
 inline constexpr long kMaxDepthThousandths = 30000;  // 30.0 mm, the deepest depth that can be entered
 inline constexpr long kQuarterMm = 250;              // thousandths per stored unit
@@ -38,7 +48,7 @@ long EnteredDepthThousandths(std::string_view text, int standard);
 // going to the even half millimetre. With no measurement the current value is returned.
 int8_t AreaDepthFromMeasurements(std::span<const int8_t, 3> measurements, int8_t current);
 
-// A measurement cell read back into the record: "--" (any text without a leading digit)
+// A shown measurement text read back into the record: "--" (any text without a leading digit)
 // gives -1, otherwise the depth in quarter millimetres.
 int8_t MeasurementFromCell(std::string_view text);
 
@@ -52,5 +62,11 @@ uint8_t ReadingFromText(std::string_view text);
 // millimetres: m is drawn from 0 .. limit, where limit keeps q - m and q + m between 0 and
 // 30.0 mm (q - 1 at most, as the rule has it, and no more than the room above q).
 int GeneratedSpreadLimit(int q);
+
+// What a field accepts while it is typed (a regular expression that an empty text matches
+// too: it clears the field), so no typed value is changed silently when the edit ends.
+std::string_view EntryPattern(EntryField field);
+// What a field holds, in the words the refusal of a keystroke uses (UTF-8).
+std::string_view EntryRange(EntryField field);
 
 }  // namespace korvane

@@ -1,4 +1,4 @@
-#include "ui/grid_edit_rules.h"
+#include "document/entry_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +93,31 @@ int GeneratedSpreadLimit(int q) {
   constexpr int kMaxQuarters = static_cast<int>(kMaxDepthThousandths / kQuarterMm);
   if (q <= 0) return 0;
   return std::max(0, std::min(q - 1, kMaxQuarters - q));
+}
+
+std::string_view EntryPattern(EntryField field) {
+  switch (field) {
+    // A reading is a byte of 0 … 99.
+    case EntryField::Reading: return "\\d{0,2}";
+    // Depths from 0 to 30.00 mm with up to two decimals.
+    case EntryField::Measurement:
+    case EntryField::AreaCarbonation:
+    case EntryField::CalcCarbonation: return "(([12]?\\d)(\\.\\d{0,2})?|30(\\.0{0,2})?)?";
+    // Core strengths up to 99 MPa with up to two decimals.
+    case EntryField::CoreStrength: return "(([1-8]?\\d|9[0-8])(\\.\\d{0,2})?|99(\\.0{0,2})?)?";
+  }
+  return {};
+}
+
+std::string_view EntryRange(EntryField field) {
+  switch (field) {
+    case EntryField::Reading: return "回弹值为 0～99 的整数";
+    case EntryField::Measurement:
+    case EntryField::AreaCarbonation:
+    case EntryField::CalcCarbonation: return "碳化深度为 0～30.00 mm，最多两位小数";
+    case EntryField::CoreStrength: return "芯样强度为 0～99 MPa，最多两位小数";
+  }
+  return {};
 }
 
 }  // namespace korvane
