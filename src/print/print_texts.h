@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/format_text.h"  // Format, StrengthInRange
+#include "records/format_text.h"  // Format, StrengthInRange
 
 namespace korvane {
 

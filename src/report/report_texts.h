@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "calc/batch_evaluation.h"  // BasisText
-#include "print/format_text.h"         // Format
+#include "records/format_text.h"         // Format
 #include "records/gbk_text.h"         // FieldUtf8: a GBK record field as UTF-8
 #include "records/member_record.h"
 #include "report/report_input.h"  // StrengthRange

@@ -4,7 +4,7 @@
 
 #include "calc/carbonation.h"
 #include "calc/standards_catalogue.h"
-#include "print/format_text.h"
+#include "records/format_text.h"
 #include "records/gbk_text.h"
 #include "sign/sign_crypto.h"
 

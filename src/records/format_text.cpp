@@ -1,4 +1,4 @@
-#include "print/format_text.h"
+#include "records/format_text.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-// printf-style texts shared by the printed tables and the reports.
+// printf-style texts shared by the printed tables, the reports and the signed statements.
 
 #include <string>
 
