@@ -3,16 +3,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
-#include <map>
-#include <tuple>
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/strength_range_cache.h"
 #include "check/check_prompt.h"
 #include "check/project_check.h"
+#include "records/member_helpers.h"
 #include "report/report_input.h"
 #include "ui/findings_dialog.h"
-#include "ui/member_rules_info.h"
 
 namespace korvane {
 namespace {
@@ -64,17 +63,6 @@ void GoToFinding(MainWindow& window, Application& app, int member, FindingField 
   }
 }
 
-// A member without a single reading is a blank record form: it is printed to be filled in on
-// site, and there is nothing in it to check yet.
-bool HasReadings(const MemberRecord& m) {
-  for (const auto& area : m.readings) {
-    for (uint8_t r : area) {
-      if (r > 0) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 FindingsDialog* ShowFindings(Application& app, std::vector<int> members, std::optional<int> reportFormat,
@@ -109,18 +97,8 @@ bool CheckBeforeOutput(Application& app, std::span<const int> members, std::opti
   request.batch = batch;
   request.today = TodayLocal();
   request.calc = &app.calc();
-  // Each standard's range is loaded once, as the report does.
-  std::map<std::tuple<int, int, int>, StrengthRange> ranges;
-  request.range = [&](int i) {
-    const MemberRecord& m = list.ElementAt(i);
-    auto key = std::make_tuple(static_cast<int>(m.standard), static_cast<int>(m.pumped), static_cast<int>(m.surface));
-    auto it = ranges.find(key);
-    if (it == ranges.end()) {
-      MemberRulesInfo info = LoadMemberRulesInfo(m, app.calc());
-      it = ranges.emplace(key, StrengthRange{info.strengthLow, info.strengthHigh}).first;
-    }
-    return it->second;
-  };
+  StrengthRangeCache ranges(app.calc());
+  request.range = [&](int i) { return ranges(list.ElementAt(i)); };
   switch (AskAboutFindings(CheckProject(request), app.ui())) {
     case CheckPromptAnswer::Proceed: return true;
     case CheckPromptAnswer::ShowFindings:

@@ -6,17 +6,15 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QUrl>
-#include <map>
-#include <tuple>
 
 #include "app/application.h"
 #include "app/check_commands.h"
+#include "app/strength_range_cache.h"
 #include "document/member_rule_faults.h"
 #include "report/generic_formats.h"
 #include "report/make_report.h"
 #include "sign/document_signer.h"
 #include "report/report_input.h"
-#include "ui/member_rules_info.h"
 #include "ui/report_select_dialog.h"
 
 namespace korvane {
@@ -35,8 +33,7 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
   int format = dialog.selectedIndex();
   app.settings().reportFormat = static_cast<uint8_t>(format);
 
-  // Each standard's range, loaded once per report.
-  std::map<std::tuple<int, int, int>, StrengthRange> ranges;
+  StrengthRangeCache ranges(app.calc());
   ReportInput in;
   in.members = &members;
   in.project = &app.document().project();
@@ -44,15 +41,7 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
   in.currentMember = app.document().currentMember();
   in.basisIndex = app.settings().basisIndex;
   in.today = TodayLocal();
-  in.range = [&](const MemberRecord& m) {
-    auto key = std::make_tuple(static_cast<int>(m.standard), static_cast<int>(m.pumped), static_cast<int>(m.surface));
-    auto it = ranges.find(key);
-    if (it == ranges.end()) {
-      MemberRulesInfo info = LoadMemberRulesInfo(m, app.calc());
-      it = ranges.emplace(key, StrengthRange{info.strengthLow, info.strengthHigh}).first;
-    }
-    return it->second;
-  };
+  in.range = [&](const MemberRecord& m) { return ranges(m); };
   if (Status s = CheckReport(format, in); !s) {
     app.ui().ShowMessage(s.error(), kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
     return;

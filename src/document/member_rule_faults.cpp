@@ -4,21 +4,13 @@
 
 #include "calc/standards_catalogue.h"
 #include "records/gbk_text.h"
+#include "records/member_helpers.h"
 
 namespace korvane {
 namespace {
 
 // More names than this make the question taller than a screen: the rest are counted.
 constexpr std::size_t kNamedFaults = 8;
-
-bool HasReadings(const MemberRecord& m) {
-  for (const auto& area : m.readings) {
-    for (uint8_t r : area) {
-      if (r > 0) return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 

@@ -43,4 +43,13 @@ std::optional<long> MemberAgeInDays(const MemberRecord& m) {
   return AgeInDays(FieldText(m.castDate), FieldText(m.testDate));
 }
 
+bool HasReadings(const MemberRecord& m) {
+  for (const auto& area : m.readings) {
+    for (uint8_t r : area) {
+      if (r > 0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace korvane

@@ -25,6 +25,9 @@ int DesignGradeIndex(const MemberRecord& m);
 // Test date minus casting date in whole days; nothing when either date does not parse.
 std::optional<long> MemberAgeInDays(const MemberRecord& m);
 
+// Whether any reading of any area is entered: a member without one is a blank record form.
+bool HasReadings(const MemberRecord& m);
+
 // Number of test areas as loops may use it: 1..71 whatever the byte holds.
 inline int AreaCount(const MemberRecord& m) {
   return m.areaCount < 1 ? 1 : (m.areaCount > kMaxAreas ? kMaxAreas : m.areaCount);

@@ -21,23 +21,6 @@ std::string FolderOf(const std::string& part) {
   return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
 }
 
-std::string Resolve(const std::string& base, const std::string& target) {
-  std::string path = target.starts_with("/") ? target.substr(1) : base + target;
-  std::vector<std::string> segs;
-  std::stringstream ss(path);
-  std::string seg;
-  while (std::getline(ss, seg, '/')) {
-    if (seg == "..") {
-      if (!segs.empty()) segs.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      segs.push_back(seg);
-    }
-  }
-  std::string out;
-  for (auto& s : segs) out += (out.empty() ? "" : "/") + s;
-  return out;
-}
-
 void AddDeclaration(pugi::xml_document& doc) {
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -53,6 +36,23 @@ Result<pugi::xml_node> ContentTypes(ZipPackage& package, pugi::xml_document& typ
 }
 
 }  // namespace
+
+std::string ResolvePart(const std::string& base, const std::string& target) {
+  std::string path = target.starts_with("/") ? target.substr(1) : base + target;
+  std::vector<std::string> segs;
+  std::stringstream ss(path);
+  std::string seg;
+  while (std::getline(ss, seg, '/')) {
+    if (seg == "..") {
+      if (!segs.empty()) segs.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segs.push_back(seg);
+    }
+  }
+  std::string out;
+  for (auto& s : segs) out += (out.empty() ? "" : "/") + s;
+  return out;
+}
 
 std::string RelationshipsPartOf(const std::string& part) {
   std::string folder = FolderOf(part);
@@ -92,7 +92,7 @@ std::string RelationshipTarget(const ZipPackage& package, const std::string& sou
   pugi::xml_document rels;
   if (!rels.load_buffer(bytes->data(), bytes->size(), kParseFlags)) return {};
   for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling()) {
-    if (id == r.attribute("Id").value()) return Resolve(FolderOf(source), r.attribute("Target").value());
+    if (id == r.attribute("Id").value()) return ResolvePart(FolderOf(source), r.attribute("Target").value());
   }
   return {};
 }

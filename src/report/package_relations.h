@@ -20,6 +20,9 @@ std::string RelationshipsPartOf(const std::string& part);
 Result<std::string> AddRelationship(ZipPackage& package, const std::string& source, const std::string& type,
                                     const std::string& target);
 
+// A relationship target ("../x.xml", "/xl/x.xml") resolved against the folder base ("xl/worksheets/").
+std::string ResolvePart(const std::string& base, const std::string& target);
+
 // The target part of the relationship id of source, resolved to a part name ("" when none).
 std::string RelationshipTarget(const ZipPackage& package, const std::string& source, const std::string& id);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "report/package_relations.h"
@@ -59,22 +58,16 @@ std::string ColumnLetters(int column) {
   return s;
 }
 
-// "xl/worksheets/../x.xml" and "/xl/x.xml" resolved against a folder.
-std::string ResolvePart(const std::string& base, const std::string& target) {
-  std::string path = target.starts_with("/") ? target.substr(1) : base + target;
-  std::vector<std::string> segs;
-  std::stringstream ss(path);
-  std::string seg;
-  while (std::getline(ss, seg, '/')) {
-    if (seg == "..") {
-      if (!segs.empty()) segs.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      segs.push_back(seg);
+
+// The first child of parent named one of names: where an element goes in the schema's order.
+template <std::size_t N>
+pugi::xml_node FirstChildNamed(pugi::xml_node parent, const char* const (&names)[N]) {
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+    for (const char* name : names) {
+      if (std::strcmp(n.name(), name) == 0) return n;
     }
   }
-  std::string out;
-  for (auto& s : segs) out += (out.empty() ? "" : "/") + s;
-  return out;
+  return {};
 }
 
 }  // namespace
@@ -329,15 +322,7 @@ Status XlsxSheet::AddPicture(const std::string& address, const std::string& png,
     // drawing comes before these, in the schema's order.
     static const char* const kLater[] = {"legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
                                          "controls", "webPublishItems", "tableParts", "extLst"};
-    pugi::xml_node before;
-    for (pugi::xml_node n = ws.first_child(); n && !before; n = n.next_sibling()) {
-      for (const char* name : kLater) {
-        if (std::strcmp(n.name(), name) == 0) {
-          before = n;
-          break;
-        }
-      }
-    }
+    pugi::xml_node before = FirstChildNamed(ws, kLater);
     pugi::xml_node d = before ? ws.insert_child_before("drawing", before) : ws.append_child("drawing");
     d.append_attribute("r:id") = id->c_str();
   }
@@ -429,15 +414,7 @@ void XlsxSheet::AddRowBreak(int row) {
                                          "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF",
                                          "picture", "oleObjects", "controls", "webPublishItems",
                                          "tableParts", "extLst"};
-    pugi::xml_node before;
-    for (pugi::xml_node n = ws.first_child(); n && !before; n = n.next_sibling()) {
-      for (const char* name : kLater) {
-        if (std::strcmp(n.name(), name) == 0) {
-          before = n;
-          break;
-        }
-      }
-    }
+    pugi::xml_node before = FirstChildNamed(ws, kLater);
     breaks = before ? ws.insert_child_before("rowBreaks", before) : ws.append_child("rowBreaks");
     breaks.append_attribute("count") = 0;
     breaks.append_attribute("manualBreakCount") = 0;
