@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/print_commands.h"
 #include "app/startup.h"
 #include "datafile/member_file.h"
+#include "model/command_ids.h"
+#include "model/open_project.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
-#include "ui/print_preview_dialog.h"
-#include "ui/readings_grid_model.h"
-#include "ui/readings_grid.h"
+#include "ui/dialogs/print_preview_dialog.h"
+#include "ui/grid/readings_grid.h"
+#include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
 namespace {
@@ -97,18 +97,18 @@ class Session {
     QApplication::processEvents();
     return opened && app_.document().members().GetSize() == kMembers;
   }
-  Application& app() { return app_; }
+  OpenProject& app() { return app_; }
   MainWindow& frame() { return *frame_; }
   ReadingsGrid* grid() const { return frame_->findChild<ReadingsGrid*>("dlg103"); }
 
  private:
   std::filesystem::path folder_;
   std::string path_;
-  Application app_;
+  OpenProject app_;
   std::unique_ptr<MainWindow> frame_;
 };
 
-void OpenProject(benchmark::State& state, Session& s) {
+void OpenLargeProject(benchmark::State& state, Session& s) {
   for (auto _ : state) {
     if (!s.Open()) state.SkipWithError("the project did not open");
   }
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   {
     // The window lives inside the application object's lifetime.
     korvane::Session session;
-    benchmark::RegisterBenchmark("OpenProject5000", korvane::OpenProject, std::ref(session))
+    benchmark::RegisterBenchmark("OpenProject5000", korvane::OpenLargeProject, std::ref(session))
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     benchmark::RegisterBenchmark("MoveToMember", korvane::MoveToMember, std::ref(session))
         ->Unit(benchmark::kMillisecond)->UseRealTime();

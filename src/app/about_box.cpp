@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/toolbar_icons.h"
-#include "ui/dialog_controls.h"
+#include "ui/dialogs/dialog_controls.h"
 
 namespace korvane {
 

@@ -6,14 +6,14 @@
 #include <QPixmap>
 #include <memory>
 
-#include "app/application.h"
 #include "calc/strength_chart.h"
-#include "ui/member_chart_view.h"
-#include "ui/strength_charts.h"
+#include "model/open_project.h"
+#include "ui/panes/member_chart_view.h"
+#include "ui/panes/strength_charts.h"
 
 namespace korvane {
 
-Status RenderChartScreenshot(Application& app, const std::string& kind, const std::string& path) {
+Status RenderChartScreenshot(OpenProject& app, const std::string& kind, const std::string& path) {
   std::unique_ptr<QChartView> view;
   if (kind == "member") {
     if (!app.document().hasCurrentMember()) return Error{"没有可以画图的构件"};

@@ -9,10 +9,10 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 
 // kind is "member" or "batch"; fails when there is no member, nothing is ticked for a batch,
 // or the file cannot be written.
-Status RenderChartScreenshot(Application& app, const std::string& kind, const std::string& path);
+Status RenderChartScreenshot(OpenProject& app, const std::string& kind, const std::string& path);
 
 }  // namespace korvane

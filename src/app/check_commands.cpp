@@ -4,14 +4,14 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "app/application.h"
 #include "app/main_window.h"
 #include "app/strength_range_cache.h"
 #include "check/check_prompt.h"
 #include "check/project_check.h"
+#include "model/open_project.h"
 #include "records/member_helpers.h"
 #include "report/report_input.h"
-#include "ui/findings_dialog.h"
+#include "ui/dialogs/findings_dialog.h"
 
 namespace korvane {
 namespace {
@@ -19,14 +19,14 @@ namespace {
 // Kept on the application, so that the print and report commands reach the window's list.
 class CheckCommandsHost : public QObject {
  public:
-  CheckCommandsHost(MainWindow& window, Application& app) : QObject(&app), window_(&window) {
+  CheckCommandsHost(MainWindow& window, OpenProject& app) : QObject(&app), window_(&window) {
     setObjectName(QStringLiteral("checkCommands"));
   }
   QPointer<MainWindow> window_;
   QPointer<FindingsDialog> dialog_;
 };
 
-CheckCommandsHost* Host(Application& app) {
+CheckCommandsHost* Host(OpenProject& app) {
   return dynamic_cast<CheckCommandsHost*>(app.findChild<QObject*>(QStringLiteral("checkCommands")));
 }
 
@@ -48,7 +48,7 @@ const char* FieldControl(FindingField field) {
   return nullptr;
 }
 
-void GoToFinding(MainWindow& window, Application& app, int member, FindingField field) {
+void GoToFinding(MainWindow& window, OpenProject& app, int member, FindingField field) {
   if (member >= 0 && member < app.document().members().GetSize()) app.SetCurrentMember(member);
   if (field == FindingField::Project) {
     // The project information dialog holds the fields a report prints.
@@ -65,7 +65,7 @@ void GoToFinding(MainWindow& window, Application& app, int member, FindingField 
 
 }  // namespace
 
-FindingsDialog* ShowFindings(Application& app, std::vector<int> members, std::optional<int> reportFormat,
+FindingsDialog* ShowFindings(OpenProject& app, std::vector<int> members, std::optional<int> reportFormat,
                              bool batch) {
   CheckCommandsHost* host = Host(app);
   if (!host || !host->window_) return nullptr;
@@ -82,7 +82,7 @@ FindingsDialog* ShowFindings(Application& app, std::vector<int> members, std::op
   return host->dialog_;
 }
 
-bool CheckBeforeOutput(Application& app, std::span<const int> members, std::optional<int> reportFormat,
+bool CheckBeforeOutput(OpenProject& app, std::span<const int> members, std::optional<int> reportFormat,
                        bool batch) {
   if (app.settings().checkPromptOff) return true;
   const MemberList& list = app.document().members();
@@ -109,7 +109,7 @@ bool CheckBeforeOutput(Application& app, std::span<const int> members, std::opti
   return false;
 }
 
-void InstallCheckCommands(MainWindow& window, Application& app) {
+void InstallCheckCommands(MainWindow& window, OpenProject& app) {
   new CheckCommandsHost(window, app);
   auto* check = new QAction(QStringLiteral("检查(&J)..."), &window);
   check->setObjectName(QStringLiteral("cmd%1").arg(kCheckCommand));
@@ -126,7 +126,7 @@ void InstallCheckCommands(MainWindow& window, Application& app) {
     app.settings().checkPromptOff = on ? 0 : 1;
     app.NotifySettingsChanged();
   });
-  QObject::connect(&app, &Application::settingsChanged, prompt, [&app, prompt] {
+  QObject::connect(&app, &OpenProject::settingsChanged, prompt, [&app, prompt] {
     QSignalBlocker quiet(prompt);
     prompt->setChecked(app.settings().checkPromptOff == 0);
   });

@@ -2,31 +2,31 @@
 
 #include <QDialog>
 
-#include "app/application.h"
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "document/member_choices.h"
-#include "ui/add_member_dialog.h"
-#include "ui/add_person_dialog.h"
-#include "ui/apply_to_all_dialog.h"
-#include "ui/batch_add_dialog.h"
-#include "ui/calibration_dialog.h"
-#include "ui/member_panel.h"
-#include "ui/password_change_dialog.h"
-#include "ui/password_dialog.h"
-#include "ui/people_dialog.h"
-#include "ui/project_info_dialog.h"
-#include "ui/readings_input_dialog.h"
-#include "ui/standard_dialog.h"
-#include "ui/strength_correction_dialog.h"
+#include "model/command_ids.h"
+#include "model/open_project.h"
+#include "ui/dialogs/add_member_dialog.h"
+#include "ui/dialogs/add_person_dialog.h"
+#include "ui/dialogs/apply_to_all_dialog.h"
+#include "ui/dialogs/batch_add_dialog.h"
+#include "ui/dialogs/calibration_dialog.h"
+#include "ui/dialogs/password_change_dialog.h"
+#include "ui/dialogs/password_dialog.h"
+#include "ui/dialogs/people_dialog.h"
+#include "ui/dialogs/project_info_dialog.h"
+#include "ui/dialogs/readings_input_dialog.h"
+#include "ui/dialogs/standard_dialog.h"
+#include "ui/dialogs/strength_correction_dialog.h"
+#include "ui/panes/member_panel.h"
 
 namespace korvane {
 namespace {
 
-bool HasCurrentMember(const Application& app) { return app.document().hasCurrentMember(); }
+bool HasCurrentMember(const OpenProject& app) { return app.document().hasCurrentMember(); }
 
 // 32774: the standard of the current member from dialog 132.
-void ChooseStandard(MainWindow& frame, Application& app) {
+void ChooseStandard(MainWindow& frame, OpenProject& app) {
   if (!HasCurrentMember(app)) return;
   Document& doc = app.document();
   const int current = doc.currentMember();
@@ -39,7 +39,7 @@ void ChooseStandard(MainWindow& frame, Application& app) {
 
 }  // namespace
 
-void InstallDialogCommands(MainWindow& frame, Application& app) {
+void InstallDialogCommands(MainWindow& frame, OpenProject& app) {
   ShellHooks& hooks = app.commands().hooks();
   hooks.projectDialog = [&frame, &app](const ProjectInfo& start) -> std::optional<ProjectInfo> {
     ProjectInfoDialog dialog(app, start, &frame);
@@ -62,7 +62,7 @@ void InstallDialogCommands(MainWindow& frame, Application& app) {
   }, hasMember);
 }
 
-QDialog* MakeDialogByName(MainWindow& frame, Application& app, const QString& name) {
+QDialog* MakeDialogByName(MainWindow& frame, OpenProject& app, const QString& name) {
   const int current = app.document().currentMember();
   const bool member = HasCurrentMember(app);
   if (name == QLatin1String("dlg105")) return new ProjectInfoDialog(app, app.commands().ProjectInfoToEdit(), &frame);

@@ -10,15 +10,15 @@ class QDialog;
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 
 // Sets the document's dialog hooks and the handlers of 32774 and 32805.
-void InstallDialogCommands(MainWindow& frame, Application& app);
+void InstallDialogCommands(MainWindow& frame, OpenProject& app);
 
 // The dialog whose objectName is `name` ("dlg150" …), made the way its command makes it on
 // the current document, not yet shown; nothing for an unknown name or one that needs a
 // member when there is none. The caller owns it.
-QDialog* MakeDialogByName(MainWindow& frame, Application& app, const QString& name);
+QDialog* MakeDialogByName(MainWindow& frame, OpenProject& app, const QString& name);
 
 }  // namespace korvane

@@ -22,17 +22,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/application.h"
 #include "app/chart_screenshot.h"
 #include "app/dialog_commands.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
 #include "app/standards_screenshot.h"
 #include "app/startup.h"
-#include "ui/batch_add_dialog.h"
 #include "app/window_geometry.h"
-#include "ui/batch_panel.h"
 #include "cli/stderr_ui.h"
+#include "model/open_project.h"
+#include "ui/dialogs/batch_add_dialog.h"
+#include "ui/dialogs/qt_ui.h"
+#include "ui/panes/batch_panel.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int Fail(const std::string& message, bool interactive) {
 }
 
 // Sets up what a screenshot shows; indexes outside the document are ignored.
-void ApplyScene(korvane::Application& app, korvane::MainWindow& frame,
+void ApplyScene(korvane::OpenProject& app, korvane::MainWindow& frame,
                 const korvane::StartupOptions& options) {
   int count = app.document().members().GetSize();
   for (int i : options.tick) {
@@ -139,10 +140,13 @@ int main(int argc, char** argv) {
                                         korvane::ReadPathEnvironment());
   if (!paths) return Fail(paths.error(), !screenshot);
 
-  korvane::Application app;
-  // While rendering a screenshot nobody answers dialogs: messages go to stderr instead.
+  korvane::OpenProject app;
+  // The window's message boxes and file choosers; while rendering a screenshot nobody answers
+  // dialogs: messages go to stderr instead.
+  korvane::QtUi dialogs;
+  dialogs.SetCurrentPathSource([&app] { return app.document().currentPath(); });
   korvane::StderrUi stderrUi;
-  if (options->screenshot) app.SetDialogPort(&stderrUi);
+  app.SetDialogPort(options->screenshot ? static_cast<korvane::UiPort*>(&stderrUi) : &dialogs);
   korvane::LoadStartupState(app, *paths);
   korvane::MainWindow frame(app);
   korvane::FinishStartup(app, frame, options->commandLine);

@@ -16,28 +16,28 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/check_commands.h"
-#include "app/project_search_command.h"
-#include "app/signing_commands.h"
-#include "app/standards_manager_command.h"
 #include "app/about_box.h"
-#include "app/application.h"
-#include "app/command_ids.h"
-#include "app/command_table.h"
+#include "app/check_commands.h"
 #include "app/dialog_commands.h"
-#include "app/edit_history.h"
-#include "app/window_geometry.h"
-#include "app/pane_commands.h"
 #include "app/pane_factory.h"
 #include "app/print_commands.h"
+#include "app/project_search_command.h"
 #include "app/report_commands.h"
+#include "app/signing_commands.h"
+#include "app/standards_manager_command.h"
 #include "app/toolbar_icons.h"
 #include "app/upload_command.h"
+#include "app/window_geometry.h"
 #include "document/area_completion.h"
 #include "document/readings_import.h"
-#include "ui/member_clipboard.h"
-#include "ui/member_list_pane.h"
-#include "ui/dialog_controls.h"
+#include "model/command_ids.h"
+#include "model/command_table.h"
+#include "model/edit_history.h"
+#include "model/open_project.h"
+#include "model/pane_commands.h"
+#include "ui/common/member_clipboard.h"
+#include "ui/dialogs/dialog_controls.h"
+#include "ui/panes/member_list_pane.h"
 
 namespace korvane {
 namespace {
@@ -61,7 +61,7 @@ std::vector<int> ActionIds() {
 
 }  // namespace
 
-MainWindow::MainWindow(Application& app, QWidget* parent)
+MainWindow::MainWindow(OpenProject& app, QWidget* parent)
     : QMainWindow(parent), app_(app), processEnd_([](int code) { QCoreApplication::exit(code); }) {
   setObjectName("mainFrame");
   setWindowIcon(ApplicationIcon());
@@ -81,23 +81,23 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   hooks.setTitle = [this](const std::string& title) { SetTitle(QString::fromStdString(title)); };
   InstallDialogCommands(*this, app_);
 
-  connect(&app_, &Application::recentFilesChanged, this, &MainWindow::RebuildRecentMenu);
+  connect(&app_, &OpenProject::recentFilesChanged, this, &MainWindow::RebuildRecentMenu);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     for (int i = 0; i < 4; ++i) {
       if (now && (now == panes_[i] || panes_[i]->isAncestorOf(now))) SetActivePane(i);
     }
   });
   // Availability follows everything that can change it.
-  for (auto signal : {&Application::documentReset, &Application::pathChanged,
-                      &Application::settingsChanged, &Application::ticksChanged,
-                      &Application::projectChanged}) {
+  for (auto signal : {&OpenProject::documentReset, &OpenProject::pathChanged,
+                      &OpenProject::settingsChanged, &OpenProject::ticksChanged,
+                      &OpenProject::projectChanged}) {
     connect(&app_, signal, this, &MainWindow::UpdateCommandUi);
   }
-  connect(&app_, &Application::teachingModeChanged, this, &MainWindow::UpdateCommandUi);
-  connect(&app_, &Application::currentMemberChanged, this, &MainWindow::UpdateCommandUi);
-  connect(&app_, &Application::modifiedChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &OpenProject::teachingModeChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &OpenProject::currentMemberChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &OpenProject::modifiedChanged, this, &MainWindow::UpdateCommandUi);
   // The title's [*] shows the modified flag, which follows the undo history.
-  connect(&app_, &Application::modifiedChanged, this, &QWidget::setWindowModified);
+  connect(&app_, &OpenProject::modifiedChanged, this, &QWidget::setWindowModified);
   connect(&app_.history(), &EditHistory::changed, this, &MainWindow::UpdateCommandUi);
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::UpdateCommandUi);
   SetTitle(Utf8(kAppTitle));
@@ -291,7 +291,7 @@ void MainWindow::CreateStatusBar() {
     label->setEnabled(false);
     bar->addPermanentWidget(label);
   }
-  connect(&app_, &Application::statusShown, messagePane_,
+  connect(&app_, &OpenProject::statusShown, messagePane_,
           [this](const QString& text) { messagePane_->setText(text); });
 }
 

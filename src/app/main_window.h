@@ -18,17 +18,17 @@ class QToolBar;
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class PaneCommands;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(Application& app, QWidget* parent = nullptr);
+  explicit MainWindow(OpenProject& app, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  Application& app() { return app_; }
+  OpenProject& app() { return app_; }
 
   // The four panes, in the order of F6.
   enum Pane { kMemberPanel = 0, kMemberList = 1, kReadingsGrid = 2, kBatchPanel = 3 };
@@ -99,7 +99,7 @@ class MainWindow : public QMainWindow {
   QString ActionText(int id) const;
   Route Find(int id, const Handler** handler) const;
 
-  Application& app_;
+  OpenProject& app_;
   QSplitter* splitterA_ = nullptr;
   QSplitter* splitterB_ = nullptr;
   QSplitter* splitterC_ = nullptr;

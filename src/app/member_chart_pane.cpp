@@ -9,12 +9,12 @@
 #include <QScreen>
 #include <QTabWidget>
 
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
-#include "ui/batch_panel.h"
-#include "ui/member_chart_view.h"
-#include "ui/strength_charts.h"
+#include "model/command_ids.h"
+#include "ui/panes/batch_panel.h"
+#include "ui/panes/member_chart_view.h"
+#include "ui/panes/strength_charts.h"
 
 namespace korvane {
 namespace {
@@ -31,7 +31,7 @@ void ReplaceChart(QChartView* view, QChart* chart) {
 
 }  // namespace
 
-void InstallMemberChartPane(MainWindow& window, Application& app) {
+void InstallMemberChartPane(MainWindow& window, OpenProject& app) {
   auto* dock = new QDockWidget(QStringLiteral("强度图"), &window);
   dock->setObjectName(QStringLiteral("2502"));
   dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);

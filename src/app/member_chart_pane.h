@@ -8,9 +8,9 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 
-void InstallMemberChartPane(MainWindow& window, Application& app);
+void InstallMemberChartPane(MainWindow& window, OpenProject& app);
 
 }  // namespace korvane

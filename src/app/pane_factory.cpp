@@ -2,27 +2,27 @@
 
 #include <QWidget>
 
-#include "app/application.h"
-#include "ui/batch_panel.h"
-#include "ui/member_list_pane.h"
-#include "ui/readings_grid.h"
-#include "ui/member_panel.h"
+#include "model/open_project.h"
+#include "ui/grid/readings_grid.h"
+#include "ui/panes/batch_panel.h"
+#include "ui/panes/member_list_pane.h"
+#include "ui/panes/member_panel.h"
 
 namespace korvane {
 
-QWidget* CreateMemberDataPanel(Application& app, QWidget* parent) {
+QWidget* CreateMemberDataPanel(OpenProject& app, QWidget* parent) {
   return new MemberPanel(app, parent);
 }
 
-QWidget* CreateMemberListPane(Application& app, QWidget* parent) {
+QWidget* CreateMemberListPane(OpenProject& app, QWidget* parent) {
   return new MemberListPane(app, parent);
 }
 
-QWidget* CreateReadingsGrid(Application& app, QWidget* parent) {
+QWidget* CreateReadingsGrid(OpenProject& app, QWidget* parent) {
   return new ReadingsGrid(app, parent);
 }
 
-QWidget* CreateBatchPanel(Application& app, QWidget* parent) {
+QWidget* CreateBatchPanel(OpenProject& app, QWidget* parent) {
   return new BatchPanel(app, parent);
 }
 

@@ -7,22 +7,22 @@
 #include <QStandardPaths>
 #include <memory>
 
-#include "app/application.h"
 #include "app/check_commands.h"
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "document/member_rule_faults.h"
 #include "document/suggested_file_names.h"
-#include "records/gbk_text.h"
+#include "model/command_ids.h"
+#include "model/open_project.h"
 #include "print/printed_members.h"
 #include "qtprint/page_render.h"
 #include "qtprint/pdf_export.h"
+#include "records/gbk_text.h"
 #include "report/report_input.h"
 #include "settings/settings_file_names.h"
 #include "sign/document_signer.h"
-#include "ui/print_preview_dialog.h"
-#include "ui/print_setup_dialog.h"
-#include "ui/work_progress.h"
+#include "ui/dialogs/print_preview_dialog.h"
+#include "ui/dialogs/print_setup_dialog.h"
+#include "ui/dialogs/work_progress.h"
 
 namespace korvane {
 namespace {
@@ -31,7 +31,7 @@ DeviceMetrics PrinterMetrics(const QPrinter& printer) {
   return MetricsOf(printer.pageLayout(), printer.resolution());
 }
 
-void ShowRefusal(Application& app, const std::string& message) {
+void ShowRefusal(OpenProject& app, const std::string& message) {
   app.ui().ShowMessage(message, kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning, MsgAnswer::Ok);
 }
 
@@ -41,25 +41,25 @@ constexpr std::string_view kPrintCancelledStatus = "已取消打印，没有输�
 
 // The system's print dialog over the prepared printer (the file beside the project proposed,
 // pages 1..pages to choose from), then the members printed; a failure has shown its message.
-void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const int> members, int pages,
+void ChoosePrinterAndPrint(OpenProject& app, QPrinter& printer, std::span<const int> members, int pages,
                            QWidget* parent);
 
-std::vector<int> AllPrintedMembers(Application& app) {
+std::vector<int> AllPrintedMembers(OpenProject& app) {
   const Document& doc = app.document();
   return PrintedMembers(app.TickedMembers(), doc.currentMember(), doc.members().GetSize());
 }
 
 }  // namespace
 
-PrintJob JobFromApplication(Application& app) { return JobFromApplication(app, AllPrintedMembers(app)); }
+PrintJob JobFromApplication(OpenProject& app) { return JobFromApplication(app, AllPrintedMembers(app)); }
 
-std::optional<std::vector<int>> MembersToPrint(Application& app) {
+std::optional<std::vector<int>> MembersToPrint(OpenProject& app) {
   auto members = LeaveOutMembersWithoutRules(AllPrintedMembers(app), app.document().members(), app.calc(), app.ui());
   if (!members || !CheckBeforeOutput(app, *members, std::nullopt, false)) return std::nullopt;
   return members;
 }
 
-PrintJob JobFromApplication(Application& app, std::span<const int> chosen) {
+PrintJob JobFromApplication(OpenProject& app, std::span<const int> chosen) {
   const Document& doc = app.document();
   PrintJob job;
   job.config = app.printConfig();
@@ -83,23 +83,23 @@ void PreparePrinter(QPrinter& printer, const PrintConfig& config) {
   printer.setPageOrientation(config.landscape == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer) {
+Result<PageComposer> ComposeForPrinter(OpenProject& app, const QPrinter& printer) {
   return ComposeForPrinter(app, printer, AllPrintedMembers(app));
 }
 
-Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer,
+Result<PageComposer> ComposeForPrinter(OpenProject& app, const QPrinter& printer,
                                        std::span<const int> members) {
   PrintJob job = JobFromApplication(app, members);
   job.device = PrinterMetrics(printer);
   return PageComposer::Create(std::move(job));
 }
 
-bool PrintTo(Application& app, QPrinter& printer, QWidget* parent) {
+bool PrintTo(OpenProject& app, QPrinter& printer, QWidget* parent) {
   auto members = MembersToPrint(app);
   return members && PrintTo(app, printer, *members, parent);
 }
 
-bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members, QWidget* parent) {
+bool PrintTo(OpenProject& app, QPrinter& printer, std::span<const int> members, QWidget* parent) {
   auto composer = ComposeForPrinter(app, printer, members);
   if (!composer) {
     ShowRefusal(app, composer.error());
@@ -147,7 +147,7 @@ bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members, 
   return true;
 }
 
-QString PrintFileName(const Application& app) {
+QString PrintFileName(const OpenProject& app) {
   QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
   const Document& doc = app.document();
@@ -161,7 +161,7 @@ void ProposePrintFileName(QPrintDialog& dialog, const QString& name) {
   if (dialog.printer()) dialog.printer()->setDocName(QFileInfo(name).completeBaseName());
 }
 
-std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer, QWidget* parent) {
+std::unique_ptr<PrintPreviewDialog> MakePrintPreview(OpenProject& app, QPrinter& printer, QWidget* parent) {
   auto members = MembersToPrint(app);
   if (!members) return nullptr;
   auto composer = ComposeForPrinter(app, printer, *members);
@@ -180,7 +180,7 @@ std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter&
 
 namespace {
 
-void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const int> members, int pages,
+void ChoosePrinterAndPrint(OpenProject& app, QPrinter& printer, std::span<const int> members, int pages,
                            QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
   ProposePrintFileName(dialog, PrintFileName(app));
@@ -193,7 +193,7 @@ void ChoosePrinterAndPrint(Application& app, QPrinter& printer, std::span<const 
 }  // namespace
 
 void RegisterPrintCommands(MainWindow& window) {
-  Application& app = window.app();
+  OpenProject& app = window.app();
   window.SetDocumentCommand(cmd::kPrintSetup, [&window, &app] {
     PrintSetupDialog dialog(app.printConfig(), app.dataDir() + std::string(kPrintConfigFileName), &window);
     dialog.exec();

@@ -17,7 +17,7 @@ class QWidget;
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 class PrintPreviewDialog;
 
@@ -26,21 +26,21 @@ void RegisterPrintCommands(MainWindow& window);
 
 // The job's inputs from the application: print configuration, printed members in list
 // order, project, personnel, people list, basis and the data folder (device not set).
-PrintJob JobFromApplication(Application& app);
+PrintJob JobFromApplication(OpenProject& app);
 // The same for the given members (indexes, in list order).
-PrintJob JobFromApplication(Application& app, std::span<const int> members);
+PrintJob JobFromApplication(OpenProject& app, std::span<const int> members);
 
 // The members a print prints (ticked, or the current one) that have their rule files: when
 // some lack theirs, the user is asked whether to leave them out; then the checks run on them
 // (CheckBeforeOutput). Nothing when declined or stopped after the checks.
-std::optional<std::vector<int>> MembersToPrint(Application& app);
+std::optional<std::vector<int>> MembersToPrint(OpenProject& app);
 
 // A4 in the configured orientation, the way every print job prepares the printer.
 void PreparePrinter(QPrinter& printer, const PrintConfig& config);
 
 // The job composed for the printer's printable area (all printed members, or the given ones).
-Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer);
-Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer,
+Result<PageComposer> ComposeForPrinter(OpenProject& app, const QPrinter& printer);
+Result<PageComposer> ComposeForPrinter(OpenProject& app, const QPrinter& printer,
                                        std::span<const int> members);
 
 // Composes and prints the job's pages (the printer's page range when one was chosen), with
@@ -48,13 +48,13 @@ Result<PageComposer> ComposeForPrinter(Application& app, const QPrinter& printer
 // not written (an earlier one keeps its content). A refused job, or a printer that cannot
 // be opened, shows its message and prints nothing. False when nothing was printed. Without
 // members given, MembersToPrint chooses them.
-bool PrintTo(Application& app, QPrinter& printer, QWidget* parent = nullptr);
-bool PrintTo(Application& app, QPrinter& printer, std::span<const int> members,
+bool PrintTo(OpenProject& app, QPrinter& printer, QWidget* parent = nullptr);
+bool PrintTo(OpenProject& app, QPrinter& printer, std::span<const int> members,
              QWidget* parent = nullptr);
 
 // The file a print to file proposes: beside the project, named after it ("<project>.pdf");
 // a project without a file goes to the user's documents folder.
-QString PrintFileName(const Application& app);
+QString PrintFileName(const OpenProject& app);
 // Puts name into the print dialog's file box (the system's own default is print.pdf in the
 // home folder).
 void ProposePrintFileName(QPrintDialog& dialog, const QString& name);
@@ -62,6 +62,6 @@ void ProposePrintFileName(QPrintDialog& dialog, const QString& name);
 // The preview of the job composed for the prepared printer; its 打印 asks for the printer
 // and prints the same members. nullptr (message shown) when the configuration refuses the job
 // or the user declined to leave out members without rules.
-std::unique_ptr<PrintPreviewDialog> MakePrintPreview(Application& app, QPrinter& printer, QWidget* parent);
+std::unique_ptr<PrintPreviewDialog> MakePrintPreview(OpenProject& app, QPrinter& printer, QWidget* parent);
 
 }  // namespace korvane

@@ -4,19 +4,19 @@
 #include <QMenu>
 #include <filesystem>
 
-#include "app/application.h"
 #include "app/main_window.h"
 #include "catalogue/catalogue_setting.h"
 #include "catalogue/database.h"
 #include "catalogue/indexer.h"
-#include "ui/project_search_dialog.h"
+#include "model/open_project.h"
+#include "ui/dialogs/project_search_dialog.h"
 
 namespace korvane {
 namespace {
 
 // The saved project's entry; the catalogue is a convenience, so a failure only shows on the
 // status line.
-void UpdateCatalogueEntry(Application& app) {
+void UpdateCatalogueEntry(OpenProject& app) {
   const std::string& path = app.document().currentPath();
   if (path.empty() || !std::filesystem::is_regular_file(path)) return;
   const std::string url = CatalogueDatabaseUrl(app.dataDir());
@@ -34,7 +34,7 @@ void UpdateCatalogueEntry(Application& app) {
 
 }  // namespace
 
-void InstallProjectSearchCommand(MainWindow& window, Application& app) {
+void InstallProjectSearchCommand(MainWindow& window, OpenProject& app) {
   auto* action = new QAction(QStringLiteral("项目检索(&S)..."), &window);
   action->setObjectName(QStringLiteral("cmd%1").arg(kProjectSearchCommand));
   action->setStatusTip(QStringLiteral("在项目检索数据库中查找构件，双击打开所在的项目"));
@@ -53,7 +53,7 @@ void InstallProjectSearchCommand(MainWindow& window, Application& app) {
     tools->addAction(action);
   }
   window.addAction(action);
-  QObject::connect(&app, &Application::modifiedChanged, &window, [&app](bool modified) {
+  QObject::connect(&app, &OpenProject::modifiedChanged, &window, [&app](bool modified) {
     if (!modified && app.fileOpened()) UpdateCatalogueEntry(app);
   });
 }

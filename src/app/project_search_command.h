@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 
 inline constexpr int kProjectSearchCommand = 32830;
@@ -13,6 +13,6 @@ inline constexpr int kProjectSearchCommand = 32830;
 // member opens its project (asking to save changes first) at that member. After each save the
 // saved file is indexed again when a catalogue exists (a server is set, or the default file is
 // there).
-void InstallProjectSearchCommand(MainWindow& window, Application& app);
+void InstallProjectSearchCommand(MainWindow& window, OpenProject& app);
 
 }  // namespace korvane

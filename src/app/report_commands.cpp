@@ -7,15 +7,15 @@
 #include <QProgressDialog>
 #include <QUrl>
 
-#include "app/application.h"
 #include "app/check_commands.h"
 #include "app/strength_range_cache.h"
 #include "document/member_rule_faults.h"
+#include "model/open_project.h"
 #include "report/generic_formats.h"
 #include "report/make_report.h"
-#include "sign/document_signer.h"
 #include "report/report_input.h"
-#include "ui/report_select_dialog.h"
+#include "sign/document_signer.h"
+#include "ui/dialogs/report_select_dialog.h"
 
 namespace korvane {
 
@@ -23,7 +23,7 @@ void OpenWithDesktop(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-void RunReportCommand(Application& app, QWidget* parent, const std::function<void(const std::string&)>& open) {
+void RunReportCommand(OpenProject& app, QWidget* parent, const std::function<void(const std::string&)>& open) {
   const MemberList& members = app.document().members();
   std::vector<char> ticked(static_cast<std::size_t>(members.GetSize()), 0);
   for (int i = 0; i < members.GetSize(); ++i) ticked[static_cast<std::size_t>(i)] = app.IsTicked(i) ? 1 : 0;
@@ -99,7 +99,7 @@ void RunReportCommand(Application& app, QWidget* parent, const std::function<voi
   if (open) open(job.outputPath);
 }
 
-void OpenReportTool(Application& app) {
+void OpenReportTool(OpenProject& app) {
   QString base = QString::fromStdString(app.appDir());
   for (const char* name : {"REPORT/Report", "REPORT/Report.exe"}) {
     QFileInfo program(base + QString::fromUtf8(name));

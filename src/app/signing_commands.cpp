@@ -3,15 +3,15 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/application.h"
 #include "app/main_window.h"
-#include "ui/report_signing_dialog.h"
-#include "ui/verify_report_dialog.h"
+#include "model/open_project.h"
+#include "ui/dialogs/report_signing_dialog.h"
+#include "ui/dialogs/verify_report_dialog.h"
 
 namespace korvane {
 namespace {
 
-std::string DataFolder(const Application& app) {
+std::string DataFolder(const OpenProject& app) {
   std::string dir = app.dataDir();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
@@ -27,7 +27,7 @@ QAction* NewCommand(MainWindow& window, int id, const QString& text, const QStri
 
 }  // namespace
 
-void InstallSigningCommands(MainWindow& window, Application& app) {
+void InstallSigningCommands(MainWindow& window, OpenProject& app) {
   QAction* signing = NewCommand(window, kReportSigningCommand, QStringLiteral("报告签名(&Q)..."),
                                 QStringLiteral("查看检测单位的公钥，开关打印和报告的签名二维码"));
   QObject::connect(signing, &QAction::triggered, &window, [&window, &app] {

@@ -4,13 +4,13 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 
 inline constexpr int kReportSigningCommand = 32852;
 inline constexpr int kVerifyReportCommand = 32853;
 
 // Adds both commands (objectNames "cmd32852", "cmd32853") to the window's 工具 menu.
-void InstallSigningCommands(MainWindow& window, Application& app);
+void InstallSigningCommands(MainWindow& window, OpenProject& app);
 
 }  // namespace korvane

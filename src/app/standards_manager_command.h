@@ -3,12 +3,12 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 
 inline constexpr int kStandardsManagerCommand = 32820;
 
 // Adds the command (objectName "cmd32820") to the window's 工具 menu.
-void InstallStandardsManagerCommand(MainWindow& window, Application& app);
+void InstallStandardsManagerCommand(MainWindow& window, OpenProject& app);
 
 }  // namespace korvane

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "app/application.h"
-#include "ui/standards_manager_dialog.h"
+#include "model/open_project.h"
+#include "ui/dialogs/standards_manager_dialog.h"
 
 namespace korvane {
 namespace {
@@ -14,7 +14,7 @@ constexpr const char* kInstalledDataDir = "~/.config/korvane/";
 
 }  // namespace
 
-bool RenderStandardsScreenshot(Application& app, const std::string& path) {
+bool RenderStandardsScreenshot(OpenProject& app, const std::string& path) {
   StandardsManagerDialog dialog(app.calc(), app.ui());
   // The picture shows the folders of an installed program, whatever machine it is made on.
   auto withSlash = [](std::string folder) {

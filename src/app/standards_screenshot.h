@@ -6,8 +6,8 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 
-bool RenderStandardsScreenshot(Application& app, const std::string& path);
+bool RenderStandardsScreenshot(OpenProject& app, const std::string& path);
 
 }  // namespace korvane

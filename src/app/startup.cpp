@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/application.h"
 #include "app/main_window.h"
+#include "model/open_project.h"
 #include "settings/app_dir_option.h"
 #include "settings/people_file.h"
 #include "settings/print_config_file.h"
@@ -66,7 +66,7 @@ Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args) {
   return options;
 }
 
-void LoadStartupState(Application& app, const AppPaths& paths) {
+void LoadStartupState(OpenProject& app, const AppPaths& paths) {
   AppState& state = app.state();
   state.appDir = paths.appDir;
   state.dataDir = paths.dataDir;
@@ -93,7 +93,7 @@ void LoadStartupState(Application& app, const AppPaths& paths) {
   app.NotifySettingsChanged();
 }
 
-void FinishStartup(Application& app, MainWindow& frame, const std::string& commandLine) {
+void FinishStartup(OpenProject& app, MainWindow& frame, const std::string& commandLine) {
   // The list of earlier runs is read before the start file is added to it: adding to a list
   // not yet read would save just that one path over the remembered ones.
   app.recentFiles().MruLoad();

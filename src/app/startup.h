@@ -11,7 +11,7 @@
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 class MainWindow;
 
 struct StartupOptions {
@@ -34,10 +34,10 @@ Result<StartupOptions> ParseStartupArguments(std::vector<std::string> args);
 // Before the window: folders, tarn.ini (written anew when missing or damaged), prtcfg.cfg,
 // people.info, the evaluation context, teaching mode off, the random source seeded with the
 // milliseconds since the system started.
-void LoadStartupState(Application& app, const AppPaths& paths);
+void LoadStartupState(OpenProject& app, const AppPaths& paths);
 
 // After the window exists: opens the command line's member data file, or starts with the
 // single member "构件1", then loads the recent-file list.
-void FinishStartup(Application& app, MainWindow& frame, const std::string& commandLine);
+void FinishStartup(OpenProject& app, MainWindow& frame, const std::string& commandLine);
 
 }  // namespace korvane

@@ -8,7 +8,7 @@
 #include "calc/calc_context.h"
 #include "records/member_record.h"
 #include "report/report_input.h"
-#include "ui/member_rules_info.h"
+#include "ui/common/member_rules_info.h"
 
 namespace korvane {
 

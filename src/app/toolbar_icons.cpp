@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "app/command_ids.h"
+#include "model/command_ids.h"
 
 namespace korvane {
 namespace {

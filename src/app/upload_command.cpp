@@ -1,13 +1,13 @@
 #include "app/upload_command.h"
 
-#include "app/application.h"
 #include "document/unset_fields.h"
+#include "model/open_project.h"
 #include "serial/port_list.h"
-#include "ui/receive_data_dialog.h"
+#include "ui/dialogs/receive_data_dialog.h"
 
 namespace korvane {
 
-void RunUploadCommand(Application& app, QWidget* parent) {
+void RunUploadCommand(OpenProject& app, QWidget* parent) {
   ReceiveDataDialog dialog(app.ui(), app.document().project(), ScanTable(SerialDeviceList()),
                            parent);
   int answer = dialog.exec();

@@ -5,8 +5,8 @@ class QWidget;
 
 namespace korvane {
 
-class Application;
+class OpenProject;
 
-void RunUploadCommand(Application& app, QWidget* parent);
+void RunUploadCommand(OpenProject& app, QWidget* parent);
 
 }  // namespace korvane

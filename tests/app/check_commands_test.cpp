@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QPrintPreviewDialog>
 
-#include "ui/print_preview_dialog.h"
+#include "ui/dialogs/print_preview_dialog.h"
 #include <QPrinter>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 #include "app/print_commands.h"
 #include "app/report_commands.h"
 #include "records/gbk_text.h"
-#include "ui/findings_dialog.h"
+#include "ui/dialogs/findings_dialog.h"
 #include "window_fixture.h"
 
 namespace korvane {

@@ -14,21 +14,21 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "app/dialog_commands.h"
 #include "calc/evaluate_member.h"
 #include "calc/rule_file_status.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
 #include "settings/print_config_file.h"
-#include "ui/add_member_dialog.h"
-#include "ui/apply_to_all_dialog.h"
-#include "ui/batch_add_dialog.h"
-#include "ui/calibration_dialog.h"
-#include "ui/member_panel.h"
-#include "ui/readings_input_dialog.h"
-#include "ui/strength_correction_dialog.h"
+#include "ui/dialogs/add_member_dialog.h"
+#include "ui/dialogs/apply_to_all_dialog.h"
+#include "ui/dialogs/batch_add_dialog.h"
+#include "ui/dialogs/calibration_dialog.h"
+#include "ui/dialogs/readings_input_dialog.h"
+#include "ui/dialogs/strength_correction_dialog.h"
+#include "ui/panes/member_panel.h"
 #include "window_fixture.h"
 
 namespace korvane {

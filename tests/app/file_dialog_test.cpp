@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/qt_ui.h"
 #include "support/test_support.h"
+#include "ui/dialogs/qt_ui.h"
 #include "window_fixture.h"
 
 namespace korvane {

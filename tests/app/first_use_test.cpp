@@ -14,14 +14,14 @@
 #include <QPushButton>
 #include <QSplitter>
 
-#include "app/command_ids.h"
 #include "app/qt_translations.h"
-#include "app/qt_ui.h"
 #include "app/window_geometry.h"
 #include "document/document_test_files.h"
-#include "ui/batch_panel.h"
-#include "ui/grid_columns.h"
-#include "ui/readings_grid.h"
+#include "model/command_ids.h"
+#include "ui/dialogs/qt_ui.h"
+#include "ui/grid/grid_columns.h"
+#include "ui/grid/readings_grid.h"
+#include "ui/panes/batch_panel.h"
 #include "window_fixture.h"
 
 namespace korvane {

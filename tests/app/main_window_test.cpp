@@ -14,11 +14,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/command_ids.h"
-#include "app/qt_ui.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
+#include "model/status_line.h"
 #include "records/gbk_text.h"
 #include "settings/settings_file.h"
+#include "ui/dialogs/qt_ui.h"
 #include "window_fixture.h"
 
 namespace korvane {

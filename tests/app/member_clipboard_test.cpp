@@ -7,9 +7,9 @@
 #include <QMimeData>
 #include <cstring>
 
-#include "app/command_ids.h"
 #include "document/document_test_files.h"
-#include "ui/member_clipboard.h"
+#include "model/command_ids.h"
+#include "ui/common/member_clipboard.h"
 #include "window_fixture.h"
 
 namespace korvane {

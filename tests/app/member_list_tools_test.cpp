@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/command_ids.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
 #include "window_fixture.h"
 
 namespace korvane {

@@ -21,16 +21,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
 #include "app/print_commands.h"
 #include "app/window_fixture.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
 #include "settings/print_config_file.h"
 #include "settings/print_config_view.h"
 #include "settings/print_defaults.h"
-#include "ui/print_preview_dialog.h"
-#include "ui/print_setup_dialog.h"
+#include "ui/dialogs/print_preview_dialog.h"
+#include "ui/dialogs/print_setup_dialog.h"
 
 namespace korvane {
 namespace {

@@ -18,7 +18,7 @@
 #include "cli/demo_project.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
-#include "ui/project_search_dialog.h"
+#include "ui/dialogs/project_search_dialog.h"
 #include "window_fixture.h"
 
 namespace korvane {

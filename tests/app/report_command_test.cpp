@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/command_ids.h"
 #include "app/report_commands.h"
-#include "records/member_helpers.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
+#include "records/member_helpers.h"
 #include "report/zip_package.h"
-#include "ui/report_select_dialog.h"
+#include "ui/dialogs/report_select_dialog.h"
 #include "window_fixture.h"
 
 namespace korvane {

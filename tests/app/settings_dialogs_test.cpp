@@ -15,16 +15,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "app/dialog_commands.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
 #include "settings/password.h"
 #include "settings/people_edit.h"
 #include "settings/people_file.h"
 #include "settings/print_config_file.h"
 #include "settings/settings_file.h"
-#include "ui/people_dialog.h"
+#include "ui/dialogs/people_dialog.h"
 #include "window_fixture.h"
 
 namespace korvane {

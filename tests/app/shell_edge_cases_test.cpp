@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/command_ids.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
 #include "window_fixture.h"
 
@@ -97,7 +97,7 @@ TEST(RecentFiles, StartWithAFileKeepsTheEarlierEntries) {
     std::ofstream ini(data + "MruFile.ini");
     ini << "[Mru File]\nFileNum=2\n1=" << older << "\n2=/elsewhere/b.KVRA\n3=\n4=\n";
   }
-  Application app;
+  OpenProject app;
   test::RecordingUi ui;
   app.SetDialogPort(&ui);
   LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", data});

@@ -9,10 +9,10 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "app/command_ids.h"
-#include "app/edit_history.h"
 #include "app/standards_manager_command.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
+#include "model/edit_history.h"
 #include "window_fixture.h"
 
 namespace korvane {

@@ -77,7 +77,7 @@ TEST(Startup, DamagedSettingsAreRewrittenAndRecentListIsLoaded) {
     std::ofstream ini(data + "MruFile.ini");
     ini << "[Mru File]\nFileNum=2\n1=" << recent << "\n2=/elsewhere/b.KVRA\n3=\n4=\n";
   }
-  Application app;
+  OpenProject app;
   test::RecordingUi ui;
   app.SetDialogPort(&ui);
   LoadStartupState(app, AppPaths{std::string(KORVANE_BIN_DIR) + "/", data});

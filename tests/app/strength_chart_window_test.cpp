@@ -19,16 +19,16 @@
 #include <filesystem>
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/edit_history.h"
 #include "app/window_fixture.h"
 #include "app/window_geometry.h"
+#include "model/command_ids.h"
+#include "model/edit_history.h"
 #include "settings/member_chart_setting.h"
 #include "settings/print_config_file.h"
-#include "ui/batch_panel.h"
-#include "ui/print_setup_dialog.h"
-#include "ui/member_chart_view.h"
-#include "ui/strength_charts.h"
+#include "ui/dialogs/print_setup_dialog.h"
+#include "ui/panes/batch_panel.h"
+#include "ui/panes/member_chart_view.h"
+#include "ui/panes/strength_charts.h"
 
 namespace korvane {
 namespace {

@@ -13,12 +13,12 @@
 #include <QToolBar>
 #include <filesystem>
 
-#include "app/command_ids.h"
 #include "app/print_commands.h"
 #include "datafile/member_file.h"
 #include "document/document_test_files.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
-#include "ui/report_select_dialog.h"
+#include "ui/dialogs/report_select_dialog.h"
 #include "window_fixture.h"
 
 namespace korvane {

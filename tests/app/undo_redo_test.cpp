@@ -7,13 +7,13 @@
 #include <QUndoStack>
 #include <cstring>
 
-#include "app/command_ids.h"
-#include "app/edit_history.h"
 #include "document/document_test_files.h"
 #include "document/member_list_commands.h"
+#include "model/command_ids.h"
+#include "model/edit_history.h"
 #include "records/gbk_text.h"
-#include "ui/readings_grid.h"
-#include "ui/readings_grid_model.h"
+#include "ui/grid/readings_grid.h"
+#include "ui/grid/readings_grid_model.h"
 #include "window_fixture.h"
 
 namespace korvane {

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/command_ids.h"
 #include "app/window_fixture.h"
 #include "datafile/member_file.h"
+#include "model/command_ids.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
 #include "serial/pseudo_terminal.h"

@@ -17,11 +17,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "model/open_project.h"
 #include "support/test_support.h"
-#include "ui/member_list_pane.h"
+#include "ui/panes/member_list_pane.h"
 
 namespace korvane::test {
 
@@ -86,7 +86,7 @@ class Window {
   TempDir dir;
   std::string dataDir;
   RecordingUi ui;
-  Application app;
+  OpenProject app;
   std::unique_ptr<MainWindow> frame;
   std::vector<int> ends;  // exit codes the close prompt ended the process with
 };

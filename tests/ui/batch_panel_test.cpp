@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/command_ids.h"
-#include "pane_fixture.h"
 #include "calc/batch_evaluation.h"
-#include "ui/batch_notes.h"
+#include "model/command_ids.h"
+#include "pane_fixture.h"
+#include "ui/panes/batch_notes.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "pane_fixture.h"
-#include "ui/readings_grid_model.h"
+#include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
 namespace {

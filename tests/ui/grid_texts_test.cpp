@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/reading_highlight.h"
-#include "ui/strength_texts.h"
+#include "ui/common/strength_texts.h"
+#include "ui/grid/reading_highlight.h"
 
 namespace korvane {
 namespace {

@@ -4,7 +4,7 @@
 #include <QIcon>
 
 #include "pane_fixture.h"
-#include "ui/member_list_model.h"
+#include "ui/panes/member_list_model.h"
 
 namespace korvane {
 namespace {

@@ -12,12 +12,12 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "app/command_ids.h"
 #include "calc/standards_catalogue.h"
+#include "model/command_ids.h"
 #include "pane_fixture.h"
 #include "records/dates.h"
 #include "settings/print_config_file.h"
-#include "ui/readings_grid_model.h"
+#include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
 namespace {
@@ -252,7 +252,7 @@ TEST(MemberPanel, PickingADateInTheCalendarStoresItOnce) {
   SetFieldGbk(m.testDate, FormatDateGbk({2022, 5, 10}));
   Panes p({m});
   int stores = 0;
-  QObject::connect(&p.app, &Application::memberChanged, p.host.get(), [&stores](int) { ++stores; });
+  QObject::connect(&p.app, &OpenProject::memberChanged, p.host.get(), [&stores](int) { ++stores; });
   auto* picker = p.Find<QDateEdit>("1004");
   QCalendarWidget* calendar = OpenCalendar(picker);
   ASSERT_NE(calendar, nullptr);
@@ -351,7 +351,7 @@ TEST(MemberPanel, ATypedYearIsStoredOnceWhenComplete) {
   SetFieldGbk(m.castDate, FormatDateGbk({2019, 4, 8}));
   Panes p({m});
   int stores = 0;
-  QObject::connect(&p.app, &Application::memberChanged, p.host.get(), [&stores](int) { ++stores; });
+  QObject::connect(&p.app, &OpenProject::memberChanged, p.host.get(), [&stores](int) { ++stores; });
   auto* cast = p.Find<QDateEdit>("1003");
   cast->setFocus();
   cast->setSelectedSection(QDateTimeEdit::YearSection);
@@ -460,7 +460,7 @@ TEST(MemberPanel, MarkWeakestWritesThePrintConfiguration) {
   Panes p({TableMember("梁1", 2)});
   std::filesystem::remove(p.appDir + "prtcfg.cfg");
   int settingsSignals = 0;
-  QObject::connect(&p.app, &Application::settingsChanged, p.host.get(), [&] { ++settingsSignals; });
+  QObject::connect(&p.app, &OpenProject::settingsChanged, p.host.get(), [&] { ++settingsSignals; });
   p.Find<QCheckBox>("1353")->click();
   EXPECT_EQ(p.app.printConfig().markThreeWeakest, 1);
   EXPECT_GE(settingsSignals, 1);

@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/command_ids.h"
 #include "app/main_window.h"
 #include "datafile/member_file.h"
+#include "model/command_ids.h"
 #include "pane_fixture.h"
-#include "ui/readings_grid_model.h"
+#include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
 namespace {
@@ -48,7 +48,7 @@ class Window {
   std::string appDir;
   std::string path;
   test::RecordingUi ui;
-  Application app;
+  OpenProject app;
   std::unique_ptr<MainWindow> frame;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The three panes of this folder built on a real Application without the main frame, in a
+// The three panes of this folder built on a real open project without the main frame, in a
 // temporary application folder, over a document of members made by the tests.
 
 #include <QApplication>
@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/application.h"
 #include "app/startup.h"
 #include "calc/evaluate_member.h"
+#include "model/open_project.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "support/test_support.h"
-#include "ui/batch_panel.h"
-#include "ui/readings_grid.h"
-#include "ui/member_panel.h"
+#include "ui/grid/readings_grid.h"
+#include "ui/panes/batch_panel.h"
+#include "ui/panes/member_panel.h"
 
 namespace korvane::test {
 
@@ -83,7 +83,7 @@ class Panes {
   TempDir dir;
   std::string appDir;
   RecordingUi ui;
-  Application app;
+  OpenProject app;
   std::unique_ptr<QWidget> host;
   MemberPanel* view = nullptr;
   ReadingsGrid* grid = nullptr;

@@ -13,12 +13,12 @@
 #include <QUndoStack>
 #include <cstring>
 
-#include "app/command_ids.h"
-#include "app/edit_history.h"
+#include "model/command_ids.h"
+#include "model/edit_history.h"
 #include "pane_fixture.h"
-#include "ui/grid_cell_validators.h"
-#include "ui/readings_grid_model.h"
-#include "ui/strength_texts.h"
+#include "ui/common/strength_texts.h"
+#include "ui/grid/grid_cell_validators.h"
+#include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
 namespace {

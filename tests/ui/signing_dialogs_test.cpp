@@ -17,8 +17,8 @@
 #include "sign/signed_statement.h"
 #include "sign/signing_settings.h"
 #include "support/test_support.h"
-#include "ui/report_signing_dialog.h"
-#include "ui/verify_report_dialog.h"
+#include "ui/dialogs/report_signing_dialog.h"
+#include "ui/dialogs/verify_report_dialog.h"
 
 namespace korvane {
 namespace {

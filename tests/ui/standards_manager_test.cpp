@@ -21,8 +21,8 @@
 #include "calc/rule_file_reader.h"
 #include "calc/rule_table_csv.h"
 #include "support/test_support.h"
-#include "ui/rule_file_build_dialog.h"
-#include "ui/standards_manager_dialog.h"
+#include "ui/dialogs/rule_file_build_dialog.h"
+#include "ui/dialogs/standards_manager_dialog.h"
 
 namespace korvane {
 namespace {

@@ -1,0 +1,45 @@
+#pragma once
+// 添加构件 (dialog 150): a new member copied from an existing one (chosen with the spin
+// buttons), with its own name and descriptive fields.
+
+#include <QDialog>
+
+#include "records/member_record.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace korvane {
+
+class OpenProject;
+class MemberFieldsForm;
+
+class AddMemberDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit AddMemberDialog(OpenProject& app, QWidget* parent = nullptr);
+
+  int source() const { return source_; }
+  // The spin buttons 1377: the next member (up) or the previous one (down).
+  void StepSource(int step);
+
+ private:
+  MemberRecord SourceRecord() const;
+  void ShowSource(int k);
+  void Confirm();
+
+  OpenProject& app_;
+  int source_ = 0;
+  int standard_ = kDefaultStandard;
+  MemberFieldsForm* form_;
+  QLineEdit* number_;
+  QLabel* position_;
+  QLineEdit* name_;
+  QLineEdit* areas_;
+  QLineEdit* carbonation_;
+  QLineEdit* conclusion_;
+};
+
+}  // namespace korvane

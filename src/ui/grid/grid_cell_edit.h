@@ -1,0 +1,21 @@
+#pragma once
+// Ending an edit of a readings-grid cell: the cell's column says which field of the member the
+// typed text is entered into.
+
+#include <optional>
+
+#include "document/typed_entry.h"
+#include "ui/grid/grid_columns.h"
+
+namespace korvane {
+
+class ReadingsGridModel;
+
+// The field a column's cells enter; nothing for the columns that are not typed into.
+std::optional<EntryField> EntryFieldOfColumn(GridColumnKind kind);
+
+// The correction request of the evaluation after an edit of this column: derive the
+// correction from the cores after a core strength, use the stored one otherwise.
+int CorrectionRequestAfterEdit(const ReadingsGridModel& grid, int gridColumn);
+
+}  // namespace korvane
