@@ -17,8 +17,8 @@
 #include "ui/common/member_rules_info.h"
 #include "ui/dialogs/readings_input_dialog.h"
 #include "ui/grid/grid_cell_edit.h"
-#include "ui/grid/grid_cell_validators.h"
 #include "ui/grid/grid_rows.h"
+#include "ui/grid/readings_cell_delegate.h"
 #include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
