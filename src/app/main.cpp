@@ -140,12 +140,12 @@ int main(int argc, char** argv) {
                                         korvane::ReadPathEnvironment());
   if (!paths) return Fail(paths.error(), !screenshot);
 
-  korvane::OpenProject app;
   // The window's message boxes and file choosers; while rendering a screenshot nobody answers
-  // dialogs: messages go to stderr instead.
+  // dialogs: messages go to stderr instead. Both outlive the project that talks through them.
   korvane::QtUi dialogs;
-  dialogs.SetCurrentPathSource([&app] { return app.document().currentPath(); });
   korvane::StderrUi stderrUi;
+  korvane::OpenProject app;
+  dialogs.SetCurrentPathSource([&app] { return app.document().currentPath(); });
   app.SetDialogPort(options->screenshot ? static_cast<korvane::UiPort*>(&stderrUi) : &dialogs);
   korvane::LoadStartupState(app, *paths);
   korvane::MainWindow frame(app);

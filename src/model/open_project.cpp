@@ -13,36 +13,36 @@ namespace korvane {
 // texts to the window and to the dialog port.
 class OpenProject::ProjectUi : public UiPort {
  public:
-  explicit ProjectUi(OpenProject& app) : app_(app) {}
+  explicit ProjectUi(OpenProject& project) : project_(project) {}
   MsgAnswer ShowMessage(std::string_view text, std::string_view caption, MsgButtons buttons,
                         MsgIcon icon, MsgAnswer defaultAnswer) override {
-    return app_.dialogPort_->ShowMessage(text, caption, buttons, icon, defaultAnswer);
+    return project_.dialogPort_->ShowMessage(text, caption, buttons, icon, defaultAnswer);
   }
   MsgAnswer ShowMessageWithDetail(std::string_view text, std::string_view detail,
                                   std::string_view caption, MsgButtons buttons,
                                   MsgIcon icon) override {
-    return app_.dialogPort_->ShowMessageWithDetail(text, detail, caption, buttons, icon);
+    return project_.dialogPort_->ShowMessageWithDetail(text, detail, caption, buttons, icon);
   }
   int ShowChoice(std::string_view text, std::string_view detail, std::span<const std::string_view> buttons,
                  int defaultButton, std::string_view caption, MsgIcon icon) override {
-    return app_.dialogPort_->ShowChoice(text, detail, buttons, defaultButton, caption, icon);
+    return project_.dialogPort_->ShowChoice(text, detail, buttons, defaultButton, caption, icon);
   }
   std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override {
-    return app_.dialogPort_->ChooseOpenFile(options);
+    return project_.dialogPort_->ChooseOpenFile(options);
   }
   std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override {
-    return app_.dialogPort_->ChooseSaveFile(options);
+    return project_.dialogPort_->ChooseSaveFile(options);
   }
-  void ShowStatus(std::string_view text) override { app_.ShowStatus(text); }
+  void ShowStatus(std::string_view text) override { project_.ShowStatus(text); }
 
  private:
-  OpenProject& app_;
+  OpenProject& project_;
 };
 
 OpenProject::OpenProject(QObject* parent)
     : QObject(parent),
-      appUi_(std::make_unique<ProjectUi>(*this)),
-      commands_(std::make_unique<DocumentCommands>(state_, *appUi_, ShellHooks{})),
+      projectUi_(std::make_unique<ProjectUi>(*this)),
+      commands_(std::make_unique<DocumentCommands>(state_, *projectUi_, ShellHooks{})),
       history_(new EditHistory(state_, this)) {
   commands_->hooks().recentAdd = [this](const std::string& path) { RecentAdd(path); };
   commands_->hooks().documentReplaced = [this] {
@@ -55,7 +55,7 @@ OpenProject::OpenProject(QObject* parent)
 
 OpenProject::~OpenProject() = default;
 
-UiPort& OpenProject::ui() { return *appUi_; }
+UiPort& OpenProject::ui() { return *projectUi_; }
 
 void OpenProject::SetDialogPort(UiPort* port) {
   dialogPort_ = port ? port : &unattended_;

@@ -115,7 +115,7 @@ class OpenProject : public QObject {
   AppState state_;
   UnattendedUi unattended_;
   UiPort* dialogPort_ = &unattended_;
-  std::unique_ptr<ProjectUi> appUi_;
+  std::unique_ptr<ProjectUi> projectUi_;
   std::unique_ptr<DocumentCommands> commands_;
   EditHistory* history_ = nullptr;
   MruList recent_;
