@@ -8,12 +8,13 @@
 #include "cli/json_text.h"
 #include "cli/member_list_option.h"
 #include "cli/options.h"
+#include "records/member_ranges.h"
 
 namespace korvane::cli {
 namespace {
 
 constexpr const char* kBatchUsage =
-    "usage: korvane-cli batch FILE.KVRA (--members 0,2,5 | --all) [--basis 0|1|2]\n"
+    "usage: korvane-cli batch FILE.KVRA (--members 0-499,600 | --all) [--basis 0|1|2]\n"
     "                         [--confidence 0|1|2] [--quantile 0|1] [--app-dir DIR] [--json]\n"
     "Evaluates the chosen members (indexes from 0) as one inspection batch, as the batch panel\n"
     "does: basis 0 JGJ/T 23-2011 (estimated strength), 1 GB/T 50344-2004, 2 GB/T 50784-2013\n"
@@ -56,24 +57,7 @@ std::string ExtremeJson(const std::string& shown, double v) {
 }  // namespace
 
 Result<std::vector<int>> ParseMemberList(const std::string& text, int memberCount) {
-  std::vector<int> indices;
-  std::stringstream ss(text);
-  std::string item;
-  while (std::getline(ss, item, ',')) {
-    auto n = ParseIntOption("--members", item, 0, 1000000);
-    if (!n) return Error{n.error()};
-    if (*n >= memberCount) {
-      return Error{"member index " + std::to_string(*n) + " does not exist (the file has " +
-                   std::to_string(memberCount) + " members, 0.." + std::to_string(memberCount - 1) +
-                   ")"};
-    }
-    indices.push_back(static_cast<int>(*n));
-  }
-  if (indices.empty()) return Error{"--members names no member"};
-  // Ticked members take part in list order, each once.
-  std::sort(indices.begin(), indices.end());
-  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-  return indices;
+  return ParseMemberRanges(text, memberCount);
 }
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

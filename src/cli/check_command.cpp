@@ -14,7 +14,7 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kCheckUsage =
-    "usage: korvane-cli check FILE.KVRA [--members 0,2,5] [--format N] [--batch] [--json]\n"
+    "usage: korvane-cli check FILE.KVRA [--members 0-499,600] [--format N] [--batch] [--json]\n"
     "                         [--app-dir DIR] [--age-correction] [--today YYYY-MM-DD]\n"
     "Checks the chosen members (indexes from 0; all when --members is not given) before they\n"
     "are printed or reported: one line per finding, \"NAME: 严重程度 RULE: message\". --format\n"

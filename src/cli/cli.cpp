@@ -24,10 +24,10 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"info", {"info FILE.KVRA            header, project, personnel and members of a file", WithoutServices<RunInfo>}},
       {"evaluate", {"evaluate FILE.KVRA [--json|--csv] [--write OUT.KVRA]   evaluate every member", WithoutServices<RunEvaluate>}},
-      {"batch", {"batch FILE.KVRA (--members 0,2,5 | --all) [--basis B] [--json]   batch evaluation", WithoutServices<RunBatch>}},
+      {"batch", {"batch FILE.KVRA (--members 0-499,600 | --all) [--basis B] [--json]   batch evaluation", WithoutServices<RunBatch>}},
       {"rules", {"rules build|dump|list|import ...   make, print, list or import rule files", WithoutServices<RunRules>}},
-      {"check", {"check FILE.KVRA [--members 0,2,5] [--format N] [--batch] [--json]   check before printing", WithoutServices<RunCheck>}},
-      {"report", {"report FILE.KVRA --format N -o OUT [--members 0,2,5] | --list   a report document", WithoutServices<RunReport>}},
+      {"check", {"check FILE.KVRA [--members 0-499,600] [--format N] [--batch] [--json]   check before printing", WithoutServices<RunCheck>}},
+      {"report", {"report FILE.KVRA --format N -o OUT [--members 0-499,600] | --list   a report document", WithoutServices<RunReport>}},
       {"demo", {"demo OUT.KVRA [--members N] [--seed S]   write an evaluated demonstration project", WithoutServices<RunDemo>}},
       {"receive", {"receive [--port DEV] -o OUT.KVRA [--timeout S]   receive an upload from a rebound hammer", WithoutServices<RunReceive>}},
       {"simulate-hammer", {"simulate-hammer FILE.KVRA [--link PATH] [--delay S]   play a hammer on a pseudo-terminal", WithoutServices<RunSimulateHammer>}},
@@ -36,7 +36,7 @@ const std::map<std::string, Command>& Commands() {
       {"stats", {"stats [--db URL] --year YYYY [--by month|standard|grade|kind] [--json]   a year's counts", WithoutServices<RunStats>}},
       {"keys", {"keys init [--force] | keys show   the lab's key for signed prints and reports", WithoutServices<RunKeys>}},
       {"verify", {"verify (--text S | --image P | --pdf F) [--key B64 | --key-file F] [--project FILE.KVRA]   check signed codes", RunVerify}},
-      {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0,2,5]   the printed tables as a PDF file", RunPrint}},
+      {"print", {"print FILE.KVRA --pdf OUT.pdf [--members 0-499,600]   the printed tables as a PDF file", RunPrint}},
   };
   return commands;
 }

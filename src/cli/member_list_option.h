@@ -1,6 +1,6 @@
 #pragma once
-// "--members 0,2,5": member indexes from 0, each below memberCount; returned in list order,
-// each once, as ticks in the member list choose them.
+// "--members 0-499,600,702-710": member indexes and ranges from 0, each below memberCount;
+// returned in list order, each once, as ticks in the member list choose them.
 
 #include <string>
 #include <vector>

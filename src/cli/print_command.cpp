@@ -13,7 +13,7 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kPrintUsage =
-    "usage: korvane-cli print FILE.KVRA --pdf OUT.pdf [--members 0,2,5] [--app-dir DIR]\n"
+    "usage: korvane-cli print FILE.KVRA --pdf OUT.pdf [--members 0-499,600] [--app-dir DIR]\n"
     "Writes the pages the print command prints (A4, the print configuration prtcfg.cfg and\n"
     "people.info of the data folder) as a PDF file: the listed members (indexes from 0), or\n"
     "all members when none are listed.\n";

@@ -15,7 +15,7 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kReportUsage =
-    "usage: korvane-cli report FILE.KVRA --format N -o OUT.docx|OUT.xlsx [--members 0,2,5]\n"
+    "usage: korvane-cli report FILE.KVRA --format N -o OUT.docx|OUT.xlsx [--members 0-499,600]\n"
     "                          [--basis 0|1|2] [--app-dir DIR]\n"
     "       korvane-cli report --list\n"
     "Writes the report of format N (0..40, see --list) for the chosen members (indexes from 0,\n"

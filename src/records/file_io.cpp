@@ -179,6 +179,23 @@ Status ReplaceFile(const std::string& path, std::initializer_list<std::span<cons
 
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces,
                    const ReplaceOptions& options) {
+  return ReplaceFileWith(
+      path,
+      [&](int fd) -> Status {
+        off_t offset = 0;
+        for (const auto& piece : pieces) {
+          if (!WriteAt(fd, piece.data(), piece.size(), offset)) {
+            return Error{"写入 " + path + " 失败：" + SystemErrorText(errno)};
+          }
+          offset += static_cast<off_t>(piece.size());
+        }
+        return Status::Ok();
+      },
+      options);
+}
+
+Status ReplaceFileWith(const std::string& path, const std::function<Status(int fd)>& write,
+                       const ReplaceOptions& options) {
   // A FIFO, a device or a folder under the target's name is never replaced by a file.
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -217,10 +234,10 @@ Status ReplaceFile(const std::string& path, std::initializer_list<std::span<cons
   if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
     return fail(errno);
   }
-  off_t offset = 0;
-  for (const auto& piece : pieces) {
-    if (!WriteAt(fd.get(), piece.data(), piece.size(), offset)) return fail(errno);
-    offset += static_cast<off_t>(piece.size());
+  if (Status written = write(fd.get()); !written) {
+    fd.Close();
+    if (!tmpPath.empty()) ::unlink(tmpPath.c_str());
+    return written;
   }
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (tmpPath.empty()) {

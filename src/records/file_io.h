@@ -71,4 +71,9 @@ struct ReplaceOptions {
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces,
                    const ReplaceOptions& options);
 
+// The same for a file that write() produces on the new file's descriptor (from offset 0, in
+// any order): its error leaves path as it was, and no file behind.
+Status ReplaceFileWith(const std::string& path, const std::function<Status(int fd)>& write,
+                       const ReplaceOptions& options = {});
+
 }  // namespace korvane

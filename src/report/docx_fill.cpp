@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "records/file_io.h"
 #include "report/package_relations.h"
 #include "report/xml_text.h"
+#include "report/zip_stream.h"
 
 namespace korvane {
 namespace {
@@ -135,9 +138,141 @@ void DeclarePictureNamespaces(pugi::xml_node root) {
   }
 }
 
+// pugixml's output into a sink.
+class SinkWriter : public pugi::xml_writer {
+ public:
+  explicit SinkWriter(ByteSink& sink) : sink_(sink) {}
+  void write(const void* data, size_t size) override { sink_.Write({static_cast<const char*>(data), size}); }
+
+ private:
+  ByteSink& sink_;
+};
+
+// The field names of item added to shape, lists merged into one item: what the template
+// must carry for the items seen so far.
+void MergeShape(FillData& shape, const FillData& item) {
+  for (const auto& f : item.fields) shape.fields.emplace(f.first, std::string());
+  for (const auto& [name, items] : item.lists) {
+    auto& dst = shape.lists[name];
+    if (dst.empty()) dst.emplace_back();
+    for (const auto& i : items) MergeShape(dst.front(), i);
+  }
+}
+
+// Whether the text holds the picture field ("{{qr}}", spaces allowed inside the braces).
+bool HoldsPictureField(const std::string& text) {
+  for (std::size_t s = text.find("{{"); s != std::string::npos; s = text.find("{{", s + 2)) {
+    std::size_t e = text.find("}}", s + 2);
+    if (e == std::string::npos) return false;
+    if (Trim(text.substr(s + 2, e - s - 2)) == kQrField) return true;
+  }
+  return false;
+}
+
+// The items of one list in a template, a piece at a time: a list given whole is one piece.
+class ListCursor {
+ public:
+  ListCursor(const std::vector<FillData>* items, const std::function<ListReader()>* stream)
+      : items_(items), reader_(stream ? (*stream)() : ListReader()) {}
+  // The next piece, or nullptr at the end; error() tells a failed read.
+  const std::vector<FillData>* Next() {
+    if (items_) {
+      const std::vector<FillData>* all = items_;
+      items_ = nullptr;
+      return all;
+    }
+    if (!reader_) return nullptr;
+    auto more = reader_(piece_);
+    if (!more) {
+      error_ = more.error();
+      return nullptr;
+    }
+    if (!*more) return nullptr;
+    return &piece_;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  const std::vector<FillData>* items_;
+  ListReader reader_;
+  std::vector<FillData> piece_;
+  std::string error_;
+};
+
+// A repeated part of the template at the top of a part: left out of the tree, which holds a
+// comment in its place, and written item by item from a copy of its nodes.
+struct Hole {
+  bool row = false;        // a repeated table row; otherwise a block of paragraphs and tables
+  bool pageBreak = false;  // a page break between the copies of a block
+  std::string list;
+  std::string prefix;
+  const std::vector<FillData>* items = nullptr;
+  const std::function<ListReader()>* stream = nullptr;
+  std::unique_ptr<pugi::xml_document> body = std::make_unique<pugi::xml_document>();
+  std::string token;  // the comment's text
+};
+
 class Filler {
  public:
   Filler(const FillData& root, ZipPackage& package) : package_(package) { scopes_.push_back({&root, ""}); }
+
+  // Top-level lists become holes instead of being expanded in the tree; marks them with
+  // comments whose text begins with tokenBase.
+  void LeaveHoles(std::string tokenBase) {
+    holesWanted_ = true;
+    tokenBase_ = std::move(tokenBase);
+  }
+  std::vector<Hole>& holes() { return holes_; }
+
+  // Whether a copy of the hole will place the picture: its namespaces (and the picture's
+  // content type) must then be in place before the part's beginning is written.
+  bool HolePlacesPicture(const Hole& hole) {
+    return FindPicture(std::string(kQrField)) && HoldsPictureField(AllText(hole.body->document_element()));
+  }
+  void DeclarePictureNamespacesNow() { DeclarePictureNamespaces(root_); }
+
+  // Writes every item of the hole, filled, into sink.
+  void WriteHole(Hole& hole, ByteSink& sink) {
+    ListCursor cursor(hole.items, hole.stream);
+    FillData& shape = shapes_[hole.list];
+    std::size_t index = 0;
+    SinkWriter writer(sink);
+    while (!failed()) {
+      const std::vector<FillData>* piece = cursor.Next();
+      if (!piece) {
+        if (!cursor.error().empty()) {
+          Fail(cursor.error());
+          listFailed_ = true;
+        }
+        break;
+      }
+      for (const FillData& item : *piece) {
+        if (failed()) break;
+        pugi::xml_document scratch;
+        pugi::xml_node box = scratch.append_child(hole.row ? "w:tbl" : "w:body");
+        if (!hole.row && index > 0 && hole.pageBreak) {
+          pugi::xml_node br = box.append_child("w:p").append_child("w:r").append_child("w:br");
+          br.append_attribute("w:type") = "page";
+        }
+        pugi::xml_node first = pugi::xml_node();
+        for (pugi::xml_node b = hole.body->document_element().first_child(); b; b = b.next_sibling()) {
+          pugi::xml_node copy = box.append_copy(b);
+          if (!first) first = copy;
+        }
+        scopes_.push_back({&item, hole.prefix});
+        for (pugi::xml_node c = first; c && !failed(); c = c.next_sibling()) {
+          if (hole.row) FillRow(c, item);
+          else ExpandNode(c);
+        }
+        scopes_.pop_back();
+        MergeShape(shape, item);
+        for (pugi::xml_node c = box.first_child(); c && !failed(); c = c.next_sibling()) {
+          c.print(writer, "", pugi::format_raw);
+        }
+        ++index;
+      }
+    }
+  }
 
   void SetPart(const std::string& part, pugi::xml_node root) {
     part_ = part;
@@ -148,6 +283,41 @@ class Filler {
 
   const std::string& error() const { return error_; }
   bool failed() const { return !error_.empty(); }
+  // The failure is the values' own (a cancelled report), not the template's.
+  bool listFailed() const { return listFailed_; }
+
+  // Values of the format that no template field took, lists written through holes checked
+  // on the items they wrote.
+  void CheckAllUsedAtTop(const FillData& data) {
+    for (const auto& [name, value] : data.fields) {
+      if (failed()) return;
+      if (!used_.count(name)) Fail("模版中缺少字段 {{" + name + "}}");
+    }
+    std::set<std::string> names;
+    for (const auto& l : data.lists) names.insert(l.first);
+    for (const auto& l : data.streams) names.insert(l.first);
+    for (const std::string& name : names) {
+      if (failed()) return;
+      if (!used_.count("#" + name)) {
+        Fail("模版中缺少重复部分 {{#" + name + "}}");
+        return;
+      }
+      if (auto shape = shapes_.find(name); shape != shapes_.end()) {
+        FillData one;
+        one.lists[name].push_back(shape->second);
+        one.fields.clear();
+        CheckListItems(one, "");
+        continue;
+      }
+      FillData one;
+      auto items = data.lists.find(name);
+      auto made = materialized_.find(name);
+      if (items != data.lists.end()) one.lists[name] = items->second;
+      else if (made != materialized_.end()) one.lists[name] = made->second;
+      else one.lists[name];
+      CheckListItems(one, "");
+    }
+  }
 
   // Values of the format that no template field took.
   void CheckAllUsed(const FillData& data, const std::string& prefix) {
@@ -155,6 +325,10 @@ class Filler {
       if (failed()) return;
       if (!used_.count(prefix + name)) Fail("模版中缺少字段 {{" + name + "}}");
     }
+    CheckListItems(data, prefix);
+  }
+
+  void CheckListItems(const FillData& data, const std::string& prefix) {
     for (const auto& [name, items] : data.lists) {
       if (failed()) return;
       if (!used_.count(prefix + "#" + name)) {
@@ -163,13 +337,7 @@ class Filler {
       }
       // The fields of every item are checked together: items of one list share a template.
       FillData merged;
-      for (const auto& item : items) {
-        for (const auto& f : item.fields) merged.fields.emplace(f.first, std::string());
-        for (const auto& l : item.lists) {
-          auto& dst = merged.lists[l.first];
-          dst.insert(dst.end(), l.second.begin(), l.second.end());
-        }
-      }
+      for (const auto& item : items) MergeShape(merged, item);
       CheckAllUsed(merged, prefix + name + ".");
     }
   }
@@ -218,16 +386,58 @@ class Filler {
     parent.insert_copy_after(fragment.first_child().first_child(), run);
   }
 
-  const std::vector<FillData>* FindList(const std::string& name, std::string& prefix) {
-    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+  struct FoundList {
+    const std::vector<FillData>* items = nullptr;
+    const std::function<ListReader()>* stream = nullptr;
+    std::string prefix;
+    bool hole = false;  // to be written through a hole
+    explicit operator bool() const { return items || stream; }
+  };
+
+  FoundList FindList(const std::string& name) {
+    FoundList found;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend() && !found; ++it) {
       auto l = it->data->lists.find(name);
-      if (l != it->data->lists.end()) {
-        used_.insert(it->prefix + "#" + name);
-        prefix = it->prefix + name + ".";
-        return &l->second;
-      }
+      auto st = it->data->streams.find(name);
+      if (l != it->data->lists.end()) found.items = &l->second;
+      else if (st != it->data->streams.end()) found.stream = &st->second;
+      else continue;
+      used_.insert(it->prefix + "#" + name);
+      found.prefix = it->prefix + name + ".";
     }
-    return nullptr;
+    if (!found) return found;
+    found.hole = holesWanted_ && scopes_.size() == 1;
+    if (found.stream && !found.hole) {
+      // A long list inside a repeated part: read whole, once.
+      auto made = materialized_.find(name);
+      if (made == materialized_.end()) {
+        made = materialized_.emplace(name, std::vector<FillData>()).first;
+        ListCursor cursor(nullptr, found.stream);
+        while (const std::vector<FillData>* piece = cursor.Next()) {
+          made->second.insert(made->second.end(), piece->begin(), piece->end());
+        }
+        if (!cursor.error().empty()) {
+          Fail(cursor.error());
+          listFailed_ = true;
+        }
+      }
+      found.items = &made->second;
+      found.stream = nullptr;
+    }
+    return found;
+  }
+
+  // A new hole for the list, with a comment marking its place in the tree.
+  Hole& AddHole(const std::string& name, const FoundList& found, bool row) {
+    Hole& hole = holes_.emplace_back();
+    hole.row = row;
+    hole.list = name;
+    hole.prefix = found.prefix;
+    hole.items = found.items;
+    hole.stream = found.stream;
+    hole.token = tokenBase_ + std::to_string(holes_.size());
+    hole.body->append_child("body");
+    return hole;
   }
 
   // Replaces every {{field}} of a paragraph; markers are dropped when allowed (row markers).
@@ -345,12 +555,25 @@ class Filler {
       Fail("模版中的 {{#" + m.name + "}} 没有对应的 {{/" + m.name + "}}");
       return {};
     }
-    std::string prefix;
-    const std::vector<FillData>* items = FindList(m.name, prefix);
-    if (!items) {
+    FoundList found = FindList(m.name);
+    if (failed()) return {};
+    if (!found) {
       Fail("模版中的重复部分 {{#" + m.name + "}} 不属于本格式");
       return {};
     }
+    if (found.hole) {
+      Hole& hole = AddHole(m.name, found, false);
+      hole.pageBreak = m.pageBreak;
+      for (auto& b : body) hole.body->document_element().append_copy(b);
+      container.insert_child_before(pugi::node_comment, start).set_value(hole.token.c_str());
+      pugi::xml_node after = end.next_sibling();
+      for (auto& b : body) container.remove_child(b);
+      container.remove_child(start);
+      container.remove_child(end);
+      return after;
+    }
+    const std::string& prefix = found.prefix;
+    const std::vector<FillData>* items = found.items;
     for (std::size_t idx = 0; idx < items->size() && !failed(); ++idx) {
       if (idx > 0 && m.pageBreak) {
         pugi::xml_node br = container.insert_child_before("w:p", start).append_child("w:r").append_child("w:br");
@@ -388,12 +611,22 @@ class Filler {
         row = next;
         continue;
       }
-      std::string prefix;
-      const std::vector<FillData>* items = FindList(listName, prefix);
-      if (!items) {
+      FoundList found = FindList(listName);
+      if (failed()) return;
+      if (!found) {
         Fail("模版中的重复行 {{#" + listName + "}} 不属于本格式");
         return;
       }
+      if (found.hole) {
+        Hole& hole = AddHole(listName, found, true);
+        hole.body->document_element().append_copy(row);
+        tbl.insert_child_before(pugi::node_comment, row).set_value(hole.token.c_str());
+        tbl.remove_child(row);
+        row = next;
+        continue;
+      }
+      const std::string& prefix = found.prefix;
+      const std::vector<FillData>* items = found.items;
       for (const auto& item : *items) {
         if (failed()) break;
         pugi::xml_node copy = tbl.insert_copy_before(row, row);
@@ -435,6 +668,12 @@ class Filler {
 
   std::vector<Scope> scopes_;
   std::set<std::string> used_;
+  bool holesWanted_ = false;
+  bool listFailed_ = false;
+  std::string tokenBase_;
+  std::vector<Hole> holes_;
+  std::map<std::string, FillData> shapes_;                    // of the lists written through holes
+  std::map<std::string, std::vector<FillData>> materialized_;  // long lists read whole
   std::string error_;
   ZipPackage& package_;
   std::string part_;
@@ -442,36 +681,137 @@ class Filler {
   int pictureCount_ = 0;
 };
 
-Status FillPartXml(ZipPackage& package, const std::string& part, Filler& filler) {
-  const std::string* bytes = package.Find(part);
-  if (!bytes) return Status::Ok();
-  pugi::xml_document doc;
-  if (Status parsed = ParseTemplatePart(doc, *bytes, part, kParseFlags); !parsed) return parsed;
-  filler.SetPart(part, doc.document_element());
-  filler.FillPart(doc);
-  if (filler.failed()) return Error{filler.error()};
-  package.Put(part, XmlText(doc));
-  return Status::Ok();
-}
-
-}  // namespace
-
-Status FillDocx(ZipPackage& package, const FillData& data) {
-  if (!package.Has("word/document.xml")) return Error{"模版不是 Word 文档（缺少 word/document.xml）"};
-  Filler filler(data, package);
-  // The names first: filling replaces the parts' bytes while they are walked.
+// The parts of a template that carry fields, in name order.
+std::vector<std::string> FilledParts(const ZipPackage& package) {
   std::vector<std::string> names;
   for (const auto& entry : package.parts()) {
     const std::string& name = entry.first;
     bool headerFooter = name.starts_with("word/header") || name.starts_with("word/footer");
     if (name == "word/document.xml" || (headerFooter && name.ends_with(".xml"))) names.push_back(name);
   }
-  for (const std::string& name : names) {
-    if (Status s = FillPartXml(package, name, filler); !s) return s;
+  return names;
+}
+
+// A template part parsed and filled outside its top-level repeated parts, which wait in holes.
+struct PreparedPart {
+  std::string name;
+  pugi::xml_document doc;
+  std::vector<Hole> holes;
+};
+
+// Fills a document part by part: each part's tree once, and its long lists written item by
+// item through the holes, so that the whole document never exists at once.
+class DocxWriter {
+ public:
+  DocxWriter(ZipPackage& package, const FillData& data) : package_(package), data_(data), filler_(data, package) {}
+
+  // Parses and fills every part's tree; declares beforehand what pictures in repeated parts
+  // will need, since the beginnings of the parts are written before their copies.
+  Status Prepare() {
+    if (!package_.Has("word/document.xml")) return Error{"模版不是 Word 文档（缺少 word/document.xml）"};
+    for (const std::string& name : FilledParts(package_)) {
+      const std::string& bytes = *package_.Find(name);
+      auto& part = parts_.emplace_back(std::make_unique<PreparedPart>());
+      part->name = name;
+      if (Status parsed = ParseTemplatePart(part->doc, bytes, name, kParseFlags); !parsed) return parsed;
+      // The comment marking a hole must not be text the template already holds.
+      std::string tokenBase = "korvane-repeat-";
+      while (bytes.find(tokenBase) != std::string::npos) tokenBase += "x";
+      filler_.LeaveHoles(tokenBase);
+      filler_.SetPart(name, part->doc.document_element());
+      filler_.FillPart(part->doc);
+      if (filler_.failed()) return Error{filler_.error()};
+      part->holes = std::move(filler_.holes());
+      filler_.holes().clear();
+      for (const Hole& hole : part->holes) {
+        if (!filler_.HolePlacesPicture(hole)) continue;
+        filler_.DeclarePictureNamespacesNow();
+        if (Status s = DeclareExtension(package_, "png", "image/png"); !s) return s;
+      }
+    }
+    return Status::Ok();
   }
-  filler.CheckAllUsed(data, "");
-  if (filler.failed()) return Error{filler.error()};
-  return Status::Ok();
+
+  const std::vector<std::unique_ptr<PreparedPart>>& parts() const { return parts_; }
+
+  // Writes the filled part into sink.
+  Status Write(PreparedPart& part, ByteSink& sink) {
+    filler_.SetPart(part.name, part.doc.document_element());
+    std::string skeleton = XmlText(part.doc);
+    std::string_view text(skeleton);
+    std::size_t pos = 0;
+    for (Hole& hole : part.holes) {
+      const std::string mark = "<!--" + hole.token + "-->";
+      std::size_t at = text.find(mark, pos);
+      if (at == std::string::npos) return Error{part.name + ": 重复部分 {{#" + hole.list + "}} 的位置丢失"};
+      sink.Write(text.substr(pos, at - pos));
+      filler_.WriteHole(hole, sink);
+      if (filler_.failed()) return Error{filler_.error()};
+      pos = at + mark.size();
+    }
+    sink.Write(text.substr(pos));
+    return Status::Ok();
+  }
+
+  bool listFailed() const { return filler_.listFailed(); }
+
+  // After every part: the values no template field took.
+  Status Check() {
+    filler_.CheckAllUsedAtTop(data_);
+    if (filler_.failed()) return Error{filler_.error()};
+    return Status::Ok();
+  }
+
+ private:
+  ZipPackage& package_;
+  const FillData& data_;
+  Filler filler_;
+  std::vector<std::unique_ptr<PreparedPart>> parts_;
+};
+
+}  // namespace
+
+Status FillDocx(ZipPackage& package, const FillData& data) {
+  DocxWriter writer(package, data);
+  if (Status s = writer.Prepare(); !s) return s;
+  for (const auto& part : writer.parts()) {
+    std::string bytes;
+    StringSink sink(bytes);
+    if (Status s = writer.Write(*part, sink); !s) return s;
+    package.Put(part->name, std::move(bytes));
+  }
+  return writer.Check();
+}
+
+Status WriteFilledDocx(ZipPackage& package, const FillData& data, const std::string& path,
+                       const std::string& templateName) {
+  DocxWriter writer(package, data);
+  auto templateFault = [&](const Status& s) -> Status {
+    if (writer.listFailed()) return s;
+    return Error{"模版 " + templateName + "：" + s.error()};
+  };
+  if (Status s = writer.Prepare(); !s) return templateFault(s);
+  return ReplaceFileWith(path, [&](int fd) -> Status {
+    ZipStreamWriter zip(fd);
+    // [Content_Types].xml first, as readers expect; the parts the filling changes (the
+    // relationships, pictures) after the filled ones.
+    if (const std::string* types = package.Find("[Content_Types].xml")) {
+      if (Status s = zip.Add("[Content_Types].xml", *types); !s) return s;
+    }
+    std::set<std::string> done{"[Content_Types].xml"};
+    for (const auto& part : writer.parts()) {
+      if (Status s = zip.Begin(part->name); !s) return s;
+      if (Status s = writer.Write(*part, zip); !s) return templateFault(s);
+      if (Status s = zip.End(); !s) return s;
+      done.insert(part->name);
+    }
+    if (Status s = writer.Check(); !s) return templateFault(s);
+    for (const auto& [name, bytes] : package.parts()) {
+      if (done.count(name)) continue;
+      if (Status s = zip.Add(name, bytes); !s) return s;
+    }
+    return zip.Finish();
+  });
 }
 
 }  // namespace korvane

@@ -27,6 +27,15 @@ inline constexpr std::string_view kQrField = "qr";
 // Side of the signed code in a report, in millimetres.
 inline constexpr int kReportQrMm = 30;
 
+// Fills the template's parts in the package, each part held whole.
 Status FillDocx(ZipPackage& package, const FillData& data);
+
+// Writes the filled document to path (through a temporary file renamed into place), each
+// part written into the file as it is produced: the template's tree is filled once, and each
+// item of a top-level list from a copy of its repeated part, so the memory needed does not
+// grow with the items. A fault of the template is "模版 templateName：…"; an error of a list's
+// reader (a cancelled report) is passed on as it is. Nothing is written on any error.
+Status WriteFilledDocx(ZipPackage& package, const FillData& data, const std::string& path,
+                       const std::string& templateName);
 
 }  // namespace korvane

@@ -199,40 +199,56 @@ Result<FillData> BuildGenericReport(const GenericFormat& f, const ReportInput& i
 
   bool records = f.kind == Record || f.kind == RecordAndSummary;
   bool rows = f.kind != Record;
-  std::vector<FillData>* pages = records ? &data.List("pages") : nullptr;
-  std::vector<FillData>* members = rows ? &data.List("members") : nullptr;
-  int page = f.kind == RecordAndSummary ? 2 : 1;  // the summary page comes first
-  int running = 0;
-  for (int i : reported) {
-    if (in.Cancelled()) return ReportCancelled();
-    const MemberRecord& m = in.Member(i);
-    ++running;
-    in.Status(twoPieces ? Format("%d个", running) : Format("当前第%d个", running));
-    in.Fraction(static_cast<double>(running - 1) / static_cast<double>(reported.size()));
-    FieldContext ctx{&in, in.RangeOf(m), running, page};
-    int areas = AreaCount(m);
-    if (members) {
-      FillData& row = members->emplace_back();
-      const auto& names = f.kind == RecordAndSummary ? f.summary : f.member;
-      for (auto name : names) row.Set(std::string(name), MemberText(name, m, ctx));
-    }
-    if (!records) continue;
-    for (int k = 0; k < areas; k += f.areasPerPage) {
-      FillData& pg = pages->emplace_back();
-      for (auto name : f.member) pg.Set(std::string(name), MemberText(name, m, ctx));
-      auto& areaRows = pg.List("areas");
-      for (int a = k; a < k + f.areasPerPage; ++a) {
-        FillData& row = areaRows.emplace_back();
-        for (auto name : f.area) {
-          std::string text;
-          if (a < areas) AreaFieldText(name, m, a, ctx, text);
-          row.Set(std::string(name), text);
+  // The pages and rows are made a member at a time while the document is written; the list
+  // that covers every member's pages tells the progress.
+  const std::size_t total = reported.size();
+  const int firstPage = f.kind == RecordAndSummary ? 2 : 1;  // the summary page comes first
+  auto stream = [&in, &f, reported, total, records, twoPieces, firstPage](bool summaryRows) {
+    return [&in, &f, reported, total, records, twoPieces, firstPage, summaryRows]() -> ListReader {
+      return [&in, &f, reported, total, records, twoPieces, summaryRows, k = std::size_t{0},
+              page = firstPage](std::vector<FillData>& items) mutable -> Result<bool> {
+        items.clear();
+        if (k >= total) return false;
+        if (in.Cancelled()) return ReportCancelled();
+        const MemberRecord& m = in.Member(reported[k]);
+        const int running = static_cast<int>(++k);
+        const bool progress = summaryRows != records;
+        if (progress) {
+          in.Status(twoPieces ? Format("%d个", running) : Format("当前第%d个", running));
+          in.Fraction(static_cast<double>(running - 1) / static_cast<double>(total));
         }
-      }
-      ++page;
-    }
-  }
-  in.Fraction(1.0);
+        FieldContext ctx{&in, in.RangeOf(m), running, page};
+        int areas = AreaCount(m);
+        if (summaryRows) {
+          FillData& row = items.emplace_back();
+          const auto& names = f.kind == RecordAndSummary ? f.summary : f.member;
+          for (auto name : names) row.Set(std::string(name), MemberText(name, m, ctx));
+        }
+        if (!records) return true;
+        // The record pages are counted on both lists: a summary row names its member's first page.
+        for (int a0 = 0; a0 < areas; a0 += f.areasPerPage) {
+          if (!summaryRows) {
+            FillData& pg = items.emplace_back();
+            for (auto name : f.member) pg.Set(std::string(name), MemberText(name, m, ctx));
+            auto& areaRows = pg.List("areas");
+            for (int a = a0; a < a0 + f.areasPerPage; ++a) {
+              FillData& row = areaRows.emplace_back();
+              for (auto name : f.area) {
+                std::string text;
+                if (a < areas) AreaFieldText(name, m, a, ctx, text);
+                row.Set(std::string(name), text);
+              }
+            }
+          }
+          ++page;
+        }
+        if (progress && k == total) in.Fraction(1.0);
+        return true;
+      };
+    };
+  };
+  if (records) data.Stream("pages", stream(false));
+  if (rows) data.Stream("members", stream(true));
   return data;
 }
 

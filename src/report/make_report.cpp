@@ -100,8 +100,7 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const
     auto data = BuildWordReport(job.format, in);
     if (!data) return Error{data.error()};
     if (std::string png = ReportQrPng(job, signer, in, ui); !png.empty()) data->pictures[std::string(kQrField)] = std::move(png);
-    if (Status s = FillDocx(*package, *data); !s) return Error{"模版 " + templateName + "：" + s.error()};
-    if (Status s = package->Save(job.outputPath); !s) return s;
+    if (Status s = WriteFilledDocx(*package, *data, job.outputPath, templateName); !s) return s;
     ui.ShowStatus(kReportDoneStatus);
     return Status::Ok();
   }

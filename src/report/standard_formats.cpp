@@ -98,14 +98,14 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
   in.Status(Format("\r\n=>正在生成报告：共%d个构件，", in.ProgressCount()));
   in.Status("正在生成工程信息。");
   FillData data;
-  auto& pages = data.List("pages");
   std::vector<int> reported = in.Reported();
-  int n = 0;
-  for (int i : reported) {
+  const std::size_t total = reported.size();
+  // The pages are made a member at a time while the document is written.
+  data.Stream("pages", MemberStream(std::move(reported), [&in, total](std::size_t n, int i, std::vector<FillData>& pages) -> Status {
     if (in.Cancelled()) return ReportCancelled();
     const MemberRecord& m = in.Member(i);
-    in.Status(Format("当前第%d个", ++n));
-    in.Fraction(static_cast<double>(n - 1) / static_cast<double>(reported.size()));
+    in.Status(Format("当前第%d个", static_cast<int>(n) + 1));
+    in.Fraction(static_cast<double>(n) / static_cast<double>(total));
     StrengthRange range = in.RangeOf(m);
     int areas = AreaCount(m);
     for (int k = 0; k < areas; k += kRecordAreasPerPage) {
@@ -141,8 +141,9 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
         row.Set("final", used ? StrengthText(m.areaStrength[j], range) : "");
       }
     }
-  }
-  in.Fraction(1.0);
+    if (n + 1 == total) in.Fraction(1.0);
+    return Status::Ok();
+  }));
   return data;
 }
 
