@@ -12,7 +12,7 @@ constexpr const char* kDemoUsage =
     "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--app-dir DIR]\n"
     "Writes a demonstration project (project information, personnel, members of several kinds\n"
     "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.\n"
-    "  --members N   number of members, 1..5000 (default 12)\n"
+    "  --members N   number of members, 1..20000 (default 12)\n"
     "  --seed S      seed of the random readings (default 1)\n";
 
 bool HasCores(const MemberRecord& m) {
@@ -41,7 +41,7 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   long members = 12;
   long seed = 1;
   if (auto v = parsed->Value("--members")) {
-    auto n = ParseIntOption("--members", *v, 1, 5000);
+    auto n = ParseIntOption("--members", *v, 1, 20000);
     if (!n) {
       err << "korvane-cli demo: " << n.error() << "\n";
       return kExitUsage;

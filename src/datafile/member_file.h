@@ -20,7 +20,7 @@ inline constexpr std::size_t kMemberFileHeaderSize = 3000;
 inline constexpr std::size_t kStaffOffset = 300;
 inline constexpr std::size_t kProjectOffset = 800;
 inline constexpr std::size_t kMembersOffset = kMemberFileHeaderSize;
-// Far above any real project (the demonstration project goes up to 5000 members) and still
+// Far above any real project (the demonstration project goes up to 20000 members) and still
 // a file of about 400 MB that memory and the member list can hold; a longer file is
 // refused before anything is allocated for it.
 inline constexpr std::uint64_t kMaxMembersInFile = 100000;

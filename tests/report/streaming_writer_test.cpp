@@ -1,0 +1,191 @@
+// The streaming report writer against the tree-based filling it replaced: for every format,
+// on the demonstration project and on random projects of all standards, the unpacked parts
+// of the written package equal those the tree-based filling gives for the same values.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "calc/standards_catalogue.h"
+#include "cli/cli.h"
+#include "cli/demo_project.h"
+#include "datafile/member_file.h"
+#include "records/gbk_text.h"
+#include "report/docx_fill.h"
+#include "report/make_report.h"
+#include "report/report_catalogue.h"
+#include "report/report_test_support.h"
+#include "report/zip_package.h"
+#include "tree_docx_fill.h"
+
+namespace korvane {
+namespace {
+
+// The values with every list read whole, as the tree-based filling takes them.
+FillData Materialized(const FillData& data) {
+  FillData whole;
+  whole.fields = data.fields;
+  whole.merges = data.merges;
+  whole.pictures = data.pictures;
+  for (const auto& [name, items] : data.lists) {
+    for (const FillData& item : items) whole.lists[name].push_back(Materialized(item));
+    whole.lists[name];
+  }
+  for (const auto& [name, open] : data.streams) {
+    auto& items = whole.lists[name];
+    ListReader read = open();
+    std::vector<FillData> piece;
+    while (true) {
+      auto more = read(piece);
+      EXPECT_TRUE(more.ok()) << name;
+      if (!more || !*more) break;
+      for (const FillData& item : piece) items.push_back(Materialized(item));
+    }
+  }
+  return whole;
+}
+
+// Writes a project of count members to path: the demonstration's readings, every member's
+// standard drawn at random from all of them, names by building, floor and kind for half.
+void WriteRandomProject(const std::string& path, int count, std::uint32_t seed) {
+  cli::DemoProject demo = cli::MakeDemoProject(count, seed);
+  std::mt19937 rng(seed);
+  const char* kinds = "ZLQB";
+  for (std::size_t i = 0; i < demo.members.size(); ++i) {
+    MemberRecord& m = demo.members[i];
+    m.standard = static_cast<int8_t>(rng() % kStandardCount);
+    if (i % 2 == 0) {
+      std::string name = "1#" + std::to_string(1 + rng() % 3) + "F" + kinds[rng() % 4] + std::to_string(100 + i);
+      SET_UTF8(m.name, name);
+    }
+  }
+  ASSERT_TRUE(WriteMemberFile(path, demo.staff, demo.project, demo.members).ok());
+}
+
+struct Project {
+  std::unique_ptr<cli::LoadedProject> loaded;
+  std::string label;
+};
+
+class StreamingWriter : public ::testing::Test {
+ protected:
+  Project Load(const std::string& path, const std::string& label) {
+    std::ostringstream err;
+    auto loaded = cli::LoadEvaluated(path, test::BuiltAppDir(), false, err, /*allowRuleFaults=*/true);
+    EXPECT_TRUE(loaded.ok()) << label << ": " << (loaded ? err.str() : loaded.error());
+    return Project{loaded ? std::move(*loaded) : nullptr, label};
+  }
+
+  // The input of a report of the chosen members, or nullopt when the format refuses them.
+  std::optional<ReportInput> Input(const cli::LoadedProject& p, int format, const std::vector<int>& chosen) {
+    const MemberList& members = p.document.members();
+    ReportInput in;
+    in.members = &members;
+    in.ticked.assign(static_cast<std::size_t>(members.GetSize()), 0);
+    for (int i : chosen) in.ticked[static_cast<std::size_t>(i)] = 1;
+    in.project = &p.document.project();
+    in.today = CivilDate{2026, 12, 14};
+    in.range = [&p, &members](const MemberRecord& m) {
+      auto i = static_cast<std::size_t>(&m - members.data());
+      return i < p.ranges.size() ? StrengthRange{p.ranges[i].first, p.ranges[i].second} : StrengthRange{};
+    };
+    if (!CheckReport(format, in)) return std::nullopt;
+    return in;
+  }
+
+  // Members a format may take: all, else those of ten areas, else those of five or fewer,
+  // else those named by building, floor and kind.
+  std::optional<ReportInput> AnyInput(const cli::LoadedProject& p, int format) {
+    const MemberList& members = p.document.members();
+    std::vector<int> all, ten, few, named;
+    for (int i = 0; i < members.GetSize(); ++i) {
+      all.push_back(i);
+      if (members.ElementAt(i).areaCount == 10) ten.push_back(i);
+      if (members.ElementAt(i).areaCount <= 5) few.push_back(i);
+      if (members.ElementAt(i).name[0] == '1') named.push_back(i);
+    }
+    for (const auto* chosen : {&all, &ten, &few, &named}) {
+      if (chosen->empty()) continue;
+      if (auto in = Input(p, format, *chosen)) return in;
+    }
+    return std::nullopt;
+  }
+
+  // Writes one word-processor format both ways and compares every part.
+  void CompareWord(const Project& p, int format, bool withPicture) {
+    auto in = AnyInput(*p.loaded, format);
+    if (!in) return;
+    ++covered[format];
+    std::string templatePath = ReportTemplatePath(test::BuiltAppDir(), format, in->commonAreaCount);
+    auto data = BuildWordReport(format, *in);
+    ASSERT_TRUE(data.ok()) << data.error();
+    if (withPicture) data->pictures[std::string(kQrField)] = std::string("\x89PNG-stand-in", 13);
+    FillData whole = Materialized(*data);
+
+    auto tree = ZipPackage::Read(templatePath);
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    Status treeFilled = tree::TreeFillDocx(*tree, whole);
+
+    auto streamed = ZipPackage::Read(templatePath);
+    ASSERT_TRUE(streamed.ok());
+    std::string out = dir.file("out.docx");
+    Status written = WriteFilledDocx(*streamed, *data, out, "t");
+    ASSERT_EQ(treeFilled.ok(), written.ok()) << p.label << " format " << format << ": "
+                                             << (treeFilled ? written.error() : treeFilled.error());
+    if (!written) return;
+    auto reread = ZipPackage::Read(out);
+    ASSERT_TRUE(reread.ok()) << reread.error();
+    ComparePackages(tree->parts(), reread->parts(), p.label + " format " + std::to_string(format));
+  }
+
+  static void ComparePackages(const std::map<std::string, std::string>& expected,
+                              const std::map<std::string, std::string>& got, const std::string& label) {
+    std::vector<std::string> names, gotNames;
+    for (const auto& e : expected) names.push_back(e.first);
+    for (const auto& e : got) gotNames.push_back(e.first);
+    ASSERT_EQ(gotNames, names) << label;
+    for (const auto& [name, bytes] : expected) {
+      const std::string& other = got.at(name);
+      if (other == bytes) continue;
+      std::size_t at = 0;
+      while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
+      std::size_t from = at > 80 ? at - 80 : 0;
+      ADD_FAILURE() << label << ": " << name << " differs at byte " << at << " of " << bytes.size() << "/"
+                    << other.size() << "\n tree:     " << bytes.substr(from, 200) << "\n streamed: "
+                    << other.substr(from, 200);
+      return;
+    }
+  }
+
+  test::TempDir dir;
+  std::map<int, int> covered;  // projects each format was written for
+};
+
+TEST_F(StreamingWriter, WordFormatsWriteTheSamePartsAsTheTreeBasedFilling) {
+  std::ostringstream out, err;
+  std::string demo = dir.file("演示.KVRA");
+  ASSERT_EQ(cli::Run({"demo", demo, "--members", "12"}, out, err), 0) << err.str();
+  std::vector<Project> projects;
+  projects.push_back(Load(demo, "demonstration"));
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    std::string path = dir.file("random" + std::to_string(seed) + ".KVRA");
+    WriteRandomProject(path, 8, seed);
+    projects.push_back(Load(path, "random project " + std::to_string(seed)));
+  }
+  for (const Project& p : projects) {
+    ASSERT_TRUE(p.loaded) << p.label;
+    for (int format = 0; format < kReportFormatCount; ++format) {
+      if (FindReportFormat(format)->engine != ReportEngine::Word) continue;
+      CompareWord(p, format, &p == &projects.front());
+      if (HasFatalFailure()) return;
+    }
+  }
+  for (int format = 0; format < kReportFormatCount; ++format) {
+    if (FindReportFormat(format)->engine != ReportEngine::Word) continue;
+    EXPECT_GT(covered[format], 0) << "format " << format << " was never written";
+  }
+}
+
+}  // namespace
+}  // namespace korvane
