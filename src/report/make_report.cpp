@@ -106,10 +106,10 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const
   }
   auto sheet = XlsxSheet::Open(std::move(*package));
   if (!sheet) return Error{"模版 " + templateName + "：" + sheet.error()};
-  if (Status s = FillSpreadsheetReport(job.format, *sheet, in); !s) return s;
-  // One code for the whole report, where the first block holds the field.
-  std::vector<std::string> qrCells = sheet->FindCells("{{" + std::string(kQrField) + "}}");
-  for (const auto& cell : qrCells) sheet->SetText(cell, "");
+  // One code for the whole report, where the template's first block holds the field; the
+  // field's cells in every block are emptied as they are written.
+  const std::string qrText = "{{" + std::string(kQrField) + "}}";
+  std::vector<std::string> qrCells = sheet->FindCells(qrText);
   if (!qrCells.empty()) {
     if (std::string png = ReportQrPng(job, signer, in, ui); !png.empty()) {
       if (Status s = sheet->AddPicture(qrCells.front(), png, static_cast<long long>(kReportQrMm) * 36000); !s) {
@@ -117,7 +117,7 @@ Status MakeReport(const ReportJob& job, const ReportInput& in, UiPort& ui, const
       }
     }
   }
-  return sheet->Save(job.outputPath);
+  return WriteSpreadsheetReport(job.format, *sheet, in, job.outputPath, qrText);
 }
 
 }  // namespace korvane

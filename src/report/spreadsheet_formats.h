@@ -2,6 +2,8 @@
 // The spreadsheet formats 客户格式25, 27, 33 and 34: one block of rows per member on the
 // first worksheet, cells written by address.
 
+#include <string>
+
 #include "records/result.h"
 #include "report/report_input.h"
 #include "report/xlsx_sheet.h"
@@ -20,6 +22,12 @@ const SheetLayout* FindSheetLayout(int format);
 // Refuses members with more test areas than the block holds, naming the first.
 Status CheckSheetAreas(int format, const ReportInput& in);
 
+// Fills the sheet in memory: a copy of the template's block for each member, then the cells.
 Status FillSpreadsheetReport(int format, XlsxSheet& sheet, const ReportInput& in);
+
+// The same workbook written to path block by block as the members are filled, without holding
+// the whole sheet; cells whose text is then exactly clearText are emptied.
+Status WriteSpreadsheetReport(int format, XlsxSheet& sheet, const ReportInput& in, const std::string& path,
+                              const std::string& clearText);
 
 }  // namespace korvane

@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +14,9 @@
 #include <vector>
 
 #include "report/package_relations.h"
+#include "records/file_io.h"
 #include "report/xml_text.h"
+#include "report/zip_stream.h"
 
 namespace korvane {
 namespace {
@@ -70,6 +75,63 @@ pugi::xml_node FirstChildNamed(pugi::xml_node parent, const char* const (&names)
   return {};
 }
 
+// Row r of a sheet's rows (data, indexed by number in rows), made in its place when asked.
+pugi::xml_node RowIn(pugi::xml_node data, std::map<int, pugi::xml_node>& rows, int r, bool create) {
+  auto it = rows.lower_bound(r);
+  if (it != rows.end() && it->first == r) return it->second;
+  if (!create) return {};
+  pugi::xml_node row = it != rows.end() ? data.insert_child_before("row", it->second) : data.append_child("row");
+  row.append_attribute("r") = r;
+  rows[r] = row;
+  return row;
+}
+
+pugi::xml_node CellIn(pugi::xml_node data, std::map<int, pugi::xml_node>& rows, const std::string& address,
+                      bool create) {
+  CellRef ref = ParseAddress(address);
+  pugi::xml_node row = RowIn(data, rows, ref.row, create);
+  if (!row) return {};
+  std::string a = CellAddress(ref.column, ref.row);
+  pugi::xml_node before;
+  for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+    int col = ParseAddress(c.attribute("r").value()).column;
+    if (col == ref.column) return c;
+    if (col > ref.column) {
+      before = c;
+      break;
+    }
+  }
+  if (!create) return {};
+  row.remove_attribute("spans");  // the span hint would no longer hold
+  pugi::xml_node c = before ? row.insert_child_before("c", before) : row.append_child("c");
+  c.append_attribute("r") = a.c_str();
+  return c;
+}
+
+void ClearCellValue(pugi::xml_node c) {
+  while (c.first_child()) c.remove_child(c.first_child());
+  c.remove_attribute("t");
+}
+
+void SetCellText(pugi::xml_node c, const std::string& text) {
+  ClearCellValue(c);
+  c.append_attribute("t") = "inlineStr";
+  pugi::xml_node t = c.append_child("is").append_child("t");
+  t.text().set(XmlSafe(text).c_str());
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) t.append_attribute("xml:space") = "preserve";
+}
+
+// A copied row moved offset rows down: its number and its cells' addresses; formulas keep
+// their text and lose their cached value.
+void MoveCopiedRow(pugi::xml_node placed, int r, int offset) {
+  placed.attribute("r") = r;
+  for (pugi::xml_node c = placed.child("c"); c; c = c.next_sibling("c")) {
+    CellRef ref = ParseAddress(c.attribute("r").value());
+    c.attribute("r") = CellAddress(ref.column, ref.row + offset).c_str();
+    if (c.child("f")) c.remove_child("v");
+  }
+}
+
 }  // namespace
 
 std::string CellAddress(int column, int row) { return ColumnLetters(column) + std::to_string(row); }
@@ -95,16 +157,7 @@ struct XlsxSheet::Impl {
     }
   }
 
-  pugi::xml_node Row(int r, bool create) {
-    auto it = rows.lower_bound(r);
-    if (it != rows.end() && it->first == r) return it->second;
-    if (!create) return {};
-    pugi::xml_node data = SheetData();
-    pugi::xml_node row = it != rows.end() ? data.insert_child_before("row", it->second) : data.append_child("row");
-    row.append_attribute("r") = r;
-    rows[r] = row;
-    return row;
-  }
+  pugi::xml_node Row(int r, bool create) { return RowIn(SheetData(), rows, r, create); }
 
   // Puts a copy of source in row r's place (replacing a row that is there).
   pugi::xml_node PlaceRow(int r, pugi::xml_node source) {
@@ -117,26 +170,106 @@ struct XlsxSheet::Impl {
     return placed;
   }
 
-  pugi::xml_node Cell(const std::string& address, bool create) {
-    CellRef ref = ParseAddress(address);
-    pugi::xml_node row = Row(ref.row, create);
-    if (!row) return {};
-    std::string a = CellAddress(ref.column, ref.row);
-    pugi::xml_node before;
-    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
-      int col = ParseAddress(c.attribute("r").value()).column;
-      if (col == ref.column) return c;
-      if (col > ref.column) {
-        before = c;
-        break;
-      }
+  pugi::xml_node Cell(const std::string& address, bool create) { return CellIn(SheetData(), rows, address, create); }
+
+  // The value of a cell as text; shared strings are looked up.
+  std::string ValueOf(pugi::xml_node c) const {
+    std::string type = c.attribute("t").value();
+    if (type == "inlineStr") {
+      std::string text;
+      for (pugi::xpath_node t : c.select_nodes(".//t")) text += t.node().text().get();
+      return text;
     }
-    if (!create) return {};
-    row.remove_attribute("spans");  // the span hint would no longer hold
-    pugi::xml_node c = before ? row.insert_child_before("c", before) : row.append_child("c");
-    c.append_attribute("r") = a.c_str();
-    return c;
+    std::string v = c.child("v").text().get();
+    if (type == "s") {
+      std::size_t i = static_cast<std::size_t>(std::atoi(v.c_str()));
+      return i < sharedStrings.size() ? sharedStrings[i] : std::string();
+    }
+    return v;
   }
+
+  void SetNumber(pugi::xml_node c, double value, int decimals) {
+    ClearCellValue(c);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", value);
+    c.append_child("v").text().set(buf);
+    if (decimals < 0) return;
+    const int base = c.attribute("s").as_int(0);
+    const int style = NumberStyle(base, decimals);
+    if (style == base) return;
+    if (pugi::xml_attribute s = c.attribute("s")) s = style;
+    else c.append_attribute("s") = style;
+  }
+
+  // The workbook's styles, read when a number first needs its format.
+  std::string stylesPart = "xl/styles.xml";
+  pugi::xml_document styles;
+  int stylesState = 0;  // 0 unread, 1 read, -1 missing or unreadable
+  bool stylesChanged = false;
+  std::map<std::pair<int, int>, int> numberStyles;  // (base style, format id) -> style
+
+  // The number format id that shows decimals places: built in for none and two, added once
+  // to the workbook otherwise.
+  int NumberFormatId(int decimals) {
+    if (decimals == 0) return 1;
+    if (decimals == 2) return 2;
+    std::string code = "0." + std::string(static_cast<std::size_t>(decimals), '0');
+    pugi::xml_node sheet = styles.child("styleSheet");
+    pugi::xml_node fmts = sheet.child("numFmts");
+    int highest = 163;  // ids of a workbook's own formats start at 164
+    for (pugi::xml_node f = fmts.child("numFmt"); f; f = f.next_sibling("numFmt")) {
+      if (code == f.attribute("formatCode").value()) return f.attribute("numFmtId").as_int();
+      highest = std::max(highest, f.attribute("numFmtId").as_int());
+    }
+    if (!fmts) {
+      fmts = sheet.prepend_child("numFmts");
+      fmts.append_attribute("count") = 0;
+    }
+    pugi::xml_node f = fmts.append_child("numFmt");
+    f.append_attribute("numFmtId") = highest + 1;
+    f.append_attribute("formatCode") = code.c_str();
+    int count = 0;
+    for (pugi::xml_node n = fmts.child("numFmt"); n; n = n.next_sibling("numFmt")) ++count;
+    if (pugi::xml_attribute c = fmts.attribute("count")) c = count;
+    stylesChanged = true;
+    return highest + 1;
+  }
+
+  // The style of base with the number format that shows decimals places; base itself when
+  // it has that format already or the workbook's styles cannot be read.
+  int NumberStyle(int base, int decimals) {
+    if (stylesState == 0) {
+      const std::string* bytes = package.Find(stylesPart);
+      stylesState = bytes && ParseTemplatePart(styles, *bytes, stylesPart, kParseFlags) &&
+                            styles.child("styleSheet").child("cellXfs")
+                        ? 1
+                        : -1;
+    }
+    if (stylesState < 0) return base;
+    const int fmt = NumberFormatId(decimals);
+    auto [it, isNew] = numberStyles.try_emplace({base, fmt}, base);
+    if (!isNew) return it->second;
+    pugi::xml_node xfs = styles.child("styleSheet").child("cellXfs");
+    pugi::xml_node xf = xfs.child("xf");
+    for (int i = 0; i < base && xf; ++i) xf = xf.next_sibling("xf");
+    if (!xf) return base;
+    if (xf.attribute("numFmtId").as_int() == fmt) return base;
+    pugi::xml_node copy = xfs.append_copy(xf);
+    if (pugi::xml_attribute a = copy.attribute("numFmtId")) a = fmt;
+    else copy.prepend_attribute("numFmtId") = fmt;
+    if (pugi::xml_attribute a = copy.attribute("applyNumberFormat")) a = 1;
+    else copy.append_attribute("applyNumberFormat") = 1;
+    int count = 0;
+    for (pugi::xml_node n = xfs.child("xf"); n; n = n.next_sibling("xf")) ++count;
+    if (pugi::xml_attribute c = xfs.attribute("count")) c = count;
+    stylesChanged = true;
+    it->second = count - 1;
+    return it->second;
+  }
+
+  // The parts besides the sheet: the print area moved, the calculation chain removed.
+  void WriteOtherParts();
+  pugi::xml_node RowBreaks();
 
   // The sheet written into the package, calculation chain removed.
   void WriteBack();
@@ -149,10 +282,6 @@ struct XlsxSheet::Impl {
   std::map<std::pair<int, int>, std::vector<MergeRange>> blockMerges;
   long mergeCount = -1;  // mergeCell elements, counted once
 
-  static void ClearValue(pugi::xml_node c) {
-    while (c.first_child()) c.remove_child(c.first_child());
-    c.remove_attribute("t");
-  }
 };
 
 XlsxSheet::XlsxSheet(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -213,37 +342,16 @@ Result<XlsxSheet> XlsxSheet::Open(ZipPackage package) {
 }
 
 void XlsxSheet::SetText(const std::string& address, const std::string& text) {
-  pugi::xml_node c = impl_->Cell(address, true);
-  Impl::ClearValue(c);
-  c.append_attribute("t") = "inlineStr";
-  pugi::xml_node t = c.append_child("is").append_child("t");
-  t.text().set(XmlSafe(text).c_str());
-  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) t.append_attribute("xml:space") = "preserve";
+  SetCellText(impl_->Cell(address, true), text);
 }
 
-void XlsxSheet::SetNumber(const std::string& address, double value) {
-  pugi::xml_node c = impl_->Cell(address, true);
-  Impl::ClearValue(c);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.9g", value);
-  c.append_child("v").text().set(buf);
+void XlsxSheet::SetNumber(const std::string& address, double value, int decimals) {
+  impl_->SetNumber(impl_->Cell(address, true), value, decimals);
 }
 
 std::string XlsxSheet::Value(const std::string& address) const {
   pugi::xml_node c = impl_->Cell(address, false);
-  if (!c) return {};
-  std::string type = c.attribute("t").value();
-  if (type == "inlineStr") {
-    std::string text;
-    for (pugi::xpath_node t : c.select_nodes(".//t")) text += t.node().text().get();
-    return text;
-  }
-  std::string v = c.child("v").text().get();
-  if (type == "s") {
-    std::size_t i = static_cast<std::size_t>(std::atoi(v.c_str()));
-    return i < impl_->sharedStrings.size() ? impl_->sharedStrings[i] : std::string();
-  }
-  return v;
+  return c ? impl_->ValueOf(c) : std::string();
 }
 
 std::vector<std::string> XlsxSheet::Texts() const {
@@ -358,13 +466,7 @@ void XlsxSheet::CopyRows(int first, int last, int dest) {
   }
   for (pugi::xml_node copy = staging.first_child(); copy; copy = copy.next_sibling()) {
     int r = copy.attribute("r").as_int() + offset;
-    pugi::xml_node placed = impl_->PlaceRow(r, copy);
-    for (pugi::xml_node c = placed.child("c"); c; c = c.next_sibling("c")) {
-      CellRef ref = ParseAddress(c.attribute("r").value());
-      c.attribute("r") = CellAddress(ref.column, ref.row + offset).c_str();
-      // Formulas are not moved: keep the text, drop the cached value.
-      if (c.child("f")) c.remove_child("v");
-    }
+    MoveCopiedRow(impl_->PlaceRow(r, copy), r, offset);
   }
   pugi::xml_node merges = impl_->sheet.child("worksheet").child("mergeCells");
   if (merges) {
@@ -405,8 +507,8 @@ void XlsxSheet::CopyRows(int first, int last, int dest) {
   }
 }
 
-void XlsxSheet::AddRowBreak(int row) {
-  pugi::xml_node ws = impl_->sheet.child("worksheet");
+pugi::xml_node XlsxSheet::Impl::RowBreaks() {
+  pugi::xml_node ws = sheet.child("worksheet");
   pugi::xml_node breaks = ws.child("rowBreaks");
   if (!breaks) {
     // rowBreaks follows the page setup and comes before these, in the schema's order.
@@ -419,6 +521,11 @@ void XlsxSheet::AddRowBreak(int row) {
     breaks.append_attribute("count") = 0;
     breaks.append_attribute("manualBreakCount") = 0;
   }
+  return breaks;
+}
+
+void XlsxSheet::AddRowBreak(int row) {
+  pugi::xml_node breaks = impl_->RowBreaks();
   pugi::xml_node brk = breaks.append_child("brk");
   brk.append_attribute("id") = row;
   brk.append_attribute("max") = 16383;
@@ -445,6 +552,11 @@ std::string MovedAreaEnd(const std::string& area, int rows) {
 
 void XlsxSheet::Impl::WriteBack() {
   package.Put(sheetPart, XmlText(sheet));
+  WriteOtherParts();
+  if (stylesChanged) package.Put(stylesPart, XmlText(styles));
+}
+
+void XlsxSheet::Impl::WriteOtherParts() {
   if (printAreaRows > 0) {
     if (const std::string* bytes = package.Find(workbookPart)) {
       pugi::xml_document wb;
@@ -486,6 +598,203 @@ Status XlsxSheet::Save(const std::string& path) {
   // member blocks is not copied whole once more on the way out.
   impl_->WriteBack();
   return impl_->package.Save(path);
+}
+
+namespace {
+
+// pugixml's output into a sink.
+class SinkWriter : public pugi::xml_writer {
+ public:
+  explicit SinkWriter(ByteSink& sink) : sink_(sink) {}
+  void write(const void* data, size_t size) override { sink_.Write({static_cast<const char*>(data), size}); }
+
+ private:
+  ByteSink& sink_;
+};
+
+// The cells of one block of rows while it is filled.
+class BlockCells : public SheetCells {
+ public:
+  using NumberSetter = std::function<void(pugi::xml_node, double, int)>;
+  BlockCells(pugi::xml_node data, std::map<int, pugi::xml_node>& rows, NumberSetter setNumber)
+      : data_(data), rows_(rows), setNumber_(std::move(setNumber)) {}
+  void SetText(const std::string& address, const std::string& text) override {
+    SetCellText(CellIn(data_, rows_, address, true), text);
+  }
+  void SetNumber(const std::string& address, double value, int decimals) override {
+    setNumber_(CellIn(data_, rows_, address, true), value, decimals);
+  }
+
+ private:
+  pugi::xml_node data_;
+  std::map<int, pugi::xml_node>& rows_;
+  NumberSetter setNumber_;
+};
+
+}  // namespace
+
+Status XlsxSheet::WriteBlocks(const std::string& path, int blockRows, int templateRows, int count,
+                              const std::function<Status(int k, SheetCells& cells)>& fill,
+                              const std::string& clearText) {
+  Impl& im = *impl_;
+  if (count < 1 || blockRows < templateRows || templateRows < 1) return Error{"无效的行块"};
+  pugi::xml_node ws = im.sheet.child("worksheet");
+  pugi::xml_node data = im.SheetData();
+  const std::string* original = im.package.Find(im.sheetPart);
+  std::string tokenBase = "korvane-";
+  while (original && original->find(tokenBase) != std::string::npos) tokenBase += "x";
+
+  // What the further blocks add besides their rows, set before the sheet's beginning is
+  // written: the counts of merged ranges and page breaks, the used range, the print area.
+  std::vector<Impl::MergeRange> blockMerges;
+  pugi::xml_node merges = ws.child("mergeCells");
+  if (merges && count > 1) {
+    long existing = 0;
+    for (pugi::xml_node m = merges.child("mergeCell"); m; m = m.next_sibling("mergeCell")) {
+      ++existing;
+      std::string ref = m.attribute("ref").value();
+      auto colon = ref.find(':');
+      if (colon == std::string::npos) continue;
+      CellRef a = ParseAddress(ref.substr(0, colon)), b = ParseAddress(ref.substr(colon + 1));
+      if (a.row >= 1 && b.row <= templateRows) blockMerges.push_back({a, b});
+    }
+    merges.attribute("count") = static_cast<unsigned>(existing + static_cast<long>(blockMerges.size()) * (count - 1));
+    merges.append_child(pugi::node_comment).set_value((tokenBase + "merges").c_str());
+  }
+  if (pugi::xml_node dim = ws.child("dimension"); dim && count > 1) {
+    std::string ref = dim.attribute("ref").value();
+    auto colon = ref.find(':');
+    const int last = (count - 1) * blockRows + templateRows;
+    if (colon != std::string::npos) {
+      CellRef a = ParseAddress(ref.substr(0, colon)), b = ParseAddress(ref.substr(colon + 1));
+      if (last > b.row) dim.attribute("ref") = (CellAddress(a.column, a.row) + ":" + CellAddress(b.column, last)).c_str();
+    }
+  }
+  if (count > 1) {
+    pugi::xml_node breaks = im.RowBreaks();
+    const unsigned total = breaks.attribute("count").as_uint() + static_cast<unsigned>(count - 1);
+    breaks.attribute("count") = total;
+    breaks.attribute("manualBreakCount") = total;
+    breaks.append_child(pugi::node_comment).set_value((tokenBase + "breaks").c_str());
+    im.printAreaRows += (count - 1) * blockRows;
+  }
+
+  // The template's rows wait outside the tree; each block is made from them.
+  pugi::xml_document templateRowsDoc;
+  pugi::xml_node held = templateRowsDoc.append_child("rows");
+  std::vector<std::pair<int, pugi::xml_node>> rowsByNumber;
+  for (pugi::xml_node row = data.child("row"); row; row = row.next_sibling("row")) {
+    rowsByNumber.push_back({row.attribute("r").as_int(), held.append_copy(row)});
+  }
+  while (data.first_child()) data.remove_child(data.first_child());
+  data.append_child(pugi::node_comment).set_value((tokenBase + "rows").c_str());
+  im.rows.clear();
+  im.WriteOtherParts();
+  const std::string skeleton = XmlText(im.sheet);
+
+  // The places of the three streamed runs in the sheet's text, in their order.
+  std::vector<std::pair<std::size_t, std::string>> marks;
+  for (const char* what : {"rows", "merges", "breaks"}) {
+    const std::string mark = "<!--" + tokenBase + what + "-->";
+    std::size_t at = skeleton.find(mark);
+    if (at != std::string::npos) marks.push_back({at, what});
+  }
+  std::sort(marks.begin(), marks.end());
+
+  auto writeRows = [&](ByteSink& sink) -> Status {
+    SinkWriter writer(sink);
+    for (int k = 0; k < count; ++k) {
+      const long long lo = k == 0 ? LLONG_MIN : static_cast<long long>(k) * blockRows + 1;
+      const long long hi = k == count - 1 ? LLONG_MAX : static_cast<long long>(k + 1) * blockRows;
+      const int offset = k * blockRows;
+      // The rows of the block: the copies of the template's first rows and the template's
+      // own rows that fall here and are not copied over, in number order.
+      std::map<int, pugi::xml_node> copies;  // number -> template row
+      if (k > 0) {
+        for (const auto& [r, row] : rowsByNumber) {
+          if (r >= 1 && r <= templateRows) copies[r + offset] = row;
+        }
+      }
+      std::vector<std::pair<int, std::pair<pugi::xml_node, bool>>> order;  // number, (row, copied)
+      for (const auto& [r, row] : rowsByNumber) {
+        if (r >= lo && r <= hi && !copies.count(r)) order.push_back({r, {row, false}});
+      }
+      for (const auto& [r, row] : copies) order.push_back({r, {row, true}});
+      std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      pugi::xml_document scratch;
+      pugi::xml_node box = scratch.append_child("sheetData");
+      std::map<int, pugi::xml_node> rows;
+      for (const auto& [r, source] : order) {
+        pugi::xml_node placed = box.append_copy(source.first);
+        if (source.second) MoveCopiedRow(placed, r, offset);
+        rows[r] = placed;
+      }
+      BlockCells cells(box, rows, [&im](pugi::xml_node c, double v, int d) { im.SetNumber(c, v, d); });
+      if (Status s = fill(k, cells); !s) return s;
+      if (!clearText.empty()) {
+        for (const auto& [r, row] : rows) {
+          for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+            if (im.ValueOf(c) == clearText) SetCellText(c, "");
+          }
+        }
+      }
+      for (pugi::xml_node row = box.first_child(); row; row = row.next_sibling()) row.print(writer, "", pugi::format_raw);
+    }
+    return Status::Ok();
+  };
+  auto writeMerges = [&](ByteSink& sink) {
+    SinkWriter writer(sink);
+    pugi::xml_document scratch;
+    pugi::xml_node m = scratch.append_child("mergeCell");
+    pugi::xml_attribute ref = m.append_attribute("ref");
+    for (int k = 1; k < count; ++k) {
+      const int offset = k * blockRows;
+      for (const Impl::MergeRange& r : blockMerges) {
+        ref = (CellAddress(r.from.column, r.from.row + offset) + ":" + CellAddress(r.to.column, r.to.row + offset)).c_str();
+        m.print(writer, "", pugi::format_raw);
+      }
+    }
+  };
+  auto writeBreaks = [&](ByteSink& sink) {
+    SinkWriter writer(sink);
+    pugi::xml_document scratch;
+    pugi::xml_node brk = scratch.append_child("brk");
+    pugi::xml_attribute id = brk.append_attribute("id");
+    brk.append_attribute("max") = 16383;
+    brk.append_attribute("man") = 1;
+    for (int k = 1; k < count; ++k) {
+      id = k * blockRows;
+      brk.print(writer, "", pugi::format_raw);
+    }
+  };
+
+  return ReplaceFileWith(path, [&](int fd) -> Status {
+    ZipStreamWriter zip(fd);
+    if (const std::string* types = im.package.Find("[Content_Types].xml")) {
+      if (Status s = zip.Add("[Content_Types].xml", *types); !s) return s;
+    }
+    if (Status s = zip.Begin(im.sheetPart); !s) return s;
+    std::size_t pos = 0;
+    for (const auto& [at, what] : marks) {
+      zip.Write(std::string_view(skeleton).substr(pos, at - pos));
+      if (what == "rows") {
+        if (Status s = writeRows(zip); !s) return s;
+      } else if (what == "merges") {
+        writeMerges(zip);
+      } else {
+        writeBreaks(zip);
+      }
+      pos = at + 7 + tokenBase.size() + what.size();
+    }
+    zip.Write(std::string_view(skeleton).substr(pos));
+    if (Status s = zip.End(); !s) return s;
+    if (im.stylesChanged) im.package.Put(im.stylesPart, XmlText(im.styles));
+    for (const auto& [name, bytes] : im.package.parts()) {
+      if (name == "[Content_Types].xml" || name == im.sheetPart) continue;
+      if (Status s = zip.Add(name, bytes); !s) return s;
+    }
+    return zip.Finish();
+  });
 }
 
 }  // namespace korvane

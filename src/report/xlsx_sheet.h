@@ -2,6 +2,7 @@
 // The first worksheet of a spreadsheet template (.xlsx): cells written by their "A1"
 // addresses, blocks of rows copied downwards, the workbook saved as a new file.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +12,26 @@
 
 namespace korvane {
 
-class XlsxSheet {
+// Where a spreadsheet format writes a member's cells, by their "A1" addresses.
+class SheetCells {
+ public:
+  virtual ~SheetCells() = default;
+  // Texts are stored as they are given (a "35.0" stays "35.0").
+  virtual void SetText(const std::string& address, const std::string& text) = 0;
+  // A number; with decimals >= 0 the cell's style gets the number format that shows that
+  // many places ("0", "0.0", "0.00"...), so the number reads as the text it stands for.
+  virtual void SetNumber(const std::string& address, double value, int decimals = -1) = 0;
+};
+
+class XlsxSheet : public SheetCells {
  public:
   static Result<XlsxSheet> Open(ZipPackage package);
   XlsxSheet(XlsxSheet&&) noexcept;
   XlsxSheet& operator=(XlsxSheet&&) noexcept;
   ~XlsxSheet();
 
-  // Texts are stored as they are given (a "35.0" stays "35.0"); numbers as numbers.
-  void SetText(const std::string& address, const std::string& text);
-  void SetNumber(const std::string& address, double value);
+  void SetText(const std::string& address, const std::string& text) override;
+  void SetNumber(const std::string& address, double value, int decimals = -1) override;
   // The value of a cell as text ("" when empty); shared strings are looked up.
   std::string Value(const std::string& address) const;
   // The values of every cell that holds one, row by row.
@@ -43,6 +54,15 @@ class XlsxSheet {
   // Writes the workbook with the sheet as filled (stale calculation results dropped); the
   // sheet stays usable.
   Status Save(const std::string& path);
+
+  // Writes the workbook to path with count blocks of rows, each written into the file as it
+  // is filled: block k (from 0) is rows 1..templateRows of the template copied k * blockRows
+  // further down (block 0 the template's own rows), filled by fill(k, cells) with addresses
+  // of the whole sheet. The same sheet as CopyRows for every further block, AddRowBreak and
+  // ExtendPrintArea, the fill of every block and Save, without holding it whole. Cells whose
+  // text is then exactly clearText are emptied. Nothing is written on any error.
+  Status WriteBlocks(const std::string& path, int blockRows, int templateRows, int count,
+                     const std::function<Status(int k, SheetCells& cells)>& fill, const std::string& clearText);
 
  private:
   struct Impl;

@@ -35,11 +35,17 @@ TEST_F(SpreadsheetFormats, Format25CopiesTheBlockForEachFurtherMember) {
   EXPECT_EQ(x.Value("O5"), "18℃");
   EXPECT_EQ(x.Value("O7"), "80");
   EXPECT_EQ(x.Value("B10"), "30");
-  EXPECT_EQ(x.Value("X10"), "1.50");
-  EXPECT_EQ(x.Value("Z10"), "20.0");
-  EXPECT_EQ(x.Value("Y10"), "1.50");
+  // Numbers are stored as numbers (their formats show "1.50", "20.0": see below).
+  EXPECT_EQ(x.Value("X10"), "1.5");
+  EXPECT_EQ(x.Value("Z10"), "20");
+  EXPECT_EQ(x.Value("Y10"), "1.5");
   EXPECT_EQ(x.Value("G20"), "33.4");
   EXPECT_EQ(x.Value("T20"), "2.25");
+  for (const char* cell : {"O4", "O7", "B10", "R10", "X10", "Z10", "Y10", "G20", "T20", "Z41"}) {
+    EXPECT_TRUE(x.IsNumber(cell)) << cell;
+  }
+  EXPECT_FALSE(x.IsNumber("G50"));  // "<10.0" stays text
+  EXPECT_FALSE(x.IsNumber("O5"));
   // The area whose first reading is 0: no conversion strength, no carbonation cells.
   EXPECT_FALSE(x.Has("Z42"));
   EXPECT_FALSE(x.Has("U42"));
@@ -61,7 +67,8 @@ TEST_F(SpreadsheetFormats, Format33ShowsTheUpperLimitInsteadOfTheEstimate) {
   EXPECT_TRUE(x.IsNumber("V12"));  // mean rebound as a number
   EXPECT_EQ(x.Value("J31"), "1.5");
   EXPECT_EQ(x.Value("J32"), "21.5");
-  EXPECT_EQ(x.Value("V30"), "24.0");  // conversion strength of area 5
+  EXPECT_EQ(x.Value("V30"), "24");  // conversion strength of area 5, a number shown "24.0"
+  EXPECT_TRUE(x.IsNumber("V30"));
 }
 
 TEST_F(SpreadsheetFormats, Format34PutsTheSecondAreaInColumnH) {
@@ -71,11 +78,12 @@ TEST_F(SpreadsheetFormats, Format34PutsTheSecondAreaInColumnH) {
   fx.members.Add(test::ResultMember("KZ2", 10));
   test::Xlsx x;
   Make(34, fx.Input({0, 1}), x);
-  EXPECT_EQ(x.Value("H36"), "21.0");
+  EXPECT_EQ(x.Value("H36"), "21");
   EXPECT_EQ(x.Value("H35"), "--");
   EXPECT_EQ(x.Value("U12"), "--");
   EXPECT_EQ(x.Value("F40"), "=29.7");
-  EXPECT_EQ(x.Value("H93"), "21.0");  // the second member's block, 57 rows down
+  EXPECT_EQ(x.Value("H93"), "21");  // the second member's block, 57 rows down
+  EXPECT_FALSE(x.IsNumber("F40"));  // "=29.7" stays text
   EXPECT_EQ(x.Value("W62"), "C30");
 }
 
@@ -150,8 +158,11 @@ TEST_F(SpreadsheetFormats, EveryMemberBlockPrintsOnAPageOfItsOwnWithItsNumberFor
     const char* printArea;                      // for three members (the first block's code included)
     std::vector<std::pair<const char*, const char*>> numberCells;  // first block: cell, format
   } cases[] = {
-      {25, 10, 29, "报告!$A$1:$Z$86", {}},
-      {27, 10, 29, "报告!$A$1:$X$86", {}},
+      {25, 10, 29, "报告!$A$1:$Z$86",
+       {{"O4", "0"}, {"B10", "0"}, {"R10", "0.0"}, {"T10", "0.0"}, {"U10", "0.00"}, {"X10", "0.00"}, {"Z10", "0.0"},
+        {"Y10", "0.00"}, {"G20", "0.0"}, {"T20", "0.00"}}},
+      {27, 10, 29, "报告!$A$1:$X$86",
+       {{"C9", "0"}, {"S9", "0.0"}, {"V9", "0.0"}, {"X9", "0.0"}, {"V19", "0.0"}, {"V21", "0.00"}}},
       {33, 5, 57, "报告!$A$1:$Z$156", {{"V11", "0.0"}, {"V15", "0.0"}, {"W11", "0.00"}, {"J31", "0.0"}, {"V31", "0.0"}}},
       {34, 10, 57, "报告!$A$1:$Z$162", {{"T11", "0.0"}, {"T20", "0.0"}, {"U11", "0.00"}, {"F37", "0.0"}, {"U37", "0.0"}}},
   };

@@ -16,6 +16,8 @@
 #include "report/make_report.h"
 #include "report/report_catalogue.h"
 #include "report/report_test_support.h"
+#include "report/spreadsheet_formats.h"
+#include "report/xlsx_sheet.h"
 #include "report/zip_package.h"
 #include "tree_docx_fill.h"
 
@@ -139,6 +141,39 @@ class StreamingWriter : public ::testing::Test {
     ComparePackages(tree->parts(), reread->parts(), p.label + " format " + std::to_string(format));
   }
 
+  // Writes one spreadsheet format both ways: the sheet filled in memory with a copy of the
+  // block for each member, and block by block into the file.
+  void CompareSheet(const Project& p, int format, bool withPicture) {
+    auto in = AnyInput(*p.loaded, format);
+    if (!in) return;
+    ++covered[format];
+    std::string templatePath = ReportTemplatePath(test::BuiltAppDir(), format, in->commonAreaCount);
+    const std::string qr = "{{qr}}";
+    const std::string png("\x89PNG-stand-in", 13);
+    auto tree = ZipPackage::Read(templatePath);
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    auto treeSheet = XlsxSheet::Open(std::move(*tree));
+    ASSERT_TRUE(treeSheet.ok()) << treeSheet.error();
+    ASSERT_TRUE(FillSpreadsheetReport(format, *treeSheet, *in).ok());
+    std::vector<std::string> qrCells = treeSheet->FindCells(qr);
+    for (const auto& cell : qrCells) treeSheet->SetText(cell, "");
+    if (withPicture && !qrCells.empty()) ASSERT_TRUE(treeSheet->AddPicture(qrCells.front(), png, 1080000).ok());
+    ASSERT_TRUE(treeSheet->Save(dir.file("tree.xlsx")).ok());
+
+    auto streamed = ZipPackage::Read(templatePath);
+    ASSERT_TRUE(streamed.ok());
+    auto sheet = XlsxSheet::Open(std::move(*streamed));
+    ASSERT_TRUE(sheet.ok());
+    std::vector<std::string> templateQr = sheet->FindCells(qr);
+    if (withPicture && !templateQr.empty()) ASSERT_TRUE(sheet->AddPicture(templateQr.front(), png, 1080000).ok());
+    Status written = WriteSpreadsheetReport(format, *sheet, *in, dir.file("streamed.xlsx"), qr);
+    ASSERT_TRUE(written.ok()) << written.error();
+    auto a = ZipPackage::Read(dir.file("tree.xlsx"));
+    auto b = ZipPackage::Read(dir.file("streamed.xlsx"));
+    ASSERT_TRUE(a.ok() && b.ok());
+    ComparePackages(a->parts(), b->parts(), p.label + " format " + std::to_string(format));
+  }
+
   static void ComparePackages(const std::map<std::string, std::string>& expected,
                               const std::map<std::string, std::string>& got, const std::string& label) {
     std::vector<std::string> names, gotNames;
@@ -162,7 +197,7 @@ class StreamingWriter : public ::testing::Test {
   std::map<int, int> covered;  // projects each format was written for
 };
 
-TEST_F(StreamingWriter, WordFormatsWriteTheSamePartsAsTheTreeBasedFilling) {
+TEST_F(StreamingWriter, EveryFormatWritesTheSamePartsAsTheTreeBasedFilling) {
   std::ostringstream out, err;
   std::string demo = dir.file("演示.KVRA");
   ASSERT_EQ(cli::Run({"demo", demo, "--members", "12"}, out, err), 0) << err.str();
@@ -176,13 +211,12 @@ TEST_F(StreamingWriter, WordFormatsWriteTheSamePartsAsTheTreeBasedFilling) {
   for (const Project& p : projects) {
     ASSERT_TRUE(p.loaded) << p.label;
     for (int format = 0; format < kReportFormatCount; ++format) {
-      if (FindReportFormat(format)->engine != ReportEngine::Word) continue;
-      CompareWord(p, format, &p == &projects.front());
+      if (FindReportFormat(format)->engine == ReportEngine::Word) CompareWord(p, format, &p == &projects.front());
+      else CompareSheet(p, format, &p == &projects.front());
       if (HasFatalFailure()) return;
     }
   }
   for (int format = 0; format < kReportFormatCount; ++format) {
-    if (FindReportFormat(format)->engine != ReportEngine::Word) continue;
     EXPECT_GT(covered[format], 0) << "format " << format << " was never written";
   }
 }
