@@ -210,7 +210,67 @@ struct Hole {
   const std::function<ListReader()>* stream = nullptr;
   std::unique_ptr<pugi::xml_document> body = std::make_unique<pugi::xml_document>();
   std::string token;  // the comment's text
+  // The part filled once with stand-ins for the values, cut where the values and the nested
+  // lists go: an item is then written by joining its pieces with its values.
+  struct Op {
+    enum Kind { Text, Field, List, End } kind = Text;
+    std::string text;  // the bytes of Text, the name of Field and List
+    bool row = false, pageBreak = false;
+    std::size_t end = 0;  // of a List: the index of its End
+  };
+  int compiled = 0;  // 0 not tried, 1 program ready, -1 the tree is used
+  std::vector<Op> program;
 };
+
+// Stand-ins for values and the ends of nested lists in a compiled part: characters of the
+// private use area, which no template holds (one that does is filled through the tree).
+constexpr std::string_view kMarkOpen = "\xEE\x80\x80";
+constexpr std::string_view kMarkClose = "\xEE\x80\x81";
+
+// The paragraph that puts a page break between copies of a block, as the tree writes it.
+void AddPageBreak(pugi::xml_node before) {
+  pugi::xml_node br = before.parent().insert_child_before("w:p", before).append_child("w:r").append_child("w:br");
+  br.append_attribute("w:type") = "page";
+}
+const std::string& PageBreakXml() {
+  static const std::string xml = [] {
+    pugi::xml_document doc;
+    pugi::xml_node box = doc.append_child("w:body");
+    AddPageBreak(box.append_child("x"));
+    std::string out;
+    StringSink sink(out);
+    SinkWriter writer(sink);
+    box.first_child().print(writer, "", pugi::format_raw);
+    return out;
+  }();
+  return xml;
+}
+
+// Whether an item (or an item of its lists) needs what the compiled part does not do: merged
+// cells, pictures, lists made while writing.
+bool NeedsTree(const FillData& item) {
+  if (!item.merges.empty() || !item.pictures.empty() || !item.streams.empty()) return true;
+  for (const auto& [name, items] : item.lists) {
+    for (const FillData& i : items) {
+      if (NeedsTree(i)) return true;
+    }
+  }
+  return false;
+}
+
+// A value as the text of an element: without the characters XML cannot hold, escaped.
+void AppendEscaped(std::string& out, const std::string& value) {
+  for (char c : value) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
 
 class Filler {
  public:
@@ -248,6 +308,18 @@ class Filler {
       }
       for (const FillData& item : *piece) {
         if (failed()) break;
+        if (hole.compiled == 0) Compile(hole);
+        if (hole.compiled > 0 && !NeedsTree(item)) {
+          scopes_.push_back({&item, hole.prefix});
+          out_.clear();
+          if (!hole.row && index > 0 && hole.pageBreak) out_ += PageBreakXml();
+          Emit(hole.program, 0, hole.program.size());
+          scopes_.pop_back();
+          MergeShape(shape, item);
+          sink.Write(out_);
+          ++index;
+          continue;
+        }
         pugi::xml_document scratch;
         pugi::xml_node box = scratch.append_child(hole.row ? "w:tbl" : "w:body");
         if (!hole.row && index > 0 && hole.pageBreak) {
@@ -285,6 +357,128 @@ class Filler {
   bool failed() const { return !error_.empty(); }
   // The failure is the values' own (a cancelled report), not the template's.
   bool listFailed() const { return listFailed_; }
+
+  // Fills the hole once with stand-ins and cuts the result into its program; a part the
+  // program cannot write (a picture in it, a template holding the marks) stays with the tree.
+  void Compile(Hole& hole) {
+    hole.compiled = -1;
+    if (HolePlacesPicture(hole)) return;
+    std::string bodyText;
+    StringSink bodySink(bodyText);
+    SinkWriter bodyWriter(bodySink);
+    hole.body->print(bodyWriter, "", pugi::format_raw);
+    if (bodyText.find(kMarkOpen) != std::string::npos || bodyText.find(kMarkClose) != std::string::npos) return;
+    const std::string savedError = error_;
+    const bool savedListFailed = listFailed_;
+    std::string filled;
+    {
+      static const FillData kStandIn;
+      standIns_ = true;
+      pugi::xml_document scratch;
+      pugi::xml_node box = scratch.append_child(hole.row ? "w:tbl" : "w:body");
+      pugi::xml_node first;
+      for (pugi::xml_node b = hole.body->document_element().first_child(); b; b = b.next_sibling()) {
+        pugi::xml_node copy = box.append_copy(b);
+        if (!first) first = copy;
+      }
+      scopes_.push_back({&kStandIn, hole.prefix});
+      for (pugi::xml_node c = first; c && !failed(); c = c.next_sibling()) {
+        if (hole.row) FillRow(c, kStandIn);
+        else ExpandNode(c);
+      }
+      scopes_.pop_back();
+      standIns_ = false;
+      StringSink sink(filled);
+      SinkWriter writer(sink);
+      for (pugi::xml_node c = box.first_child(); c && !failed(); c = c.next_sibling()) c.print(writer, "", pugi::format_raw);
+    }
+    if (failed()) {
+      // The tree reports the template's fault, at the first item.
+      error_ = savedError;
+      listFailed_ = savedListFailed;
+      return;
+    }
+    std::vector<Hole::Op> ops;
+    std::vector<std::size_t> open;
+    std::size_t pos = 0;
+    while (pos < filled.size()) {
+      std::size_t at = filled.find(kMarkOpen, pos);
+      std::size_t close = at == std::string::npos ? at : filled.find(kMarkClose, at);
+      if (at == std::string::npos || close == std::string::npos) {
+        ops.push_back({Hole::Op::Text, filled.substr(pos)});
+        break;
+      }
+      std::string mark = filled.substr(at + kMarkOpen.size(), close - at - kMarkOpen.size());
+      std::size_t after = close + kMarkClose.size();
+      if (mark.empty()) return;
+      if (mark[0] != 'F') {
+        // A list's mark is a comment of its own: "<!--" before it, "-->" after it.
+        if (at < pos + 4 || filled.compare(at - 4, 4, "<!--") != 0 || filled.compare(after, 3, "-->") != 0) return;
+        ops.push_back({Hole::Op::Text, filled.substr(pos, at - 4 - pos)});
+        after += 3;
+      } else {
+        ops.push_back({Hole::Op::Text, filled.substr(pos, at - pos)});
+      }
+      Hole::Op op;
+      op.text = mark.substr(1);
+      switch (mark[0]) {
+        case 'F': op.kind = Hole::Op::Field; break;
+        case 'R': op.kind = Hole::Op::List; op.row = true; break;
+        case 'B': op.kind = Hole::Op::List; break;
+        case 'P': op.kind = Hole::Op::List; op.pageBreak = true; break;
+        case 'E': op.kind = Hole::Op::End; break;
+        default: return;
+      }
+      if (op.kind == Hole::Op::End) {
+        if (open.empty()) return;
+        ops[open.back()].end = ops.size();
+        open.pop_back();
+      }
+      if (op.kind == Hole::Op::List) open.push_back(ops.size());
+      ops.push_back(std::move(op));
+      pos = after;
+    }
+    if (!open.empty()) return;
+    hole.program = std::move(ops);
+    hole.compiled = 1;
+  }
+
+  // Writes ops [begin, end) for the scopes as they stand into out_.
+  void Emit(const std::vector<Hole::Op>& ops, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end && !failed(); ++i) {
+      const Hole::Op& op = ops[i];
+      switch (op.kind) {
+        case Hole::Op::Text: out_ += op.text; break;
+        case Hole::Op::Field: {
+          const std::string* v = FindField(op.text);
+          if (!v) {
+            Fail("模版中的字段 {{" + op.text + "}} 不属于本格式");
+            return;
+          }
+          AppendEscaped(out_, *v);
+          break;
+        }
+        case Hole::Op::List: {
+          FoundList found = FindList(op.text);
+          if (failed()) return;
+          if (!found) {
+            Fail(op.row ? "模版中的重复行 {{#" + op.text + "}} 不属于本格式"
+                        : "模版中的重复部分 {{#" + op.text + "}} 不属于本格式");
+            return;
+          }
+          for (std::size_t idx = 0; idx < found.items->size() && !failed(); ++idx) {
+            if (idx > 0 && op.pageBreak) out_ += PageBreakXml();
+            scopes_.push_back({&(*found.items)[idx], found.prefix});
+            Emit(ops, i + 1, op.end);
+            scopes_.pop_back();
+          }
+          i = op.end;
+          break;
+        }
+        case Hole::Op::End: break;
+      }
+    }
+  }
 
   // Values of the format that no template field took, lists written through holes checked
   // on the items they wrote.
@@ -353,6 +547,10 @@ class Filler {
   }
 
   const std::string* FindField(const std::string& name) {
+    if (standIns_) {
+      standIn_ = std::string(kMarkOpen) + "F" + name + std::string(kMarkClose);
+      return &standIn_;
+    }
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
       auto f = it->data->fields.find(name);
       if (f != it->data->fields.end()) {
@@ -396,6 +594,12 @@ class Filler {
 
   FoundList FindList(const std::string& name) {
     FoundList found;
+    if (standIns_) {
+      // One item of stand-ins, its copies marked for the program.
+      static const std::vector<FillData> kOneItem(1);
+      found.items = &kOneItem;
+      return found;
+    }
     for (auto it = scopes_.rbegin(); it != scopes_.rend() && !found; ++it) {
       auto l = it->data->lists.find(name);
       auto st = it->data->streams.find(name);
@@ -574,6 +778,10 @@ class Filler {
     }
     const std::string& prefix = found.prefix;
     const std::vector<FillData>* items = found.items;
+    if (standIns_) {
+      container.insert_child_before(pugi::node_comment, start)
+          .set_value((std::string(kMarkOpen) + (m.pageBreak ? "P" : "B") + m.name + std::string(kMarkClose)).c_str());
+    }
     for (std::size_t idx = 0; idx < items->size() && !failed(); ++idx) {
       if (idx > 0 && m.pageBreak) {
         pugi::xml_node br = container.insert_child_before("w:p", start).append_child("w:r").append_child("w:br");
@@ -587,6 +795,10 @@ class Filler {
         ExpandNode(c);
       }
       scopes_.pop_back();
+    }
+    if (standIns_) {
+      container.insert_child_before(pugi::node_comment, start)
+          .set_value((std::string(kMarkOpen) + "E" + std::string(kMarkClose)).c_str());
     }
     pugi::xml_node after = end.next_sibling();
     for (auto& b : body) container.remove_child(b);
@@ -627,12 +839,20 @@ class Filler {
       }
       const std::string& prefix = found.prefix;
       const std::vector<FillData>* items = found.items;
+      if (standIns_) {
+        tbl.insert_child_before(pugi::node_comment, row)
+            .set_value((std::string(kMarkOpen) + "R" + listName + std::string(kMarkClose)).c_str());
+      }
       for (const auto& item : *items) {
         if (failed()) break;
         pugi::xml_node copy = tbl.insert_copy_before(row, row);
         scopes_.push_back({&item, prefix});
         FillRow(copy, item);
         scopes_.pop_back();
+      }
+      if (standIns_) {
+        tbl.insert_child_before(pugi::node_comment, row)
+            .set_value((std::string(kMarkOpen) + "E" + std::string(kMarkClose)).c_str());
       }
       tbl.remove_child(row);
       row = next;
@@ -670,6 +890,9 @@ class Filler {
   std::set<std::string> used_;
   bool holesWanted_ = false;
   bool listFailed_ = false;
+  std::string out_;  // an item's bytes from a compiled part
+  bool standIns_ = false;  // values and lists become marks (compiling a hole)
+  std::string standIn_;
   std::string tokenBase_;
   std::vector<Hole> holes_;
   std::map<std::string, FillData> shapes_;                    // of the lists written through holes
