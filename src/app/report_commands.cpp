@@ -1,13 +1,19 @@
 #include "app/report_commands.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+
 #include "app/check_commands.h"
+#include "app/gui_thread_port.h"
 #include "app/strength_range_cache.h"
 #include "document/member_rule_faults.h"
 #include "model/open_project.h"
@@ -63,6 +69,19 @@ void RunReportCommand(OpenProject& app, QWidget* parent, const std::function<voi
   const GenericFormat* generic = FindGenericFormat(format, in.commonAreaCount);
   if (!CheckBeforeOutput(app, in.Reported(), format, generic && generic->kind == GenericKind::BatchSheet)) return;
 
+  // The report is made off the window's thread from a copy of the project as it stands now:
+  // the window keeps answering, and edits made meanwhile stay out of this report.
+  const MemberList snapshot = members;
+  const ProjectInfo project = app.document().project();
+  std::vector<StrengthRange> snapshotRanges(static_cast<std::size_t>(snapshot.GetSize()));
+  for (int i : in.Reported()) snapshotRanges[static_cast<std::size_t>(i)] = ranges(snapshot.ElementAt(i));
+  in.members = &snapshot;
+  in.project = &project;
+  in.range = [&snapshot, &snapshotRanges](const MemberRecord& m) {
+    auto i = static_cast<std::size_t>(&m - snapshot.data());
+    return i < snapshotRanges.size() ? snapshotRanges[i] : StrengthRange{};
+  };
+
   QProgressDialog progress(QStringLiteral("正在生成报告……"), QStringLiteral("取消"), 0, 100, parent);
   progress.setObjectName("reportProgress");
   progress.setWindowTitle(QStringLiteral("生成报告"));
@@ -70,22 +89,42 @@ void RunReportCommand(OpenProject& app, QWidget* parent, const std::function<voi
   progress.setMinimumDuration(500);
   progress.setAutoClose(false);
   progress.setValue(0);
-  in.progress.status = [&](std::string_view text) {
-    app.ShowStatus(text);
-    QCoreApplication::processEvents();
+  std::atomic<bool> cancelled{false};
+  QObject::connect(&progress, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+  // Changes that reach the project while the report is made (an upload, a reply of the
+  // instrument) are noted, to be named in the status line.
+  bool changedMeanwhile = false;
+  QObject context;
+  for (auto signal : {&OpenProject::documentReset, &OpenProject::projectChanged}) {
+    QObject::connect(&app, signal, &context, [&changedMeanwhile] { changedMeanwhile = true; });
+  }
+  QObject::connect(&app, &OpenProject::memberChanged, &context, [&changedMeanwhile] { changedMeanwhile = true; });
+  QObject::connect(&app, &OpenProject::membersAdded, &context, [&changedMeanwhile] { changedMeanwhile = true; });
+  QObject::connect(&app, &OpenProject::membersRemoved, &context, [&changedMeanwhile] { changedMeanwhile = true; });
+  in.progress.status = [&context, &app](std::string_view text) {
+    QMetaObject::invokeMethod(&context, [&app, line = std::string(text)] { app.ShowStatus(line); }, Qt::QueuedConnection);
   };
-  in.progress.fraction = [&](double f) { progress.setValue(static_cast<int>(f * 100.0)); };
-  in.progress.cancelled = [&] {
-    QCoreApplication::processEvents();
-    return progress.wasCanceled();
+  in.progress.fraction = [&context, &progress](double f) {
+    QMetaObject::invokeMethod(&context, [&progress, f] { progress.setValue(static_cast<int>(f * 100.0)); },
+                              Qt::QueuedConnection);
   };
+  in.progress.cancelled = [&cancelled] { return cancelled.load(); };
 
   ReportJob job{format, app.appDir(), dialog.outputPath()};
   std::string dataDir = app.dataDir();
   if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
   const DocumentSigner signer = LoadDocumentSigner(dataDir, IsoDate(in.today));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Status s = MakeReport(job, in, app.ui(), signer);
+  GuiThreadPort port(app.ui(), &context);
+  Status s = Status::Ok();
+  QEventLoop loop;
+  std::unique_ptr<QThread> worker(QThread::create([&] { s = MakeReport(job, in, port, signer); }));
+  QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  worker->start();
+  loop.exec();
+  worker->wait();
+  // Status lines and progress the work sent before it ended.
+  QCoreApplication::sendPostedEvents(&context);
   QApplication::restoreOverrideCursor();
   progress.reset();
   if (!s) {
@@ -96,6 +135,7 @@ void RunReportCommand(OpenProject& app, QWidget* parent, const std::function<voi
     }
     return;
   }
+  if (changedMeanwhile) app.ShowStatus(std::string("\r\n=>") + std::string(kReportFromSnapshotStatus));
   if (open) open(job.outputPath);
 }
 

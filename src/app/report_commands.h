@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -10,8 +11,12 @@ namespace korvane {
 
 class OpenProject;
 
-// The report command: dialog 136, the format's checks, the report written with a progress
-// dialog (Cancel stops it and writes nothing), then the document opened through open.
+// Said in the status line when the project changed while its report was made.
+inline constexpr std::string_view kReportFromSnapshotStatus = "报告按开始生成时的工程写成，其间的修改不在报告中。";
+
+// The report command: dialog 136, the format's checks, the report written off the window's
+// thread from a copy of the project, with a progress dialog (取消 stops it: no file is
+// written and an existing one stays as it was), then the document opened through open.
 void RunReportCommand(OpenProject& app, QWidget* parent, const std::function<void(const std::string&)>& open);
 
 // Opens a document with the desktop's default application.

@@ -1,4 +1,7 @@
+#include <random>
+
 #include "calc/evaluate_member.h"
+#include "calc/standards_catalogue.h"
 #include "cli/calc_setup.h"
 #include "cli/cli.h"
 #include "cli/demo_project.h"
@@ -9,11 +12,12 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kDemoUsage =
-    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--app-dir DIR]\n"
+    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--all-standards] [--app-dir DIR]\n"
     "Writes a demonstration project (project information, personnel, members of several kinds\n"
     "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.\n"
     "  --members N   number of members, 1..20000 (default 12)\n"
-    "  --seed S      seed of the random readings (default 1)\n";
+    "  --seed S      seed of the random readings (default 1)\n"
+    "  --all-standards  each member's standard drawn at random from all of them\n";
 
 bool HasCores(const MemberRecord& m) {
   for (int a = 0; a < m.areaCount; ++a) {
@@ -25,7 +29,7 @@ bool HasCores(const MemberRecord& m) {
 }  // namespace
 
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseOptions(args, {{"--members", "--seed", "--app-dir"}, {}});
+  auto parsed = ParseOptions(args, {{"--members", "--seed", "--app-dir"}, {"--all-standards"}});
   if (!parsed) {
     err << "korvane-cli demo: " << parsed.error() << "\n" << kDemoUsage;
     return kExitUsage;
@@ -63,6 +67,11 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
 
   DemoProject demo = MakeDemoProject(static_cast<int>(members), static_cast<uint32_t>(seed));
+  if (parsed->Has("--all-standards")) {
+    // A project mixing every standard, each with its own rule file and formulas.
+    std::mt19937 rng(static_cast<uint32_t>(seed));
+    for (auto& m : demo.members) m.standard = static_cast<int8_t>(rng() % kStandardCount);
+  }
   for (auto& m : demo.members) {
     // Cored members derive their correction the way entering a core strength does.
     if (HasCores(m)) EvaluateMember(m, kDeriveCorrection, *ctx);
