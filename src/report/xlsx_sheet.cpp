@@ -38,13 +38,13 @@ constexpr int kMaxRow = 1048576;
 CellRef ParseAddress(const std::string& a) {
   CellRef r;
   std::size_t i = 0;
-  while (i < a.size() && std::isalpha(static_cast<unsigned char>(a[i]))) {
-    if (r.column <= kMaxColumn) {
-      r.column = r.column * 26 + (std::toupper(static_cast<unsigned char>(a[i])) - 'A' + 1);
-    }
+  // ASCII letters only, without the locale: every cell of a long sheet is looked up here.
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  while (i < a.size() && letter(a[i])) {
+    if (r.column <= kMaxColumn) r.column = r.column * 26 + ((a[i] & ~0x20) - 'A' + 1);
     ++i;
   }
-  while (i < a.size() && std::isdigit(static_cast<unsigned char>(a[i]))) {
+  while (i < a.size() && a[i] >= '0' && a[i] <= '9') {
     if (r.row <= kMaxRow) r.row = r.row * 10 + (a[i] - '0');
     ++i;
   }
@@ -686,6 +686,14 @@ Status XlsxSheet::WriteBlocks(const std::string& path, int blockRows, int templa
   for (pugi::xml_node row = data.child("row"); row; row = row.next_sibling("row")) {
     rowsByNumber.push_back({row.attribute("r").as_int(), held.append_copy(row)});
   }
+  std::vector<std::pair<int, int>> clearCells;  // row, column of the template's cells holding clearText
+  if (!clearText.empty()) {
+    for (const auto& [r, row] : rowsByNumber) {
+      for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+        if (im.ValueOf(c) == clearText) clearCells.push_back({r, ParseAddress(c.attribute("r").value()).column});
+      }
+    }
+  }
   while (data.first_child()) data.remove_child(data.first_child());
   data.append_child(pugi::node_comment).set_value((tokenBase + "rows").c_str());
   im.rows.clear();
@@ -731,12 +739,13 @@ Status XlsxSheet::WriteBlocks(const std::string& path, int blockRows, int templa
       }
       BlockCells cells(box, rows, [&im](pugi::xml_node c, double v, int d) { im.SetNumber(c, v, d); });
       if (Status s = fill(k, cells); !s) return s;
-      if (!clearText.empty()) {
-        for (const auto& [r, row] : rows) {
-          for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
-            if (im.ValueOf(c) == clearText) SetCellText(c, "");
-          }
-        }
+      // Only the template's cells can hold clearText; those the fill left so are emptied.
+      for (const auto& [r, column] : clearCells) {
+        int at = r;
+        if (k > 0 && r >= 1 && r <= templateRows) at = r + offset;
+        else if (r < lo || r > hi) continue;
+        pugi::xml_node c = CellIn(box, rows, CellAddress(column, at), false);
+        if (c && im.ValueOf(c) == clearText) SetCellText(c, "");
       }
       for (pugi::xml_node row = box.first_child(); row; row = row.next_sibling()) row.print(writer, "", pugi::format_raw);
     }

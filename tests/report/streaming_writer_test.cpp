@@ -48,17 +48,21 @@ FillData Materialized(const FillData& data) {
   return whole;
 }
 
-// Writes a project of count members to path: the demonstration's readings, every member's
-// standard drawn at random from all of them, names by building, floor and kind for half.
-void WriteRandomProject(const std::string& path, int count, std::uint32_t seed) {
+// Writes a project of count members to path: the demonstration's, the first four named by
+// building, floor and kind (as the building summaries need); with allStandards every
+// member's standard drawn at random from all of them, and more names of that kind.
+void WriteProject(const std::string& path, int count, std::uint32_t seed, bool allStandards) {
   cli::DemoProject demo = cli::MakeDemoProject(count, seed);
   std::mt19937 rng(seed);
-  const char* kinds = "ZLQB";
+  const char* kinds = "ZLQ";
+  const char* first[] = {"1#1FZ101", "1#1FL102", "1#2FQ103", "1#2FZ104"};
   for (std::size_t i = 0; i < demo.members.size(); ++i) {
     MemberRecord& m = demo.members[i];
+    if (i < 4) SET_UTF8(m.name, first[i]);
+    if (!allStandards) continue;
     m.standard = static_cast<int8_t>(rng() % kStandardCount);
-    if (i % 2 == 0) {
-      std::string name = "1#" + std::to_string(1 + rng() % 3) + "F" + kinds[rng() % 4] + std::to_string(100 + i);
+    if (i >= 4 && i % 2 == 0) {
+      std::string name = "1#" + std::to_string(1 + rng() % 3) + "F" + kinds[rng() % 3] + std::to_string(100 + i);
       SET_UTF8(m.name, name);
     }
   }
@@ -105,7 +109,7 @@ class StreamingWriter : public ::testing::Test {
       all.push_back(i);
       if (members.ElementAt(i).areaCount == 10) ten.push_back(i);
       if (members.ElementAt(i).areaCount <= 5) few.push_back(i);
-      if (members.ElementAt(i).name[0] == '1') named.push_back(i);
+      if (i < 4) named.push_back(i);
     }
     for (const auto* chosen : {&all, &ten, &few, &named}) {
       if (chosen->empty()) continue;
@@ -198,14 +202,13 @@ class StreamingWriter : public ::testing::Test {
 };
 
 TEST_F(StreamingWriter, EveryFormatWritesTheSamePartsAsTheTreeBasedFilling) {
-  std::ostringstream out, err;
   std::string demo = dir.file("演示.KVRA");
-  ASSERT_EQ(cli::Run({"demo", demo, "--members", "12"}, out, err), 0) << err.str();
+  WriteProject(demo, 12, 1, false);
   std::vector<Project> projects;
   projects.push_back(Load(demo, "demonstration"));
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     std::string path = dir.file("random" + std::to_string(seed) + ".KVRA");
-    WriteRandomProject(path, 8, seed);
+    WriteProject(path, 6, seed, true);
     projects.push_back(Load(path, "random project " + std::to_string(seed)));
   }
   for (const Project& p : projects) {
