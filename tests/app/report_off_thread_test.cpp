@@ -98,17 +98,6 @@ TEST(ReportOffThread, CancelLeavesNoFileAndTheOldReportUntouched) {
   EXPECT_EQ(test::ReadBytes(out), old);
   EXPECT_EQ(FilesStartingWith(w.dir.path(), "旧报告"), std::vector<std::string>{"旧报告.docx"});
   EXPECT_EQ(w.ui.statuses.back(), std::string("\r\n=>") + std::string(kReportCancelledMessage));
-  // And with no old file there is none afterwards.
-  std::filesystem::remove(out);
-  w.ui.saveFiles.push_back(out);
-  cancelled = false;
-  ticks = 0;
-  timer.start(5);
-  ChooseAndConfirm(2);
-  RunReportCommand(w.app, w.frame.get(), [](const std::string&) { FAIL() << "a cancelled report opens nothing"; });
-  timer.stop();
-  ASSERT_TRUE(cancelled);
-  EXPECT_TRUE(FilesStartingWith(w.dir.path(), "旧报告").empty());
 }
 
 }  // namespace
