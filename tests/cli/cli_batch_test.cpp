@@ -151,7 +151,9 @@ TEST(CliBatch, BadChoicesAreRefused) {
     std::string errPart;
   } cases[] = {
       {{"--members", "0,3"}, 1, "member index 3 does not exist"},
-      {{"--members", "0,x"}, 1, "not a whole number"},
+      {{"--members", "0,x"}, 1, "neither an index nor a range"},
+      {{"--members", "0-3"}, 1, "member index 3 does not exist"},
+      {{"--members", "2-1"}, 1, "runs backwards"},
       {{"--members", "0", "--all"}, 2, "either --members or --all"},
       {{}, 2, "either --members or --all"},
       {{"--all", "--basis", "3"}, 2, "outside"},
