@@ -94,7 +94,8 @@ TEST(ReportOffThread, CancelLeavesNoFileAndTheOldReportUntouched) {
   ChooseAndConfirm(2);
   RunReportCommand(w.app, w.frame.get(), [](const std::string&) { FAIL() << "a cancelled report opens nothing"; });
   timer.stop();
-  ASSERT_TRUE(cancelled);
+  ASSERT_TRUE(cancelled) << "ticks " << ticks << ", messages " << w.ui.messages.size() << ", last status "
+                         << (w.ui.statuses.empty() ? std::string() : w.ui.statuses.back());
   EXPECT_EQ(test::ReadBytes(out), old);
   EXPECT_EQ(FilesStartingWith(w.dir.path(), "旧报告"), std::vector<std::string>{"旧报告.docx"});
   EXPECT_EQ(w.ui.statuses.back(), std::string("\r\n=>") + std::string(kReportCancelledMessage));
