@@ -78,6 +78,7 @@ TEST(ReportOffThread, CancelLeavesNoFileAndTheOldReportUntouched) {
   const std::vector<char> old = {'o', 'l', 'd'};
   test::WriteBytes(out, old);
   w.ui.saveFiles.push_back(out);
+  w.ui.answers.push_back(MsgAnswer::Yes);  // "“旧报告.docx” 已存在。": replace it
   // 取消 as soon as the report is under way, while the timer keeps firing.
   int ticks = 0;
   bool cancelled = false;
@@ -85,8 +86,9 @@ TEST(ReportOffThread, CancelLeavesNoFileAndTheOldReportUntouched) {
   QObject::connect(&timer, &QTimer::timeout, [&] {
     ++ticks;
     auto* progress = w.frame->findChild<QProgressDialog*>("reportProgress");
-    if (progress && !cancelled && ticks > 2) {
-      progress->cancel();
+    auto* button = progress ? progress->findChild<QPushButton*>() : nullptr;
+    if (button && !cancelled && ticks > 2) {
+      button->click();  // as the user presses 取消
       cancelled = true;
     }
   });
@@ -94,7 +96,7 @@ TEST(ReportOffThread, CancelLeavesNoFileAndTheOldReportUntouched) {
   ChooseAndConfirm(2);
   RunReportCommand(w.app, w.frame.get(), [](const std::string&) { FAIL() << "a cancelled report opens nothing"; });
   timer.stop();
-  ASSERT_TRUE(cancelled) << "ticks " << ticks << ", messages " << w.ui.messages.size() << ", last status "
+  ASSERT_TRUE(cancelled) << "ticks " << ticks << ", messages " << w.ui.messages.size() << (w.ui.messages.empty() ? std::string() : " " + w.ui.messages.back().text) << ", last status "
                          << (w.ui.statuses.empty() ? std::string() : w.ui.statuses.back());
   EXPECT_EQ(test::ReadBytes(out), old);
   EXPECT_EQ(FilesStartingWith(w.dir.path(), "旧报告"), std::vector<std::string>{"旧报告.docx"});
