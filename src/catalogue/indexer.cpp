@@ -533,6 +533,8 @@ Status IndexProjectFile(Database& db, const std::string& path, CalcContext& calc
   const std::string roots[] = {path};
   auto summary = IndexFolders(db, roots, calc);
   if (!summary) return Error{summary.error()};
+  // The file could not be read or written: said, though the save itself went well.
+  if (!summary->problems.empty()) return Error{summary->problems.front()};
   return {};
 }
 

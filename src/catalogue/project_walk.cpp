@@ -39,9 +39,9 @@ bool Inside(const std::string& path, const std::vector<std::string>& folders) {
 
 // Two names whose bytes differ only where one is not UTF-8 could have the same catalogue name;
 // the second is named rather than taken for the first.
-void AddFile(ProjectWalk& out, const std::string& path) {
-  auto [at, added] = out.files.emplace(EscapeInvalidUtf8(path), path);
-  if (!added && at->second != path) {
+void AddFile(ProjectWalk& out, const std::string& path, const std::string& diskPath) {
+  auto [at, added] = out.files.emplace(EscapeInvalidUtf8(path), diskPath);
+  if (!added && at->second != diskPath) {
     out.problems.push_back(at->first + ": two files have this catalogue name; only one is indexed");
   }
 }
@@ -95,7 +95,7 @@ class Walker {
         if (type == DT_DIR) {
           pending.push_back(path);
         } else if (type == DT_REG && IsProjectFileName(name)) {
-          AddFile(out_, path);
+          AddFile(out_, path, path);
         } else if (type == DT_LNK && IsProjectFileName(name)) {
           const std::string target = RealPath(path);
           // A link to a file inside the folders: that file is found under its own name.
@@ -139,7 +139,9 @@ ProjectWalk WalkProjectFolders(std::span<const std::string> roots) {
       continue;
     }
     if (S_ISREG(st.st_mode)) {
-      AddFile(out, root);
+      // Read where a link given leads (the window saves through the name it opened).
+      const std::string real = RealPath(root);
+      AddFile(out, root, real.empty() ? root : real);
       out.singleFiles.push_back(key);
       continue;
     }
