@@ -11,18 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "records/file_io.h"
+#include "records/system_error_text.h"
 
 namespace korvane {
 namespace {
-
-// Longest file name most file systems take.
-constexpr std::size_t kNameLimit = 255;
 
 std::string HostName() {
   char name[256] = {};
@@ -85,8 +82,6 @@ std::uint64_t NameHash(std::string_view text) {
   return h;
 }
 
-std::string ErrorText(int err) { return std::strerror(err); }
-
 
 }  // namespace
 
@@ -103,9 +98,7 @@ std::string FallbackLockFilePath(const std::string& projectPath) {
   // The beginning of the name (whole UTF-8 characters) keeps the file recognisable.
   std::size_t keep = std::min<std::size_t>(name.size(), 64);
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  std::string file = "." + name.substr(0, keep) + hash;
-  if (file.size() > kNameLimit) file = std::string(".") + (hash + 1);
-  return (p.parent_path() / file).string();
+  return (p.parent_path() / ("." + name.substr(0, keep) + hash)).string();
 }
 
 ProjectLock& ProjectLock::operator=(ProjectLock&& other) noexcept {
@@ -162,19 +155,19 @@ ProjectLock::Outcome ProjectLock::LockNote(const std::string& notePath, LockHold
       }
       if (fd.get() < 0) {
         if (errno == ENOENT) continue;  // removed meanwhile
-        problem_ = "“" + shown + "”：" + ErrorText(errno);
+        problem_ = "“" + shown + "”：" + SystemErrorText(errno);
         return Outcome::Failed;
       }
     } else if (errno == ENOENT) {
       fd = UniqueFd(::open(notePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
       if (fd.get() < 0) {
         if (errno == EEXIST) continue;  // made meanwhile
-        problem_ = "“" + shown + "”：" + ErrorText(errno);
+        problem_ = "“" + shown + "”：" + SystemErrorText(errno);
         return Outcome::Failed;
       }
       created = true;
     } else {
-      problem_ = "“" + shown + "”：" + ErrorText(errno);
+      problem_ = "“" + shown + "”：" + SystemErrorText(errno);
       return Outcome::Failed;
     }
     // The checks again on what was opened: the name may have changed hands in between.
@@ -182,7 +175,7 @@ ProjectLock::Outcome ProjectLock::LockNote(const std::string& notePath, LockHold
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) continue;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK) {
-        problem_ = "“" + shown + "”：" + ErrorText(errno);
+        problem_ = "“" + shown + "”：" + SystemErrorText(errno);
         return Outcome::Failed;
       }
       if (holder) *holder = ReadHolder(fd.get());
