@@ -13,6 +13,7 @@
 #include "cli/json_text.h"
 #include "cli/load_failure.h"
 #include "cli/options.h"
+#include "cli/project_in_use.h"
 #include "cli/stderr_ui.h"
 #include "document/document.h"
 #include "document/member_rule_faults.h"
@@ -24,10 +25,11 @@ namespace {
 
 constexpr const char* kEvaluateUsage =
     "usage: korvane-cli evaluate FILE.KVRA [--app-dir DIR] [--age-correction] [--json | --csv]\n"
-    "                            [--write OUT.KVRA]\n"
+    "                            [--write OUT.KVRA [--even-if-open]]\n"
     "Loads a member data file, evaluating every member with the rule files of DIR/Info, and\n"
     "prints one line per member (or JSON, or CSV with one row per test area). --write saves\n"
-    "the evaluated document to OUT.KVRA.\n";
+    "the evaluated document to OUT.KVRA; a project a window has open is refused unless\n"
+    "--even-if-open is given.\n";
 
 struct Range {
   double low;
@@ -204,7 +206,7 @@ bool RefuseMembersWithoutRules(const std::string& path, const LoadedProject& pro
 }
 
 int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseOptions(args, {{"--app-dir", "--write"}, {"--age-correction", "--json", "--csv"}});
+  auto parsed = ParseOptions(args, {{"--app-dir", "--write"}, {"--age-correction", "--json", "--csv", kEvenIfOpen}});
   if (!parsed) {
     err << "korvane-cli evaluate: " << parsed.error() << "\n" << kEvaluateUsage;
     return kExitUsage;
@@ -225,6 +227,8 @@ int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const Document& doc = (*loaded)->document;
   if (auto outPath = parsed->Value("--write")) {
+    ProjectLock lock;
+    if (!LockForWriting(*outPath, parsed->Has(kEvenIfOpen), lock, err)) return kExitBadInput;
     Status written = doc.WriteMemberFile(*outPath);
     if (!written) {
       err << *outPath << ": " << written.error() << "\n";

@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/options.h"
+#include "cli/project_in_use.h"
 #include "cli/seconds_option.h"
 #include "serial/port_list.h"
 #include "upload/received_file.h"
@@ -12,13 +13,14 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kReceiveUsage =
-    "usage: korvane-cli receive [--port DEV] -o OUT.KVRA [--timeout S]\n"
+    "usage: korvane-cli receive [--port DEV] -o OUT.KVRA [--timeout S] [--even-if-open]\n"
     "Receives one upload from a rebound hammer and writes its members as a member data file.\n"
     "Scans the first 19 serial devices (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, or the\n"
     "comma-separated paths of KORVANE_SERIAL_PORTS) unless --port names one.\n"
     "  -o, --output OUT.KVRA   file to write (only when members were received)\n"
     "  --port DEV              open this device only\n"
     "  --timeout S             seconds to wait for the instrument to start sending (default 120)\n"
+    "  --even-if-open          write OUT.KVRA even when a window has it open\n"
     "Progress goes to stderr. Only members that arrived whole are kept. Exit 0 when every\n"
     "announced member was written, 1 when fewer arrived whole (those are still written) or\n"
     "nothing acceptable arrived (no file is written then), 2 on bad usage.\n";
@@ -26,7 +28,7 @@ constexpr const char* kReceiveUsage =
 }  // namespace
 
 int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseOptions(args, {{"--port", "-o", "--output", "--timeout"}, {}});
+  auto parsed = ParseOptions(args, {{"--port", "-o", "--output", "--timeout"}, {kEvenIfOpen}});
   if (!parsed) {
     err << "korvane-cli receive: " << parsed.error() << "\n" << kReceiveUsage;
     return kExitUsage;
@@ -50,6 +52,10 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     timeout = *t;
   }
+
+  // Refused before the instrument is waited for; held until the file is written.
+  ProjectLock lock;
+  if (!LockForWriting(*output, parsed->Has(kEvenIfOpen), lock, err)) return kExitBadInput;
 
   ReceiverConfig config;
   if (auto port = parsed->Value("--port")) {

@@ -7,6 +7,7 @@
 #include "document/area_completion.h"
 #include "document/document_commands.h"
 #include "document/member_edit.h"
+#include "document/project_lock.h"
 #include "document_test_files.h"
 #include "support/test_support.h"
 
@@ -122,6 +123,22 @@ TEST(SaveTickedMembers, Cases) {
   d.ui.answers = {MsgAnswer::Yes};
   EXPECT_TRUE(SaveTickedMembers(d.state, d.ui, first));
   EXPECT_EQ(ReadBytes(target).size(), 3000u + 4044u);
+}
+
+TEST(SaveTickedMembers, AFileAnotherWindowHasOpenIsNotWritten) {
+  Opened d({"a", "b"});
+  const std::string target = d.dir.file("open.KVRA");
+  WriteDataFile(target, {"x", "y", "z"});
+  const auto before = ReadBytes(target);
+  ProjectLock otherWindow;
+  ASSERT_EQ(otherWindow.Acquire(target), ProjectLock::State::Acquired);
+  const int ticked[] = {0};
+  d.ui.saveFiles.push_back(target);
+  d.ui.answers = {MsgAnswer::Yes};  // replace it: yes
+  EXPECT_FALSE(SaveTickedMembers(d.state, d.ui, ticked));
+  EXPECT_NE(d.ui.messages.back().text.find("“open.KVRA”正在被另一个窗口使用"), std::string::npos)
+      << d.ui.messages.back().text;
+  EXPECT_EQ(ReadBytes(target), before);
 }
 
 TEST(DeleteSelectedMembers, TheQuestionNamesTheMembers) {

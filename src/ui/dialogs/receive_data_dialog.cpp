@@ -132,6 +132,9 @@ void ReceiveDataDialog::OnSave() {
   }
   auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
   if (!chosen) return;
+  // A project another window has open is not written over; the reception goes on.
+  ProjectLock lock;
+  if (!LockTargetForWriting(ui_, *chosen, lock)) return;
   // The list is read only once the receiver has stopped and finished: the members that
   // arrived whole are decoded and kept, one cut short by the stop is left out.
   receiver_->Stop();
