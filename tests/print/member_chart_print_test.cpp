@@ -103,8 +103,17 @@ TEST(MemberChartPrint, AChartThatDoesNotFitStartsTheNextPageWhole) {
   const RecordingCanvas second = DrawPage(on, 2);
   const CanvasCall* title = second.FindText(kChartTitle);
   ASSERT_NE(title, nullptr);
-  // The first page still holds every table row it held without the chart.
-  EXPECT_EQ(DrawPage(on, 1).Texts(), DrawPage(off, 1).Texts());
+  // The first page still holds every table row it held without the chart (its number says
+  // "共2页" instead of "共1页", nothing else differs).
+  auto withoutNumber = [](const RecordingCanvas& page) {
+    std::vector<std::string> texts;
+    for (const auto& c : page.Texts()) {
+      if (!c.text.starts_with("第1页")) texts.push_back(c.text);
+    }
+    return texts;
+  };
+  EXPECT_EQ(withoutNumber(DrawPage(on, 1)), withoutNumber(DrawPage(off, 1)));
+  EXPECT_TRUE(DrawPage(on, 1).HasText("第1页 共2页"));
   // Page 2 starts with the chart at the top of the frame.
   const PageFrame frame = MarginFrame(on.job().config, on.job().device);
   EXPECT_LT(title->y1, frame.top + 8 * 10 * 2);
