@@ -143,7 +143,9 @@ bool DocumentCommands::PromptSaveChanges() {
   if (answer == MsgAnswer::No) return true;
   // Yes saves as Save does: a named project to its file, only a new one asks for a name.
   if (!SaveInPlaceOrAsk()) return false;
-  ui_.ShowMessage(kMsgSaved, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+  // Said in the status line as 保存 says it: a box here would stand between the user and the
+  // file about to open.
+  ui_.ShowStatus(kStatusSaved);
   return true;
 }
 
@@ -274,6 +276,8 @@ bool DocumentCommands::SaveToChosenFile() {
   if (!ownLock) lock_ = std::move(lock);
   readOnly_ = false;
   BindTo(path);
+  // A project saved under a name of its own is a file the user works on: reopened from the list.
+  if (hooks_.recentAdd) hooks_.recentAdd(path);
   return true;
 }
 
@@ -354,8 +358,8 @@ bool DocumentCommands::ToggleTeachingMode() {
   std::string_view text = state_.teachingMode ? kMsgTeachingOn : kMsgTeachingOff;
   ui_.ShowStatus(text);
   ui_.ShowMessage(text, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
-  // The title carries no path until the next open.
-  SetTitle(WindowTitle(state_.teachingMode, {}));
+  // The title keeps the open file's name under the new mode's caption.
+  ShowTitle();
   return true;
 }
 
