@@ -88,6 +88,7 @@ std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecor
     if (v > maximum) maximum = v;
   }
   r.minimum = RoundHalfEven(minimum, 1);
+  r.lowest = minimum;
   r.maximum = maximum;
   if (r.OutOfRange()) {
     // Stand-in values are no strengths: nothing is summed from them.
@@ -168,7 +169,8 @@ std::string BatchRejectionReason(const BatchStatisticsResult& stats, const Batch
 }
 
 std::string BatchMinimumText(const BatchStatisticsResult& stats) {
-  if (stats.belowRange > 0) return Format("<%.1f", kBatchRangeLow, 0.0);
+  // Below the range as the grid judges an area: a value that rounds up to 10.0 is still below.
+  if (stats.belowRange > 0 || stats.lowest < kBatchRangeLow) return Format("<%.1f", kBatchRangeLow, 0.0);
   if (stats.aboveRange > 0 && stats.minimum > kBatchRangeHigh) return Format(">%.1f", kBatchRangeHigh, 0.0);
   return Format("%.1f", stats.minimum, 0.0);
 }

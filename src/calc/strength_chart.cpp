@@ -67,9 +67,11 @@ MemberChartData MemberChartNumbers(const MemberRecord& m, double low, double hig
     ChartBar bar;
     bar.area = i + 1;
     bar.value = m.areaStrength[i];
-    // An area with a depth that is neither measured nor "not measured", in a member whose
-    // carbonation data fail the rules, has no strength (the grid shows "--").
-    if (carbonation < 3 && m.areaCarbonation[i] < 0 && m.areaCarbonation[i] != -1) {
+    // An area without readings has no strength to draw; nor has an area with a depth that is
+    // neither measured nor "not measured", in a member whose carbonation data fail the rules
+    // (the grid shows "--").
+    const bool read = std::any_of(std::begin(m.readings[i]), std::end(m.readings[i]), [](uint8_t r) { return r > 0; });
+    if (!read || (carbonation < 3 && m.areaCarbonation[i] < 0 && m.areaCarbonation[i] != -1)) {
       bar.label = "--";
       bar.range = ChartRange::None;
     } else {
@@ -80,7 +82,7 @@ MemberChartData MemberChartNumbers(const MemberRecord& m, double low, double hig
     top = std::max(top, bar.height);
     data.bars.push_back(std::move(bar));
   }
-  if (StrengthsReportable(m)) {
+  if (StrengthsReportable(m) && HasReadings(m)) {
     if (m.meanStrength >= 0.0f) {
       data.lines.push_back({ChartLine::Kind::Mean, m.meanStrength, "平均值 " + FixedText(m.meanStrength, 1)});
     }

@@ -12,6 +12,7 @@
 #include "records/member_helpers.h"
 #include "records/result_text.h"
 #include "report/printed_project_fields.h"
+#include "report/report_checks.h"
 
 namespace korvane {
 namespace {
@@ -216,6 +217,16 @@ void DuplicateNames(const CheckRequest& r, std::vector<Finding>& out) {
 
 void ProjectFieldsOfFormat(const CheckRequest& r, std::vector<Finding>& out) {
   if (!r.reportFormat || !r.project) return;
+  // The chosen members are the ticked ones of the report; a format that refuses them says so.
+  std::vector<char> ticked(static_cast<std::size_t>(r.members->GetSize()), 0);
+  for (int i : r.chosen) ticked[static_cast<std::size_t>(i)] = 1;
+  const FormatFit fit = CheckFormatFit(*r.reportFormat, *r.members, ticked, ReportMembers(ticked, 0));
+  if (!fit.ok()) {
+    out.push_back({std::nullopt, rule::kReportFormat, Severity::Error,
+                   "报告格式" + std::to_string(*r.reportFormat) + "不能用这些构件生成：" + FormatFitReason(fit),
+                   FindingField::None});
+    return;
+  }
   const std::string appDir = r.calc ? r.calc->appDir : std::string();
   const int areas = r.chosen.empty() ? 10 : r.members->ElementAt(r.chosen.front()).areaCount;
   auto fields = PrintedProjectFields(*r.reportFormat, areas, appDir);

@@ -169,7 +169,9 @@ bool DocumentCommands::PromptSaveChanges() {
   if (answer == MsgAnswer::No) return true;
   // Yes saves as Save does: a named project to its file, only a new one asks for a name.
   if (!SaveInPlaceOrAsk()) return false;
-  ui_.ShowMessage(kMsgSaved, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+  // Said in the status line as 保存 says it: a box here would stand between the user and the
+  // file about to open.
+  ui_.ShowStatus(kStatusSaved);
   return true;
 }
 
@@ -304,6 +306,8 @@ bool DocumentCommands::SaveToChosenFile() {
   lock_.FollowSave();
   readOnly_ = false;
   BindTo(path);
+  // A project saved under a name of its own is a file the user works on: reopened from the list.
+  if (hooks_.recentAdd) hooks_.recentAdd(path);
   return true;
 }
 
@@ -385,8 +389,8 @@ bool DocumentCommands::ToggleTeachingMode() {
   std::string_view text = state_.teachingMode ? kMsgTeachingOn : kMsgTeachingOff;
   ui_.ShowStatus(text);
   ui_.ShowMessage(text, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
-  // The title carries no path until the next open.
-  SetTitle(WindowTitle(state_.teachingMode, {}));
+  // The title keeps the open file's name under the new mode's caption.
+  ShowTitle();
   return true;
 }
 

@@ -120,7 +120,7 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
       page.Set("surface", std::string(SurfaceWord(m.surface)));
       page.Set("angle", std::string(AngleWord(m.angle)));
       page.Set("meanStrength", DefinedText(m.meanStrength, "%.1f"));
-      page.Set("stdDev", DefinedText(m.stdDev, "%.1f"));
+      page.Set("stdDev", DefinedText(m.stdDev, "%.2f"));
       page.Set("minStrength", StrengthText(m.minStrength, range));
       page.Set("estimatedStrength", StrengthText(m.estimatedStrength, range));
       if (!StrengthsReportable(m)) ClearStrengths(page);

@@ -58,7 +58,8 @@ TEST(MainWindow, StartsWithTheStartMemberAndItsLayout) {
   }
   QStringList menus;
   for (QAction* a : w.frame->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "工具(&T)", "计算(&C)", "帮助(&H)"}));
+  EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "构件(&M)", "测区(&A)", "查看(&V)", "工具(&T)", "计算(&C)",
+                                "帮助(&H)"}));
   // tarn.ini is created with the defaults.
   EXPECT_EQ(ReadBytes(w.dataDir + "tarn.ini").size(), 108u);
 }
@@ -521,7 +522,8 @@ TEST(TeachingMode, RightAndWrongPassword) {
   AnswerPassword("4069");
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_TRUE(w.app.teachingMode());
-  EXPECT_EQ(w.Title(), "Korvane(教学版本)");
+  // The title keeps the open file under the new caption.
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane(教学版本) - " + path));
   EXPECT_EQ(w.ui.messages.back().text, "密码输入正确，进入教学版本！");
   EXPECT_EQ(w.frame->statusMessage()->text(), "密码输入正确，进入教学版本！");
 
@@ -533,7 +535,7 @@ TEST(TeachingMode, RightAndWrongPassword) {
   AnswerPassword("4069");
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_FALSE(w.app.teachingMode());
-  EXPECT_EQ(w.Title(), "Korvane");
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
   EXPECT_EQ(w.ui.messages.back().text, "密码输入正确，退出教学版本！");
 }
 

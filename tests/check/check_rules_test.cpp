@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -291,6 +292,31 @@ TEST(CheckRules, ProjectFieldsFollowWhatTheFormatPrints) {
     fx.request.reportFormat.reset();
     EXPECT_TRUE(fx.Run().empty()) << c.format;
   }
+}
+
+TEST(CheckRules, AFormatThatRefusesTheMembersSaysWhy) {
+  Fixture fx;  // one member of ten areas
+  fx.request.reportFormat = 33;  // a sheet of five areas a member
+  auto findings = fx.Run();
+  ASSERT_EQ(Ids(findings), (std::vector<Found>{{std::nullopt, "report-format"}}));
+  EXPECT_EQ(findings[0].severity, Severity::Error);
+  EXPECT_EQ(findings[0].message, "报告格式33不能用这些构件生成：每个构件最多5个测区，构件“构件1”有10个");
+  // The sheet of ten areas takes it.
+  fx.request.reportFormat = 34;
+  EXPECT_TRUE(fx.Run().empty());
+}
+
+TEST(CheckRules, RulesHaveChineseNamesForTheWindow) {
+  for (std::string_view id : {rule::kReadings, rule::kRuleFile, rule::kTestDate, rule::kAge, rule::kAreas,
+                              rule::kCarbonationCoverage, rule::kOutOfRange, rule::kBelowGrade,
+                              rule::kDuplicateName, rule::kInstrument, rule::kProjectFields, rule::kBatch,
+                              rule::kReportFormat}) {
+    const std::string_view name = RuleName(id);
+    EXPECT_NE(name, id);
+    EXPECT_EQ(std::count_if(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 0) << name;
+  }
+  EXPECT_EQ(RuleName(rule::kBelowGrade), "低于设计等级");
+  EXPECT_EQ(RuleName("no-such-rule"), "no-such-rule");
 }
 
 TEST(CheckRules, AFieldTheFormatDoesNotPrintMayStayBlank) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/app_state.h"
@@ -148,9 +149,9 @@ TEST(OpenDocument, AnswerYesSavesTheNamedFileWithoutAChooser) {
   f.ui.openFiles.push_back(second);
   EXPECT_TRUE(f.commands.OpenDocument());
   EXPECT_EQ(f.ui.saveDialogs, 0);
-  ASSERT_EQ(f.ui.messages.size(), 2u);
-  EXPECT_EQ(f.ui.messages[1].text, "保存成功。");
-  EXPECT_EQ(f.ui.messages[1].icon, MsgIcon::Information);
+  // The question was the only box: the save is told in the status line, as 保存 tells it.
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_NE(std::find(f.ui.statuses.begin(), f.ui.statuses.end(), "\r\n=>数据保存成功。"), f.ui.statuses.end());
   // The changed member went to the project's own file.
   EXPECT_EQ(ReadBytes(first)[3000 + 117], 3);
   EXPECT_EQ(f.state.document.currentPath(), second);
@@ -281,6 +282,7 @@ TEST(SaveDocument, NewDocumentAsksForANameAndKeepsIt) {
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(f.ui.statuses, std::vector<std::string>{"\r\n=>数据保存成功。"});
   EXPECT_EQ(ReadBytes(path).size(), 3000u + 4044u);
+  EXPECT_EQ(f.recent, std::vector<std::string>{path});
 
   // The next save writes there without asking.
   f.Modify();
@@ -354,6 +356,8 @@ TEST(SaveDocumentAs, WorksOnTheNewFileAfterwards) {
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(ReadBytes(copy)[3000 + 117], 3);
   EXPECT_EQ(ReadBytes(path), original);
+  // The new file joins the recent files, after the one opened.
+  EXPECT_EQ(f.recent, (std::vector<std::string>{path, copy}));
   // Save (Ctrl+S) now writes the new file, without a chooser; the old one stays as it was.
   EditMember(f.state, 0, [](MemberRecord& m) { m.floor = 7; });
   EXPECT_TRUE(f.commands.SaveDocument());
@@ -511,6 +515,19 @@ TEST(ToggleTeachingMode, RightPasswordSwitchesBothWays) {
   EXPECT_FALSE(f.state.teachingMode);
   EXPECT_EQ(f.title(), "Korvane");
   EXPECT_EQ(f.ui.messages.back().text, "密码输入正确，退出教学版本！");
+}
+
+TEST(ToggleTeachingMode, TheTitleKeepsTheOpenFile) {
+  Fixture f;
+  std::string path = f.dir.file("工程.KVRA");
+  WriteDataFile(path, {"甲"});
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.commands.hooks().passwordDialog = [] { return std::optional<std::string>("4069"); };
+  ASSERT_TRUE(f.commands.ToggleTeachingMode());
+  EXPECT_EQ(f.title(), "Korvane(教学版本) - " + path);
+  ASSERT_TRUE(f.commands.ToggleTeachingMode());
+  EXPECT_EQ(f.title(), "Korvane - " + path);
 }
 
 TEST(ToggleTeachingMode, WrongOrCancelledPasswordChangesNothing) {

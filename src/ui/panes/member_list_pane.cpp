@@ -44,6 +44,8 @@ MemberListPane::MemberListPane(OpenProject& app, QWidget* parent) : QWidget(pare
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setShowGrid(true);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Rows are chosen, not cells: Tab moves on to the next pane instead of along a row.
+  list_->setTabKeyNavigation(false);
   list_->setWordWrap(false);
   list_->verticalHeader()->setVisible(false);
   list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);

@@ -33,6 +33,7 @@
 #include "settings/settings_file_names.h"
 #include "ui/common/gbk_length_validator.h"
 #include "ui/common/member_rules_info.h"
+#include "ui/common/optional_date.h"
 #include "ui/common/standard_choices.h"
 #include "ui/common/strength_texts.h"
 #include "ui/dialogs/apply_to_all_dialog.h"
@@ -52,8 +53,7 @@ constexpr int kStandardTableLookup = 5;  // the standard with the 曲线/查表 
 constexpr char kDateFormat[] = "yyyy年MM月dd日";
 // A member without a casting or test date shows its picker at this date, drawn as "未设置":
 // never the date of the member shown before it.
-const QDate kUnsetDate(1900, 1, 1);
-constexpr char kUnsetDateText[] = "未设置";
+const QDate kUnsetDate = DateNotSet();
 
 bool IsSet(const QDate& date) { return date.isValid() && date != kUnsetDate; }
 
@@ -141,8 +141,7 @@ void MemberPanel::BuildControls() {
     picker->setObjectName(QString::fromLatin1(number));
     picker->setDisplayFormat(QString::fromUtf8(kDateFormat));
     picker->setCalendarPopup(true);
-    picker->setMinimumDate(kUnsetDate);
-    picker->setSpecialValueText(QString::fromUtf8(kUnsetDateText));
+    OptionalDate::Install(picker);
     // A typed date counts once it is complete, not digit by digit.
     picker->setKeyboardTracking(false);
     return picker;
@@ -504,12 +503,8 @@ void MemberPanel::OnCalendarShown(QDateEdit* picker, bool shown) {
   const bool test = picker == testDate_;
   CalendarOpening& opening = test ? testOpening_ : castOpening_;
   if (shown) {
+    // A date not yet set is chosen from the current month (OptionalDate turns the page).
     opening = CalendarOpening{picker->date(), false};
-    // A date not yet set is chosen from the current month, not from 1900.
-    if (!IsSet(picker->date())) {
-      const QDate today = QDate::currentDate();
-      picker->calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
     return;
   }
   // The day chosen reaches the calendar's signals after it has begun to close.
