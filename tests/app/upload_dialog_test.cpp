@@ -19,6 +19,7 @@
 #include "app/window_fixture.h"
 #include "datafile/member_file.h"
 #include "model/command_ids.h"
+#include "model/edit_history.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
 #include "serial/pseudo_terminal.h"
