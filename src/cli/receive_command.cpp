@@ -21,9 +21,12 @@ constexpr const char* kReceiveUsage =
     "  --port DEV              open this device only\n"
     "  --timeout S             seconds to wait for the instrument to start sending (default 120)\n"
     "  --even-if-open          write OUT.KVRA even when a window has it open\n"
-    "Progress goes to stderr. Only members that arrived whole are kept. Exit 0 when every\n"
-    "announced member was written, 1 when fewer arrived whole (those are still written) or\n"
-    "nothing acceptable arrived (no file is written then), 2 on bad usage.\n";
+    "Progress goes to stderr. Only members that arrived whole are kept. The upload has no\n"
+    "checksum, so a record no hammer can send (a name that is not two letters or digits and a\n"
+    "number, a date that is no date, a reading above 99) is refused with the reason, and so is\n"
+    "everything after it. Exit 0 when every announced member was written, 1 when fewer arrived\n"
+    "whole or were refused (those before are still written) or nothing acceptable arrived (no\n"
+    "file is written then), 2 on bad usage.\n";
 
 }  // namespace
 
@@ -91,6 +94,12 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "korvane-cli receive: no instrument identified itself within "
         << static_cast<double>(timeout.count()) / 1000.0 << " s\n";
     return kExitBadInput;
+  }
+  // No checksum protects the data: a record no hammer can send ends what is kept.
+  if (r.refusedRecord > 0) {
+    err << "korvane-cli receive: " << r.device << ": record " << r.refusedRecord
+        << " is not what a rebound hammer sends (" << r.refusedReason
+        << "); it and everything after it were left out\n";
   }
   if (r.members.empty()) {
     err << "korvane-cli receive: " << r.device << ": the instrument sent no members ("
