@@ -53,6 +53,16 @@ PublicKey PublicOf(const SecretKey& secret) {
   return pub;
 }
 
+bool KeyPairIntact(const SecretKey& secret) {
+  if (!CryptoReady()) return false;
+  PublicKey pub{};
+  SecretKey again{};
+  bool intact = crypto_sign_seed_keypair(pub.data(), again.data(), secret.data()) == 0 &&
+                sodium_memcmp(again.data(), secret.data(), again.size()) == 0;
+  sodium_memzero(again.data(), again.size());
+  return intact;
+}
+
 std::string SignDetached(std::string_view message, const SecretKey& secret) {
   std::string sig(kSignatureBytes, '\0');
   crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,

@@ -94,6 +94,8 @@ Result<std::string> SignStatement(const StatementHeader& header, std::span<const
     std::string text = SignedPart(header, static_cast<int>(members.size()), digest, members, listed, fingerprint);
     if (text.size() < 1000 || listed == 0) {
       std::string sig = SignDetached(text, key.secret);
+      // A key damaged in memory after it was loaded must not put a code on paper that fails.
+      if (!VerifyDetached(text, sig, key.pub)) return Error{"签名自检未通过：签名密钥已损坏"};
       text += "S=" + ToBase64(reinterpret_cast<const std::uint8_t*>(sig.data()), sig.size()) + "\n";
       if (EncodeQr(text)) return text;
       if (listed == 0) return Error{"检测单位、报告编号和工程名称太长，二维码放不下"};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -102,6 +103,52 @@ TEST_F(CliSign, KeysAreMadeOnceKeptSecretAndShown) {
   EXPECT_EQ(PublicKey(), pub);
   ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
   EXPECT_NE(PublicKey(), pub);
+}
+
+// A key that would make codes the published key cannot check: keys show fails naming the
+// fault, and pages print without codes, the reason on stderr.
+TEST_F(CliSign, ADamagedOrHalfReplacedKeyMakesNoCodesAndSaysWhy) {
+  const std::string secretPath = app.file(std::string(kSecretKeyFileName));
+  const std::string publicPath = app.file(std::string(kPublicKeyFileName));
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"one bit of the seed flipped",
+       [&] {
+         std::vector<char> file = test::ReadBytes(secretPath);
+         std::string text(file.begin(), file.end());
+         auto bytes = FromBase64(text.substr(0, text.find('\n')));
+         ASSERT_TRUE(bytes);
+         (*bytes)[5] = static_cast<char>((*bytes)[5] ^ 0x10);
+         std::string changed = ToBase64(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()) + "\n";
+         test::WriteBytes(secretPath, changed.data(), changed.size());
+       },
+       "已损坏"},
+      {"the public key of the pair before",
+       [&] {
+         std::vector<char> old = test::ReadBytes(publicPath);
+         ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
+         test::WriteBytes(publicPath, old);
+       },
+       "不成对"},
+      {"readable by others", [&] { ::chmod(secretPath.c_str(), 0644); }, "chmod 600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
+    c.damage();
+    auto show = RunCli({"keys", "show", "--app-dir", App()});
+    EXPECT_EQ(show.exitCode, 1) << show.out;
+    EXPECT_NE(show.err.find(c.reason), std::string::npos) << show.err;
+    std::string pdf = work.file("out.pdf");
+    auto run = RunCli({"print", project, "--pdf", pdf, "--app-dir", App()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("未加签名二维码"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(CliSign, WithoutAKeyPagesPrintWithoutCodes) {
