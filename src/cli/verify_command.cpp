@@ -1,11 +1,11 @@
 #include <optional>
 
 #include "cli/cli.h"
-#include "cli/code_sources.h"
+#include "sign/code_sources.h"
 #include "cli/data_folder_settings.h"
 #include "cli/load_failure.h"
 #include "cli/options.h"
-#include "cli/statement_text.h"
+#include "sign/statement_text.h"
 #include "sign/signed_statement.h"
 #include "sign/signing_key.h"
 #include "sign/statement_match.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "cli/statement_text.h"
+#include "sign/statement_text.h"
 #include "document/ui_port.h"
 #include "qtprint/gray_image_file.h"
 #include "records/member_list.h"
@@ -52,7 +52,7 @@ VerifyReportDialog::VerifyReportDialog(std::string dataDir, const MemberList& me
 
 QString VerifyReportDialog::resultText() const { return result_->toPlainText(); }
 
-bool VerifyReportDialog::VerifyCodes(const std::vector<cli::FoundCode>& codes) {
+bool VerifyReportDialog::VerifyCodes(const std::vector<FoundCode>& codes) {
   auto pub = key_->text().trimmed().isEmpty() ? LoadPublicKey(dataDir_) : ParsePublicKey(key_->text().toStdString());
   if (!pub) {
     result_->setPlainText(Utf8("无法验证：" + pub.error()));
@@ -81,7 +81,7 @@ bool VerifyReportDialog::VerifyCodes(const std::vector<cli::FoundCode>& codes) {
 }
 
 bool VerifyReportDialog::VerifyFile(const std::string& path) {
-  auto codes = cli::CodesOfFile(path, cli::LooksLikePdf(path), ReadGrayImage);
+  auto codes = CodesOfFile(path, LooksLikePdf(path), ReadGrayImage);
   if (!codes) {
     result_->setPlainText(Utf8(codes.error()));
     return false;

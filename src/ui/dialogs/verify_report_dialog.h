@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/code_sources.h"
+#include "sign/code_sources.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,7 +24,7 @@ class VerifyReportDialog : public QDialog {
   VerifyReportDialog(std::string dataDir, const MemberList& members, UiPort& ui, QWidget* parent = nullptr);
 
   // Checks the codes and shows the result; true when every one verified (and matched).
-  bool VerifyCodes(const std::vector<cli::FoundCode>& codes);
+  bool VerifyCodes(const std::vector<FoundCode>& codes);
   bool VerifyFile(const std::string& path);
   QString resultText() const;
 

@@ -7,7 +7,7 @@
 
 #include "records/result.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 class RenderedPages {
  public:
@@ -24,4 +24,4 @@ class RenderedPages {
   std::vector<std::string> pictures_;  // in page order
 };
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -8,7 +8,7 @@
 #include "records/result.h"
 #include "sign/gray_image.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 struct FoundCode {
   std::string where;
@@ -22,4 +22,4 @@ using ImageReader = std::function<Result<GrayImage>(const std::string& path)>;
 Result<std::vector<FoundCode>> CodesOfFile(const std::string& path, bool pdf, const ImageReader& readImage);
 bool LooksLikePdf(const std::string& path);
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -1,4 +1,4 @@
-#include "cli/pdf_pages.h"
+#include "sign/pdf_pages.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace korvane::cli {
+namespace korvane {
 namespace fs = std::filesystem;
 
 RenderedPages::RenderedPages(RenderedPages&& other) noexcept
@@ -60,4 +60,4 @@ Result<RenderedPages> RenderedPages::Render(const std::string& pdfPath, int dpi)
   return pages;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -1,12 +1,12 @@
-#include "cli/code_sources.h"
+#include "sign/code_sources.h"
 
 #include <cctype>
 #include <optional>
 
-#include "cli/pdf_pages.h"
-#include "cli/qr_scan.h"
+#include "sign/pdf_pages.h"
+#include "sign/qr_scan.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 constexpr int kPdfDpi = 300;
 
@@ -39,4 +39,4 @@ Result<std::vector<FoundCode>> CodesOfFile(const std::string& path, bool pdf, co
   return found;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -1,4 +1,4 @@
-#include "cli/statement_text.h"
+#include "sign/statement_text.h"
 
 namespace korvane {
 
