@@ -19,7 +19,8 @@ constexpr const char* kVerifyUsage =
     "Checks the signed QR codes of a printed page or a report: the statement given as text, the\n"
     "codes of a picture (PNG, JPEG), or of every page of a PDF file. The signature is checked\n"
     "with the lab's public key (--key, --key-file, or the key of this installation); with\n"
-    "--project the values are computed again from the project file and compared.\n"
+    "--project the lab, report number and project name are compared with the project file's,\n"
+    "and the values are computed again from it and compared.\n"
     "Exit status 0 only when every code verifies (and matches the project).\n";
 
 }  // namespace
@@ -98,14 +99,16 @@ int RunVerify(const std::vector<std::string>& args, std::ostream& out, std::ostr
   int failures = 0;
   for (std::size_t i = 0; i < found.size(); ++i) {
     Verification v = VerifyStatement(found[i].text, *pub);
-    std::optional<ProjectMatch> match;
+    std::optional<ProjectComparison> comparison;
     if (project && v.ok()) {
       const MemberList& members = project->document.members();
-      match = MatchProject(v.statement, std::span<const MemberRecord>(members.data(),
-                                                                       static_cast<std::size_t>(members.GetSize())));
+      comparison = CompareWithProject(
+          v.statement, project->document.project(),
+          std::span<const MemberRecord>(members.data(), static_cast<std::size_t>(members.GetSize())));
     }
     bool passed = false;
-    out << "二维码 " << (i + 1) << "（" << found[i].where << "）：" << VerificationText(v, match ? &*match : nullptr, passed);
+    out << "二维码 " << (i + 1) << "（" << found[i].where << "）："
+        << VerificationText(v, comparison ? &*comparison : nullptr, passed);
     if (!passed) ++failures;
   }
   out << (failures == 0 ? "全部验证通过。\n" : "有 " + std::to_string(failures) + " 项验证未通过。\n");
