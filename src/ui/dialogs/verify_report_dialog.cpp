@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "document/ui_port.h"
 #include "qtprint/gray_image_file.h"
+#include "records/escaped_text.h"
 #include "records/member_list.h"
 #include "sign/signing_key.h"
 #include "sign/statement_match.h"
@@ -85,10 +86,14 @@ bool VerifyReportDialog::VerifyCodes(const std::vector<FoundCode>& codes) {
 bool VerifyReportDialog::VerifyFile(const std::string& path) {
   auto codes = CodesOfFile(path, LooksLikePdf(path), ReadGrayImage);
   if (!codes) {
-    result_->setPlainText(Utf8(codes.error()));
+    result_->setPlainText(Utf8(EscapedText(codes.error())));
     return false;
   }
-  return VerifyCodes(*codes);
+  bool passed = VerifyCodes(codes->codes);
+  if (codes->unread.empty()) return passed;
+  // Pages left unread may hold codes: the file is not verified.
+  result_->setPlainText(result_->toPlainText() + "\n" + Utf8("未读完：" + EscapedText(codes->unread)));
+  return false;
 }
 
 void VerifyReportDialog::OpenFile() {
