@@ -31,6 +31,14 @@ std::string ToBase64(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<std::string> FromBase64(std::string_view text) {
+  // libsodium's decoder takes some bytes above 0x7f for letters of the alphabet, so that a
+  // changed byte of a signature line could decode to the same signature: only the alphabet
+  // itself is read.
+  for (char c : text) {
+    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                          c == '/' || c == '=';
+    if (!alphabet) return std::nullopt;
+  }
   std::string out(text.size(), '\0');
   std::size_t length = 0;
   const char* end = nullptr;
