@@ -116,12 +116,13 @@ std::string ReadingsFaultText(const ReadingsTable& table) {
 
 void StoreImportedAreas(MemberRecord& m, const std::vector<ImportedArea>& areas) {
   const int count = std::min(static_cast<int>(areas.size()), kMaxAreas);
+  // Areas that come into use start not measured: a row without a depth leaves them so.
+  if (AreaCount(m) < count || m.areaCount < 1) SetAreaCount(m, count);
   for (int a = 0; a < count; ++a) {
     const ImportedArea& area = areas[static_cast<std::size_t>(a)];
     std::copy(area.readings.begin(), area.readings.end(), m.readings[a]);
     if (area.carbonation >= 0) m.areaCarbonation[a] = area.carbonation;
   }
-  if (AreaCount(m) < count || m.areaCount < 1) m.areaCount = static_cast<std::uint8_t>(count);
 }
 
 bool ImportReadings(AppState& state, UiPort& ui, std::string_view text) {

@@ -32,12 +32,6 @@ namespace {
 double ListPercent(double strength, int grade) { return RoundHalfEven(strength / grade * 100.0, 1); }
 }  // namespace
 
-bool MeetsDesignGrade(const MemberRecord& m, const StrengthRange& r) {
-  int g = GradeNumber(m);
-  double s = m.estimatedStrength;
-  return g > 0 && s >= r.low && ListPercent(s, g) >= 100.0;
-}
-
 std::string GradePercentText(double s, int g, const StrengthRange& r) {
   if (g <= 0) return "0";
   if (s < r.low) return Format("<%.0f", std::round(ListPercent(r.low, g)));

@@ -471,11 +471,25 @@ TEST(MemberPanel, MarkWeakestWritesThePrintConfiguration) {
   EXPECT_EQ(ReadBytes(p.appDir + "prtcfg.cfg")[5660], 0);
 }
 
-TEST(MemberPanel, BatchCommandIsOfferedAfterAFileWasOpened) {
+TEST(MemberPanel, TheNameBoxSaysItsLimitWhenItIsReached) {
   Panes p({TableMember("梁1", 2)});
+  auto* name = p.Find<QLineEdit>("1002");
+  EXPECT_EQ(name->toolTip(), QStringLiteral("最多可输入23个汉字（或46个字母、数字）"));
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, QString(24, QChar(0x67f1)));  // 柱 × 24
+  EXPECT_EQ(name->text().size(), 23);
+  ASSERT_FALSE(p.ui.statuses.empty());
+  EXPECT_EQ(p.ui.statuses.back(), "已达到长度上限：最多可输入23个汉字（或46个字母、数字）");
+}
+
+TEST(MemberPanel, BatchCommandIsOfferedWheneverMembersAreTicked) {
+  // A project made in the window: no file was ever opened.
+  Panes p({TableMember("梁1", 2), TableMember("梁2", 2)});
+  ASSERT_FALSE(p.app.state().fileOpened);
   EXPECT_TRUE(p.view->HandlesCommand(cmd::kBatchEvaluate));
-  EXPECT_FALSE(p.view->IsCommandEnabled(cmd::kBatchEvaluate));
-  p.app.state().batchEnabled = true;
+  EXPECT_FALSE(p.view->IsCommandEnabled(cmd::kBatchEvaluate));  // nothing ticked
+  p.app.SetTicked(1, true);
   EXPECT_TRUE(p.view->IsCommandEnabled(cmd::kBatchEvaluate));
   EXPECT_FALSE(p.batch->batchMode());
   p.view->RunCommand(cmd::kBatchEvaluate);
