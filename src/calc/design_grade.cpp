@@ -1,5 +1,7 @@
 #include "calc/design_grade.h"
 
+#include <cmath>
+
 #include "calc/carbonation.h"
 #include "records/member_helpers.h"
 
@@ -13,8 +15,8 @@ std::optional<double> ShownEstimate(const MemberRecord& m) {
 std::optional<bool> MeetsDesignGrade(const MemberRecord& m, double low, double high) {
   if (DesignGradeIndex(m) < 0) return std::nullopt;
   const auto estimate = ShownEstimate(m);
-  // Not a number, or nothing converted: no strength to judge.
-  if (!estimate || !(*estimate >= 1e-8)) return std::nullopt;
+  // Not a number: no strength to judge.
+  if (!estimate || !std::isfinite(*estimate)) return std::nullopt;
   const double grade = GradeNumber(m);
   if (*estimate < low) return false;
   if (*estimate > high) {

@@ -17,7 +17,7 @@ std::optional<double> ShownEstimate(const MemberRecord& m);
 // range [low, high]. An estimate shown "<low" does not. One shown ">high" reaches a grade up
 // to high and gives no verdict for a higher grade: a C65 member shown ">60.0" may hold 61 or
 // 70 MPa, so the shown value cannot say. No verdict either for a member without a grade of
-// C15 … C80, without a shown estimate, or with an estimate of nothing (no reading converted).
+// C15 … C80 or without a shown estimate.
 std::optional<bool> MeetsDesignGrade(const MemberRecord& m, double low, double high);
 
 }  // namespace korvane

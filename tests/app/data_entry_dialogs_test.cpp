@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -694,7 +695,11 @@ TEST(NameLimits, ProjectAndMemberNamesSayTheirLimitWhileTyped) {
     // Named before anything is typed ...
     EXPECT_TRUE(box->toolTip().contains(limit)) << box->toolTip().toStdString();
     box->clear();
-    QTest::keyClicks(box, QString(c.characters + 3, QChar(0x6881)));  // 梁
+    // 梁, typed as an input method delivers it: one key event per character.
+    for (int k = 0; k < c.characters + 3; ++k) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x6881)));
+      QApplication::sendEvent(box, &press);
+    }
     // ... and the characters beyond it are refused with the reason, not dropped unseen.
     EXPECT_EQ(box->text().size(), c.characters);
   }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -477,7 +478,11 @@ TEST(MemberPanel, TheNameBoxSaysItsLimitWhenItIsReached) {
   EXPECT_EQ(name->toolTip(), QStringLiteral("最多可输入23个汉字（或46个字母、数字）"));
   name->setFocus();
   name->selectAll();
-  QTest::keyClicks(name, QString(24, QChar(0x67f1)));  // 柱 × 24
+  // 柱 × 24, typed as an input method delivers it: one key event per character.
+  for (int k = 0; k < 24; ++k) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x67f1)));
+    QApplication::sendEvent(name, &press);
+  }
   EXPECT_EQ(name->text().size(), 23);
   ASSERT_FALSE(p.ui.statuses.empty());
   EXPECT_EQ(p.ui.statuses.back(), "已达到长度上限：最多可输入23个汉字（或46个字母、数字）");

@@ -26,12 +26,6 @@ std::string AreaRowHeader(int row) {
   return buf;
 }
 
-std::string AddedAreaRowHeader(int row) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d区", row);
-  return buf;
-}
-
 std::string AreaCellText(const MemberRecord& m, int i, const GridColumnInfo& column,
                          const GridDisplayOptions& o) {
   const int standard = m.standard;

@@ -185,8 +185,6 @@ void ReadingsGrid::OnCellEdited(int area, int gridColumn, const QString& text) {
   if (!field) return;
   const std::string typed = text.toStdString();
   const TypedEntry entry{area, *field, column.index, typed};
-  // One change of the record, one step of the edit history; the grid is shown again from
-  // the stored record.
   int request = kUseStoredCorrection;
   if (column.kind == GridColumnKind::CoreStrength) {
     // A core strength draws no random numbers: the edit can be tried on a copy first.
@@ -195,6 +193,8 @@ void ReadingsGrid::OnCellEdited(int area, int gridColumn, const QString& text) {
     ApplyTypedEntry(after, entry, app_.state().random);
     request = CorrectionRequestAfterEdit(*model_, gridColumn, before, after);
   }
+  // One change of the record, one step of the edit history; the grid is shown again from
+  // the stored record.
   app_.EditMember(
       current, [&](MemberRecord& copy) { ApplyTypedEntry(copy, entry, app_.state().random); },
       request);
