@@ -35,6 +35,9 @@ QString GbkLengthValidator::RefusalText(const QString& refused, int maxBytes) {
 
 QValidator::State GbkLengthValidator::validate(QString& input, int&) const {
   if (Fits(input, maxBytes_)) return Acceptable;
+  // Only a change being typed or pasted is refused aloud; the box asking about the text it
+  // holds (on losing the focus, on Return) is no keystroke.
+  if (box_ && input == box_->text()) return Invalid;
   // Said where the user looks: at the box, and in the status line when a sink is given.
   const QString text = RefusalText(input, maxBytes_);
   if (box_ && box_->isVisible()) {

@@ -103,7 +103,7 @@ AddMemberDialog::AddMemberDialog(OpenProject& app, QWidget* parent) : QDialog(pa
   connect(down, &QToolButton::clicked, this, [this] { StepSource(-1); });
   connect(ok, &QPushButton::clicked, this, &AddMemberDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(copyReadings_, &QCheckBox::toggled, this, [this] { ShowSource(source_); });
+  connect(copyReadings_, &QCheckBox::toggled, this, [this] { ShowCopied(SourceRecord()); });
 
   const Document& doc = app_.document();
   const int count = doc.members().GetSize();
@@ -138,11 +138,15 @@ void AddMemberDialog::ShowSource(int k) {
   // the fields are copied from.
   form_->Load(m, standard_);
   areas_->setText(QString::number(m.areaCount));
+  ShowCopied(m);
+}
+
+void AddMemberDialog::ShowCopied(const MemberRecord& source) {
   // What the new member will hold: the source's depth and strengths only when copied.
-  const MemberRecord added = NewMemberFrom(m, copyReadings_->isChecked());
-  carbonation_->setText(
-      Utf8(ResultOrDashes(copyReadings_->isChecked() ? m.meanCarbonation : -1.0f, 1)));
-  MemberRulesInfo rules = LoadMemberRulesInfo(m, app_.calc());
+  const bool copied = copyReadings_->isChecked();
+  const MemberRecord added = NewMemberFrom(source, copied);
+  carbonation_->setText(Utf8(ResultOrDashes(copied ? source.meanCarbonation : -1.0f, 1)));
+  MemberRulesInfo rules = LoadMemberRulesInfo(source, app_.calc());
   conclusion_->setText(Utf8(StrengthConclusion(added, rules.strengthLow, rules.strengthHigh)));
 }
 

@@ -30,6 +30,8 @@ class AddMemberDialog : public QDialog {
  private:
   MemberRecord SourceRecord() const;
   void ShowSource(int k);
+  // The depth and the strengths the new member will start with, copied or not.
+  void ShowCopied(const MemberRecord& source);
   void Confirm();
 
   OpenProject& app_;
