@@ -1,6 +1,7 @@
 #include "ui/common/gbk_length_validator.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -15,6 +16,16 @@ GbkLengthValidator::GbkLengthValidator(int maxBytes, QObject* parent)
     if (auto* combo = qobject_cast<QComboBox*>(parent)) box_ = combo->lineEdit();
   }
   if (box_ && box_->toolTip().isEmpty()) box_->setToolTip(LimitText(maxBytes_));
+  if (box_) box_->installEventFilter(this);
+}
+
+bool GbkLengthValidator::eventFilter(QObject* watched, QEvent* event) {
+  // Every event reaches the box through here first: a key or an input method's text is
+  // typing until the next event of any other kind.
+  if (watched == box_) {
+    typing_ = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
+  }
+  return QValidator::eventFilter(watched, event);
 }
 
 bool GbkLengthValidator::Fits(const QString& text, int maxBytes) {
@@ -36,8 +47,8 @@ QString GbkLengthValidator::RefusalText(const QString& refused, int maxBytes) {
 QValidator::State GbkLengthValidator::validate(QString& input, int&) const {
   if (Fits(input, maxBytes_)) return Acceptable;
   // Only a change being typed or pasted is refused aloud; the box asking about the text it
-  // holds (on losing the focus, on Return) is no keystroke.
-  if (box_ && input == box_->text()) return Invalid;
+  // holds (on losing the focus, while a window closes) is no keystroke.
+  if (!typing_) return Invalid;
   // Said where the user looks: at the box, and in the status line when a sink is given.
   const QString text = RefusalText(input, maxBytes_);
   if (box_ && box_->isVisible()) {

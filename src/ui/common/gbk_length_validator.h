@@ -32,10 +32,14 @@ class GbkLengthValidator : public QValidator {
   // "已拒绝“…”：不能保存在数据文件中的字符".
   static QString RefusalText(const QString& refused, int maxBytes);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   int maxBytes_;
   QLineEdit* box_ = nullptr;
   std::function<void(const QString&)> sink_;
+  bool typing_ = false;  // the box is handling a key or an input method's text
 };
 
 }  // namespace korvane
