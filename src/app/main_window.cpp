@@ -97,6 +97,7 @@ MainWindow::MainWindow(OpenProject& app, QWidget* parent)
   connect(&app_, &OpenProject::teachingModeChanged, this, &MainWindow::UpdateCommandUi);
   connect(&app_, &OpenProject::currentMemberChanged, this, &MainWindow::UpdateCommandUi);
   connect(&app_, &OpenProject::modifiedChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &OpenProject::ticksChanged, this, &MainWindow::UpdateCommandUi);
   // The title's [*] shows the modified flag, which follows the undo history.
   connect(&app_, &OpenProject::modifiedChanged, this, &QWidget::setWindowModified);
   connect(&app_.history(), &EditHistory::changed, this, &MainWindow::UpdateCommandUi);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "calc/evaluate_member.h"
 #include "calc/round_half_even.h"
 #include "calc/strength_correction.h"
 #include "records/member_helpers.h"
@@ -37,6 +38,8 @@ PooledAreas PoolAreas(std::span<const MemberRecord> members, std::span<const int
   for (int index : ticked) {
     if (index < 0 || static_cast<std::size_t>(index) >= members.size()) continue;
     const MemberRecord& m = members[static_cast<std::size_t>(index)];
+    // A member without its rules has no strengths to pool; its rule file is what to report.
+    if (!MemberEvaluated(m)) continue;
     if (mode < 0) mode = m.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;
     const int n = AreaCount(m);
     for (int i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 
 #include "calc/batch_evaluation.h"
 #include "calc/carbonation.h"
+#include "calc/evaluate_member.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/result_text.h"
@@ -61,7 +62,8 @@ MemberChartData MemberChartNumbers(const MemberRecord& m, double low, double hig
   data.high = high;
   const int decimals = (m.standard == 3 || m.standard == 4) ? 2 : 1;
   const int carbonation = CarbonationClass(m);
-  const int n = AreaCount(m);
+  // A member left without strengths for want of its rules has no bars to draw.
+  const int n = MemberEvaluated(m) ? AreaCount(m) : 0;
   double top = 0.0;
   for (int i = 0; i < n; ++i) {
     ChartBar bar;

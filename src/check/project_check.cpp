@@ -6,6 +6,7 @@
 
 #include "calc/batch_evaluation.h"
 #include "calc/carbonation.h"
+#include "calc/evaluate_member.h"
 #include "catalogue/member_entry.h"
 #include "document/member_rule_faults.h"
 #include "records/gbk_text.h"
@@ -41,14 +42,16 @@ class MemberChecks {
  public:
   MemberChecks(const CheckRequest& r, std::vector<Finding>& out) : r_(r), out_(out) {}
 
-  void Run(int index, const MemberRecord& m) {
+  // withoutRules: the member's rule file cannot be used. Its numbers are no strengths: the
+  // rule-file finding says it all, with no notice of range or grade beside it.
+  void Run(int index, const MemberRecord& m, bool withoutRules) {
     index_ = index;
     Readings(m);
     TestDate(m);
     Age(m);
     Areas(m);
     Carbonation(m);
-    Strengths(m);
+    if (!withoutRules && MemberEvaluated(m)) Strengths(m);
     Instrument(m);
   }
 
@@ -284,9 +287,11 @@ std::vector<Finding> CheckProject(const CheckRequest& request) {
 
   std::vector<Finding> perMember;
   RuleFiles(r, perMember);
+  std::set<int> withoutRules;
+  for (const Finding& f : perMember) withoutRules.insert(*f.member);
   DuplicateNames(r, perMember);
   MemberChecks checks(r, perMember);
-  for (int i : r.chosen) checks.Run(i, r.members->ElementAt(i));
+  for (int i : r.chosen) checks.Run(i, r.members->ElementAt(i), withoutRules.count(i) > 0);
   // Member by member, each member's findings in the order of the rules.
   auto order = [](std::string_view id) {
     constexpr std::string_view kOrder[] = {rule::kReadings, rule::kRuleFile, rule::kTestDate,

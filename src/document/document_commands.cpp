@@ -368,15 +368,12 @@ void DocumentCommands::EditStaff() {
   Document& doc = state_.document;
   const StaffNames before = doc.staff();
   hooks_.staffDialog();
-  const bool changed = std::memcmp(&before, &doc.staff(), sizeof before) != 0;
-  if (changed) doc.SetModified(true);
-  if (doc.currentPath().empty()) {
-    // The role names belong to the project file. A project without a file keeps them until
-    // its first save instead of opening the file chooser unasked.
-    if (changed) ui_.ShowStatus(kMsgStaffUnsaved);
-    return;
-  }
-  SaveDocument();
+  // The role names are part of the project like every other edit: they change the document
+  // (one step of the edit history) and reach the file with the user's next save, never with
+  // the dialog's 确定 or 取消.
+  if (std::memcmp(&before, &doc.staff(), sizeof before) == 0) return;
+  doc.SetModified(true);
+  ui_.ShowStatus(kMsgStaffUnsaved);
 }
 
 bool DocumentCommands::ToggleTeachingMode() {

@@ -99,6 +99,8 @@ class DocumentCommands {
   // stored in the print configuration.
   ProjectInfo ProjectInfoToEdit() const;
   void EditProjectInfo();
+  // The personnel dialog: a change of the role names is an edit of the document (modified, one
+  // undo step); the project file is written only by the user's save.
   void EditStaff();
   // True when the password matched and the mode was switched.
   bool ToggleTeachingMode();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "calc/design_grade.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
@@ -132,10 +133,10 @@ bool MemberFilter::Matches(const MemberRecord& m) const {
 }
 
 std::string DesignVerdictText(const MemberRecord& m) {
-  const int g = GradeNumber(m);
-  const double s = m.estimatedStrength;
-  if (g < 15 || g > 80 || !(s >= 1e-8)) return "---";
-  return s >= g ? "符合" : "不符合";
+  // The list shows strengths against the range of the national curves.
+  const std::optional<bool> meets = MeetsDesignGrade(m, kListRangeLow, kListRangeHigh);
+  if (!meets) return "---";
+  return *meets ? "符合" : "不符合";
 }
 
 }  // namespace korvane

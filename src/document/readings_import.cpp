@@ -122,21 +122,13 @@ std::string ReadingsFaultText(const ReadingsTable& table) {
 void StoreImportedAreas(MemberRecord& m, const std::vector<ImportedArea>& areas, int first) {
   first = std::clamp(first, 0, kMaxAreas);
   const int count = std::min(static_cast<int>(areas.size()), kMaxAreas - first);
-  const int before = m.areaCount;
+  // Areas that come into use start not measured: a row without a depth leaves them so.
+  if (count > 0 && (AreaCount(m) < first + count || m.areaCount < 1)) SetAreaCount(m, first + count);
   for (int i = 0; i < count; ++i) {
     const ImportedArea& area = areas[static_cast<std::size_t>(i)];
     const int a = first + i;
     std::copy(area.readings.begin(), area.readings.end(), m.readings[a]);
-    if (area.carbonation >= 0) {
-      m.areaCarbonation[a] = area.carbonation;
-    } else if (a >= before) {
-      // A new area has no depth until one is given.
-      m.areaCarbonation[a] = -1;
-      for (int k = 0; k < 3; ++k) m.carbonationReadings[a][k] = -1;
-    }
-  }
-  if (count > 0 && (AreaCount(m) < first + count || m.areaCount < 1)) {
-    m.areaCount = static_cast<std::uint8_t>(first + count);
+    if (area.carbonation >= 0) m.areaCarbonation[a] = area.carbonation;
   }
 }
 

@@ -42,7 +42,7 @@ void StoreInputAreas(MemberRecord& m, const ReadingsBuffer& buffer,
   std::vector<int> chosen;
   const int before = AreaCount(m);
   if (choice.randomAreas == 3 || choice.randomAreas == 2) {
-    m.areaCount = static_cast<uint8_t>(first + n);
+    SetAreaCount(m, first + n);
     chosen = ChooseRandomAreas(random, n, choice.randomAreas);
   } else if (first + n > before) {
     // Every area filled belongs to the member: none is filled only to be left out.
@@ -91,7 +91,8 @@ bool CommitReadingsInput(AppState& state, ReadingsBuffer& buffer,
     if (!choice.autoAdvance) return;
     next = NextInputArea(area, AreaCount(m));
     // The new area is part of the member before it is evaluated, so its results match.
-    if (next.addArea) m.areaCount = static_cast<uint8_t>(AreaCount(m) + 1);
+    // It starts empty and not measured.
+    if (next.addArea) SetAreaCount(m, AreaCount(m) + 1);
   });
   if (!choice.autoAdvance) return false;
   if (next.area != area) doc.SetCurrentArea(next.area);

@@ -3,7 +3,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "calc/design_grade.h"
 #include "calc/standards_catalogue.h"
 #include "records/dates.h"
 #include "records/member_helpers.h"
@@ -173,7 +175,9 @@ const std::vector<MemberEntry>& MemberEntries() {
       {"estimateSentence", [](auto& m, auto& c) { return "推定强度 = " + Estimate(m, c, "%0.1f MPa"); }},
       {"percent", [](auto& m, auto& c) { return DesignPercentText(m, c.range); }},
       {"verdict", [](auto& m, auto& c) {
-         return std::string(MeetsDesignGrade(m, c.range) ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
+         const std::optional<bool> meets = MeetsDesignGrade(m, c.range.low, c.range.high);
+         if (!meets) return std::string("强度推定值无法判定是否满足设计要求");
+         return std::string(*meets ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
        }},
       {"correctionValue", [](auto& m, auto&) { return Format("%.1f", m.correctionValue); }},
       {"no", [](auto&, auto& c) { return Format("%d", c.running); }},

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "calc/carbonation.h"
+#include "calc/design_grade.h"
 #include "records/dates.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
@@ -87,7 +88,7 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
     row.Set("minStrength", StrengthText(m.minStrength, range, "%0.1f"));
     row.Set("estimatedStrength", StrengthText(m.estimatedStrength, range, "%0.1f"));
     if (!StrengthsReportable(m)) ClearStrengths(row);
-    else if (MeetsDesignGrade(m, range)) ++meeting;
+    else if (MeetsDesignGrade(m, range.low, range.high) == true) ++meeting;
   }
   data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中%d个构件符合设计要求。", n,
                              meeting));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/calc_context.h"
+#include "calc/evaluate_member.h"
 #include "check/project_check.h"
 #include "records/dates.h"
 #include "records/gbk_text.h"
@@ -267,6 +268,33 @@ TEST(CheckRules, MissingRuleFileIsAnError) {
   ASSERT_EQ(Ids(findings), (std::vector<Found>{{0, "rule-file"}}));
   EXPECT_EQ(findings[0].severity, Severity::Error);
   EXPECT_NE(findings[0].message.find("缺少规程文件"), std::string::npos);
+}
+
+TEST(CheckRules, ADateWithATimeOfDayIsADateAsThePanelShowsIt) {
+  Fixture fx;
+  (void)SetFieldUtf8(fx.at(0).testDate, "2024年03月01日10:20:30");
+  EXPECT_TRUE(fx.Run().empty());
+  EXPECT_EQ(MemberAgeInDays(fx.at(0)), 60);  // the age the reports print
+  (void)SetFieldUtf8(fx.at(0).testDate, "2024年03月01日上午");
+  EXPECT_EQ(Ids(fx.Run()), (std::vector<Found>{{0, "test-date"}}));
+}
+
+TEST(CheckRules, AMemberWithoutItsRulesHasOnlyTheRuleFileFinding) {
+  test::TempDir empty;
+  Fixture fx;
+  fx.calc.appDir = empty.path().string() + "/";
+  // Liaoning converts by its rule file's table: without the file nothing is converted.
+  fx.at(0).standard = 2;
+  fx.at(0).areaStrength[2] = 5.0f;  // as a stored result might still say
+  EvaluateMember(fx.at(0), kUseStoredCorrection, fx.calc);
+  EXPECT_FALSE(MemberEvaluated(fx.at(0)));
+  auto findings = fx.Run();
+  EXPECT_EQ(Ids(findings), (std::vector<Found>{{0, "rule-file"}}));
+  // Even a record whose stored strengths were not cleared gets no notice of range or grade
+  // while its rule file is missing.
+  fx.at(0).stdDev = 1.0f;
+  fx.at(0).estimatedStrength = 5.0f;
+  EXPECT_EQ(Ids(fx.Run()), (std::vector<Found>{{0, "rule-file"}}));
 }
 
 TEST(CheckRules, ProjectFieldsFollowWhatTheFormatPrints) {

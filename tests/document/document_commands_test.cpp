@@ -425,20 +425,42 @@ TEST(EditStaff, ANewProjectKeepsTheNamesWithoutAskingForAFile) {
   EXPECT_EQ(FieldUtf8(saved->staff.slot[kTester1]), "李四");
 }
 
-TEST(EditStaff, ANamedProjectIsSavedToItsFile) {
-  Fixture f;
-  int shown = 0;
-  f.commands.hooks().staffDialog = [&shown] { ++shown; };
-  std::string path = f.dir.file("s.KVRA");
-  WriteDataFile(path, {"甲"});
-  f.ui.openFiles.push_back(path);
-  ASSERT_TRUE(f.commands.OpenDocument());
-  f.Modify();
-  f.commands.EditStaff();
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(f.ui.saveDialogs, 0);
-  EXPECT_EQ(ReadBytes(path)[3000 + 117], 3);
-  EXPECT_EQ(f.state.document.currentPath(), path);
+TEST(EditStaff, ANamedProjectIsNotWrittenByTheDialog) {
+  struct Case {
+    const char* what;
+    const char* typed;  // what the dialog leaves in 检测人; nullptr: 取消/Esc
+  } cases[] = {{"确定 with a change", "李四"}, {"取消", nullptr}, {"确定 without a change", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    int shown = 0;
+    f.commands.hooks().staffDialog = [&] {
+      ++shown;
+      if (c.typed) (void)SetFieldUtf8(f.state.document.staff().slot[kTester1], c.typed);
+    };
+    std::string path = f.dir.file("s.KVRA");
+    WriteDataFile(path, {"甲"});
+    f.ui.openFiles.push_back(path);
+    ASSERT_TRUE(f.commands.OpenDocument());
+    const auto onDisk = ReadBytes(path);
+    f.Modify();  // another edit of the window, not saved either
+    const bool wasModified = f.state.document.dataModified();
+    f.commands.EditStaff();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(f.ui.saveDialogs, 0);
+    EXPECT_EQ(ReadBytes(path), onDisk) << "the dialog wrote the project";
+    EXPECT_EQ(f.state.document.dataModified(), wasModified);
+    EXPECT_EQ(f.state.document.currentPath(), path);
+    const bool changed = c.typed && *c.typed;
+    EXPECT_EQ(f.ui.statuses.size() > 0 && f.ui.statuses.back() == kMsgStaffUnsaved, changed);
+    if (changed) {
+      // The names and the other edit reach the file with 保存.
+      ASSERT_TRUE(f.commands.SaveDocument());
+      auto saved = ReadMemberFileContent(path);
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(FieldUtf8(saved->staff.slot[kTester1]), c.typed);
+    }
+  }
 }
 
 TEST(EditProjectInfo, ShowsTheOpenProjectNeverTheDefaultsOrAnotherProject) {
@@ -578,6 +600,10 @@ TEST(NewDocument, StartsAnEmptyProjectAfterThePrompt) {
   ASSERT_EQ(f.members(), 1);
   EXPECT_EQ(MemberName(f.state.document.members().ElementAt(0)), "构件1");
   EXPECT_EQ(f.state.document.members().ElementAt(0).areaCount, 1);
+  // Its one area is not measured until a depth is typed: no 0.00 mm that counts as measured.
+  EXPECT_EQ(f.state.document.members().ElementAt(0).areaCarbonation[0], -1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.state.document.members().ElementAt(0).carbonationReadings[0][k], -1);
+  EXPECT_LT(f.state.document.members().ElementAt(0).meanCarbonation, 0.0f);
   EXPECT_EQ(f.state.document.currentPath(), "");
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(FieldText(f.state.document.project().projectName), "");

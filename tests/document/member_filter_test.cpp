@@ -70,7 +70,10 @@ TEST(MemberFilter, VerdictAgainstTheDesignGrade) {
     const char* verdict;
   } cases[] = {
       {"C30", 30.0f, "符合"}, {"C30", 29.9f, "不符合"}, {"C30", 45.2f, "符合"},
-      {"C--", 45.2f, "---"},  {"C10", 45.2f, "---"},   {"C30", 0.0f, "---"},
+      {"C--", 45.2f, "---"},  {"C10", 45.2f, "---"},   {"C30", 0.0f, "不符合"},
+      // Shown "<10.0": below any grade. Shown ">60.0": meets C60, says nothing about C65.
+      {"C30", 8.0f, "不符合"}, {"C60", 66.6f, "符合"},  {"C65", 66.6f, "---"},
+      {"C80", 61.0f, "---"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DesignVerdictText(Member("x", 0, 1, c.grade, c.strength)), c.verdict) << c.grade << c.strength;
