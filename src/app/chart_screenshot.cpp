@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <memory>
 
+#include "app/screenshot_file.h"
 #include "calc/strength_chart.h"
 #include "model/open_project.h"
 #include "ui/panes/member_chart_view.h"
@@ -34,8 +35,7 @@ Status RenderChartScreenshot(OpenProject& app, const std::string& kind, const st
   view->resize(kChartPictureWidth, kChartPictureHeight);
   view->show();
   QApplication::processEvents();
-  if (!view->grab().save(QString::fromStdString(path), "PNG")) return Error{"cannot write " + path};
-  return {};
+  return SaveScreenshot(view->grab(), path);
 }
 
 }  // namespace korvane

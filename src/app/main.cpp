@@ -26,6 +26,7 @@
 #include "app/dialog_commands.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
+#include "app/screenshot_file.h"
 #include "app/standards_screenshot.h"
 #include "app/startup.h"
 #include "app/window_geometry.h"
@@ -153,9 +154,8 @@ int main(int argc, char** argv) {
   ApplyScene(app, frame, *options);
 
   if (options->screenshot && standards) {
-    if (!korvane::RenderStandardsScreenshot(app, *options->screenshot)) {
-      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
-      return 1;
+    if (korvane::Status s = korvane::RenderStandardsScreenshot(app, *options->screenshot); !s) {
+      return Fail(s.error(), false);
     }
     return 0;
   }
@@ -176,9 +176,8 @@ int main(int argc, char** argv) {
     }
     dialog->show();
     QApplication::processEvents();
-    if (!dialog->grab().save(QString::fromStdString(*options->screenshot), "PNG")) {
-      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
-      return 1;
+    if (korvane::Status s = korvane::SaveScreenshot(dialog->grab(), *options->screenshot); !s) {
+      return Fail(s.error(), false);
     }
     return 0;
   }
@@ -186,9 +185,8 @@ int main(int argc, char** argv) {
     frame.resize(kScreenshotSize);
     frame.show();
     QApplication::processEvents();
-    if (!frame.grab().save(QString::fromStdString(*options->screenshot), "PNG")) {
-      std::fprintf(stderr, "korvane: cannot write %s\n", options->screenshot->c_str());
-      return 1;
+    if (korvane::Status s = korvane::SaveScreenshot(frame.grab(), *options->screenshot); !s) {
+      return Fail(s.error(), false);
     }
     return 0;
   }

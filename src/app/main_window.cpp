@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,7 +56,7 @@ std::vector<int> ActionIds() {
   std::vector<int> ids;
   for (const auto& c : AllCommandTexts()) ids.push_back(c.id);
   for (int id = kRecent1; id <= kRecent4; ++id) ids.push_back(id);
-  for (int id : {kReadingsInput, kAdd5Areas, kAdd10Areas, kAdd20Areas, kRedo}) ids.push_back(id);
+  for (int id : {kRedo}) ids.push_back(id);
   return ids;
 }
 
@@ -96,6 +97,7 @@ MainWindow::MainWindow(OpenProject& app, QWidget* parent)
   connect(&app_, &OpenProject::teachingModeChanged, this, &MainWindow::UpdateCommandUi);
   connect(&app_, &OpenProject::currentMemberChanged, this, &MainWindow::UpdateCommandUi);
   connect(&app_, &OpenProject::modifiedChanged, this, &MainWindow::UpdateCommandUi);
+  connect(&app_, &OpenProject::ticksChanged, this, &MainWindow::UpdateCommandUi);
   // The title's [*] shows the modified flag, which follows the undo history.
   connect(&app_, &OpenProject::modifiedChanged, this, &QWidget::setWindowModified);
   connect(&app_.history(), &EditHistory::changed, this, &MainWindow::UpdateCommandUi);
@@ -229,6 +231,34 @@ void MainWindow::CreateMenus() {
   add(edit, kImportReadings);
   add(edit, kPasteReadings);
 
+  // Every command of the toolbar and the context menus has its place here too, so that the
+  // keyboard reaches each of them (Alt and the letter, then the arrows).
+  QMenu* members = bar->addMenu(QStringLiteral("构件(&M)"));
+  members->setObjectName("menuMembers");
+  add(members, kAddMember);
+  add(members, kBatchAdd);
+  add(members, kRenameMember);
+  members->addSeparator();
+  add(members, kTickAll);
+  add(members, kToggleTicks);
+  members->addSeparator();
+  add(members, kImportFile);
+  add(members, kSaveTicked);
+  members->addSeparator();
+  add(members, kProjectInfo);
+  add(members, kChooseStandard);
+  add(members, kDefaultStandardCmd);
+
+  QMenu* areas = bar->addMenu(QStringLiteral("测区(&A)"));
+  areas->setObjectName("menuAreas");
+  add(areas, kAddArea);
+  add(areas, kDeleteArea);
+  add(areas, kAdd5Areas);
+  add(areas, kAdd10Areas);
+  add(areas, kAdd20Areas);
+  areas->addSeparator();
+  add(areas, kReadingsInput);
+
   QMenu* view = bar->addMenu(QStringLiteral("查看(&V)"));
   view->setObjectName("menuView");
   add(view, kViewToolbar);
@@ -236,6 +266,9 @@ void MainWindow::CreateMenus() {
   view->addSeparator();
   add(view, kHighlightDiscarded);
   add(view, kAgeCorrection);
+  view->addSeparator();
+  add(view, kNextPane);
+  add(view, kPrevPane);
 
   QMenu* tools = bar->addMenu(QStringLiteral("工具(&T)"));
   tools->setObjectName("menuTools");
@@ -257,7 +290,7 @@ void MainWindow::CreateMenus() {
   add(help, kUpgrade);
 
   // Menus show what is available at the moment they open.
-  for (QMenu* menu : {file, recentMenu_, edit, complete, view, tools, calc, help}) {
+  for (QMenu* menu : {file, recentMenu_, edit, complete, members, areas, view, tools, calc, help}) {
     connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandUi);
   }
 }
@@ -477,10 +510,21 @@ QString MainWindow::ActionText(int id) const {
 }
 
 void MainWindow::FocusNextPane(int step) {
+  // The four panes, then each dock shown (the strength chart), in a ring.
+  std::vector<QWidget*> stops(panes_.begin(), panes_.end());
+  for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+    if (dock->isVisible() && dock->widget()) stops.push_back(dock->widget());
+  }
+  const int n = static_cast<int>(stops.size());
   int current = activePane_ < 0 ? 0 : activePane_;
-  int next = (current + step + 4) % 4;
-  panes_[next]->setFocus(Qt::OtherFocusReason);
-  SetActivePane(next);
+  if (QWidget* focus = QApplication::focusWidget()) {
+    for (int i = 0; i < n; ++i) {
+      if (stops[i] == focus || stops[i]->isAncestorOf(focus)) current = i;
+    }
+  }
+  const int next = (current + step % n + n) % n;
+  stops[next]->setFocus(Qt::OtherFocusReason);
+  if (next < static_cast<int>(panes_.size())) SetActivePane(next);
 }
 
 void MainWindow::ToggleHighlightDiscarded() {

@@ -8,11 +8,16 @@
 namespace korvane {
 
 bool InstallQtTranslations(QCoreApplication& app) {
-  // The program speaks Chinese whatever the locale of the session it runs in.
+  // The program speaks Chinese whatever the locale of the session it runs in (C.UTF-8 too):
+  // month and day names of the calendars and of the file choosers' dates come from the
+  // default locale, the texts of Qt's own dialogs from its translations.
+  QLocale chinese(QLocale::Chinese, QLocale::China);
+  // Numbers stay as the program writes and reads them: no thousands separators.
+  chinese.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  QLocale::setDefault(chinese);
   auto* translator = new QTranslator(&app);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), folder)) {
+  if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
     delete translator;
     return false;
   }

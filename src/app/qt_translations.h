@@ -6,7 +6,8 @@ class QCoreApplication;
 
 namespace korvane {
 
-// Installs qtbase_zh_CN on app; false when the translation files are not installed.
+// Makes Chinese (China) the default locale and installs qtbase_zh_CN on app; false when the
+// translation files are not installed.
 bool InstallQtTranslations(QCoreApplication& app);
 
 }  // namespace korvane

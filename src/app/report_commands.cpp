@@ -46,6 +46,9 @@ void RunReportCommand(OpenProject& app, QWidget* parent, const std::function<voi
   in.ticked = ticked;
   in.currentMember = app.document().currentMember();
   in.basisIndex = app.settings().basisIndex;
+  in.confidenceIndex = app.settings().confidenceIndex;
+  in.quantileIndex = app.settings().quantileIndex;
+  in.staff = &app.document().staff();
   in.today = TodayLocal();
   in.range = [&](const MemberRecord& m) { return ranges(m); };
   if (Status s = CheckReport(format, in); !s) {

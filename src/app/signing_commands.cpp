@@ -37,7 +37,7 @@ void InstallSigningCommands(MainWindow& window, OpenProject& app) {
   QAction* verify = NewCommand(window, kVerifyReportCommand, QStringLiteral("验证报告(&V)..."),
                                QStringLiteral("检查报告或打印页上的签名二维码"));
   QObject::connect(verify, &QAction::triggered, &window, [&window, &app] {
-    VerifyReportDialog dialog(DataFolder(app), app.document().members(), app.ui(), &window);
+    VerifyReportDialog dialog(DataFolder(app), app.document(), app.ui(), &window);
     dialog.exec();
   });
   if (auto* tools = window.findChild<QMenu*>(QStringLiteral("menuTools"))) {

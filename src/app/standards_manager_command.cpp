@@ -15,7 +15,7 @@ void InstallStandardsManagerCommand(MainWindow& window, OpenProject& app) {
   action->setStatusTip(QStringLiteral("查看各规程的换算和规程文件，导入或生成规程文件"));
   QObject::connect(action, &QAction::triggered, &window, [&window, &app] {
     StandardsManagerDialog dialog(app.calc(), app.ui(), &window);
-    QObject::connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app, &OpenProject::ReevaluateMembers);
+    QObject::connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app, &OpenProject::RuleFilesChanged);
     dialog.exec();
   });
   if (auto* tools = window.findChild<QMenu*>(QStringLiteral("menuTools"))) {

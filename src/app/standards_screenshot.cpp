@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include "app/screenshot_file.h"
 #include "model/open_project.h"
 #include "ui/dialogs/standards_manager_dialog.h"
 
@@ -14,7 +15,7 @@ constexpr const char* kInstalledDataDir = "~/.config/korvane/";
 
 }  // namespace
 
-bool RenderStandardsScreenshot(OpenProject& app, const std::string& path) {
+Status RenderStandardsScreenshot(OpenProject& app, const std::string& path) {
   StandardsManagerDialog dialog(app.calc(), app.ui());
   // The picture shows the folders of an installed program, whatever machine it is made on.
   auto withSlash = [](std::string folder) {
@@ -33,7 +34,7 @@ bool RenderStandardsScreenshot(OpenProject& app, const std::string& path) {
   dialog.ShowChartTab();
   dialog.show();
   QApplication::processEvents();
-  return dialog.grab().save(QString::fromStdString(path), "PNG");
+  return SaveScreenshot(dialog.grab(), path);
 }
 
 }  // namespace korvane

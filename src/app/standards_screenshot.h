@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "records/result.h"
+
 namespace korvane {
 
 class OpenProject;
 
-bool RenderStandardsScreenshot(OpenProject& app, const std::string& path);
+Status RenderStandardsScreenshot(OpenProject& app, const std::string& path);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "calc/evaluate_member.h"
 #include "calc/round_half_even.h"
 #include "calc/strength_correction.h"
 #include "records/member_helpers.h"
@@ -37,6 +38,8 @@ PooledAreas PoolAreas(std::span<const MemberRecord> members, std::span<const int
   for (int index : ticked) {
     if (index < 0 || static_cast<std::size_t>(index) >= members.size()) continue;
     const MemberRecord& m = members[static_cast<std::size_t>(index)];
+    // A member without its rules has no strengths to pool; its rule file is what to report.
+    if (!MemberEvaluated(m)) continue;
     if (mode < 0) mode = m.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;
     const int n = AreaCount(m);
     for (int i = 0; i < n; ++i) {
@@ -88,6 +91,7 @@ std::optional<BatchStatisticsResult> BatchStatistics(std::span<const MemberRecor
     if (v > maximum) maximum = v;
   }
   r.minimum = RoundHalfEven(minimum, 1);
+  r.lowest = minimum;
   r.maximum = maximum;
   if (r.OutOfRange()) {
     // Stand-in values are no strengths: nothing is summed from them.
@@ -168,7 +172,8 @@ std::string BatchRejectionReason(const BatchStatisticsResult& stats, const Batch
 }
 
 std::string BatchMinimumText(const BatchStatisticsResult& stats) {
-  if (stats.belowRange > 0) return Format("<%.1f", kBatchRangeLow, 0.0);
+  // Below the range as the grid judges an area: a value that rounds up to 10.0 is still below.
+  if (stats.belowRange > 0 || stats.lowest < kBatchRangeLow) return Format("<%.1f", kBatchRangeLow, 0.0);
   if (stats.aboveRange > 0 && stats.minimum > kBatchRangeHigh) return Format(">%.1f", kBatchRangeHigh, 0.0);
   return Format("%.1f", stats.minimum, 0.0);
 }

@@ -25,6 +25,7 @@ struct BatchStatisticsResult {
   int correctionMode = 0;  // of the first ticked member: 0 amount, 1 factor
   double correction = 0.0;
   double minimum = 0.0;  // rounded to one decimal
+  double lowest = 0.0;   // the minimum not rounded: below the range it is shown "<10.0"
   double maximum = 0.0;  // not rounded
   double mean = 0.0;     // rounded to one decimal; -1 when out of range
   double stdDev = -1.0;  // rounded to two decimals; -1 for a single area or out of range
@@ -82,7 +83,8 @@ inline constexpr std::string_view kBatchOutOfRangeReason = "测区强度超出�
 std::string BatchRejectionReason(const BatchStatisticsResult& stats, const BatchSettings& settings);
 
 // The batch's minimum and maximum as they are shown: "<10.0" when an area lies below the
-// range, ">60.0" when one lies above it, otherwise one decimal.
+// range (also when the batch's correction takes it there), ">60.0" when one lies above it,
+// otherwise one decimal.
 std::string BatchMinimumText(const BatchStatisticsResult& stats);
 std::string BatchMaximumText(const BatchStatisticsResult& stats);
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "calc/evaluate_member.h"
 #include "records/member_helpers.h"
 
 namespace korvane {
@@ -32,7 +33,9 @@ int CarbonationClass(const MemberRecord& member) {
   return CarbonationClass(member.areaCarbonation, AreaCount(member));
 }
 
-bool StrengthsReportable(const MemberRecord& member) { return CarbonationClass(member) > 2; }
+bool StrengthsReportable(const MemberRecord& member) {
+  return CarbonationClass(member) > 2 && MemberEvaluated(member);
+}
 
 double OnHalfMillimetreGrid(double mm) {
   long k = std::lround(mm * 100.0);

@@ -21,7 +21,7 @@ int CarbonationClass(std::span<const int8_t> depths, int n);
 int CarbonationClass(const MemberRecord& member);
 
 // Whether the member's strengths may be reported: only when its carbonation data meet the
-// rules (class above 2). Every view, printout, report and the command line show a member that
+// rules (class above 2) and it was evaluated (its rules could be read when they were needed). Every view, printout, report and the command line show a member that
 // fails as "---" instead of its strengths, so that no face rates a member another one refuses.
 bool StrengthsReportable(const MemberRecord& member);
 

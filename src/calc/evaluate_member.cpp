@@ -3,11 +3,14 @@
 #include <cmath>
 #include <span>
 
+#include "calc/conversion.h"
 #include "calc/member_statistics.h"
 #include "calc/rule_loader.h"
 #include "calc/standards_catalogue.h"
 #include "calc/strength_correction.h"
 #include "calc/test_area.h"
+#include "records/member_helpers.h"
+#include "records/name_lists.h"
 
 namespace korvane {
 namespace {
@@ -26,7 +29,51 @@ double SettleCorrection(MemberRecord& m, int request, int mode, const CoreSums& 
   return m.correctionValue;
 }
 
+// The results of a member that cannot be evaluated: the mean rebound and carbonation, which
+// need no rules, and no strength at all.
+void StoreNotEvaluated(MemberRecord& m, const TestAreaResults& areas) {
+  const int n = m.areaCount;
+  for (int i = 0; i < n; ++i) {
+    m.meanRebound[i] = static_cast<float>(areas.meanRebound[i]);
+    m.angleCorrection[i] = 0.0f;
+    m.surfaceCorrection[i] = 0.0f;
+    m.convertedStrength[i] = -1.0f;
+    m.pumpedCorrection[i] = 0.0f;
+    m.areaStrength[i] = -1.0f;
+  }
+  m.meanCarbonation = static_cast<float>(areas.meanCarbonation);
+  m.minStrength = -1.0f;
+  m.meanStrength = -1.0f;
+  m.estimatedStrength = -1.0f;
+  m.stdDev = kNotEvaluatedMark;
+}
+
 }  // namespace
+
+bool MemberEvaluated(const MemberRecord& m) { return m.stdDev != kNotEvaluatedMark; }
+
+bool NeedsRuleTables(const MemberRecord& m) {
+  const StandardInfo* standard = FindStandard(m.standard);
+  const bool pumped = m.pumped != 0 && !(standard && standard->clearsPumped);
+  const ConversionMethod method =
+      FindConversionCase(m.standard, pumped, m.surface, m.tableLookup != 0).method;
+  if (method == ConversionMethod::RuleFileTable) return true;
+  // The built-in national tables are the standard's own, pumped concrete included; any other
+  // conversion of pumped concrete takes the file's pumped correction.
+  const bool nationalTable = method == ConversionMethod::NationalTable ||
+                             method == ConversionMethod::NationalTableNotPumped;
+  if (pumped && !nationalTable) return true;
+  const bool anglesFromFile = !standard || standard->angle == AngleSource::RuleFile;
+  const bool surfacesFromFile = !standard || standard->surface != SurfaceSource::None;
+  const int n = AreaCount(m);
+  for (int i = 0; i < n; ++i) {
+    const int angle = m.perAreaFaces ? m.areaAngle[i] : m.angle;
+    const int surface = m.perAreaFaces ? m.areaSurface[i] : m.surface;
+    if (anglesFromFile && angle != kHorizontalAngle) return true;
+    if (surfacesFromFile && surface != 0) return true;
+  }
+  return false;
+}
 
 void EvaluateMember(MemberRecord& m, int request, CalcContext& ctx) {
   if (!FindStandard(m.standard)) m.standard = kDefaultStandard;
@@ -35,8 +82,13 @@ void EvaluateMember(MemberRecord& m, int request, CalcContext& ctx) {
   const int n = m.areaCount;
 
   // Rules of the standard (which may clear the pumped flag), then the test areas.
-  auto rules = AcquireRules(m.standard, m.pumped, m.surface, ctx);
+  Status loaded;
+  auto rules = AcquireRules(m.standard, m.pumped, m.surface, ctx, &loaded);
   const TestAreaResults areas = ComputeTestAreas(m, *rules, ctx.strengthHigh);
+  if (!loaded.ok() && NeedsRuleTables(m)) {
+    StoreNotEvaluated(m, areas);
+    return;
+  }
 
   // Corrections and final strengths.
   const int mode = m.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;

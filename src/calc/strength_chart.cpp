@@ -6,6 +6,7 @@
 
 #include "calc/batch_evaluation.h"
 #include "calc/carbonation.h"
+#include "calc/evaluate_member.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/result_text.h"
@@ -61,15 +62,18 @@ MemberChartData MemberChartNumbers(const MemberRecord& m, double low, double hig
   data.high = high;
   const int decimals = (m.standard == 3 || m.standard == 4) ? 2 : 1;
   const int carbonation = CarbonationClass(m);
-  const int n = AreaCount(m);
+  // A member left without strengths for want of its rules has no bars to draw.
+  const int n = MemberEvaluated(m) ? AreaCount(m) : 0;
   double top = 0.0;
   for (int i = 0; i < n; ++i) {
     ChartBar bar;
     bar.area = i + 1;
     bar.value = m.areaStrength[i];
-    // An area with a depth that is neither measured nor "not measured", in a member whose
-    // carbonation data fail the rules, has no strength (the grid shows "--").
-    if (carbonation < 3 && m.areaCarbonation[i] < 0 && m.areaCarbonation[i] != -1) {
+    // An area without readings has no strength to draw; nor has an area with a depth that is
+    // neither measured nor "not measured", in a member whose carbonation data fail the rules
+    // (the grid shows "--").
+    const bool read = std::any_of(std::begin(m.readings[i]), std::end(m.readings[i]), [](uint8_t r) { return r > 0; });
+    if (!read || (carbonation < 3 && m.areaCarbonation[i] < 0 && m.areaCarbonation[i] != -1)) {
       bar.label = "--";
       bar.range = ChartRange::None;
     } else {
@@ -80,7 +84,7 @@ MemberChartData MemberChartNumbers(const MemberRecord& m, double low, double hig
     top = std::max(top, bar.height);
     data.bars.push_back(std::move(bar));
   }
-  if (StrengthsReportable(m)) {
+  if (StrengthsReportable(m) && HasReadings(m)) {
     if (m.meanStrength >= 0.0f) {
       data.lines.push_back({ChartLine::Kind::Mean, m.meanStrength, "平均值 " + FixedText(m.meanStrength, 1)});
     }

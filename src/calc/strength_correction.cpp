@@ -4,8 +4,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "calc/evaluate_member.h"
 #include "calc/round_half_even.h"
 #include "records/member_helpers.h"
+#include "records/result_text.h"
 
 namespace korvane {
 namespace {
@@ -70,12 +72,35 @@ double AgeFactor(const MemberRecord& member, bool ageCorrection) {
   return days ? AgeFactorForDays(*days) : -1.0;
 }
 
-std::string CoreCorrectionNote(const MemberRecord& member) {
+namespace {
+
+int CoreCount(const MemberRecord& member) {
   int cores = 0;
   for (int i = 0; i < AreaCount(member); ++i) cores += member.coreStrength[i] > 0.0f ? 1 : 0;
+  return cores;
+}
+
+}  // namespace
+
+int CoreEditRequest(const MemberRecord& before, const MemberRecord& after) {
+  const bool coresDecided = CoreCount(before) >= kCoresForCorrection;
+  const bool coresDecide = CoreCount(after) >= kCoresForCorrection;
+  return coresDecided || coresDecide ? kDeriveCorrection : kUseStoredCorrection;
+}
+
+std::string CoreCorrectionNote(const MemberRecord& member) {
+  const int cores = CoreCount(member);
   if (cores == 0 || cores >= kCoresForCorrection) return {};
-  return "已输入" + std::to_string(cores) + "个芯样强度，至少需要" + std::to_string(kCoresForCorrection) +
-         "个芯样才修正构件强度；也可在“强度修正”中直接输入修正值";
+  const std::string counted = "已输入" + std::to_string(cores) + "个芯样强度，至少需要" +
+                              std::to_string(kCoresForCorrection) + "个芯样才";
+  const int mode = member.correctionMode == kCorrectionFactor ? kCorrectionFactor : kCorrectionAmount;
+  const double value = member.correctionValue;
+  if (std::isfinite(value) && CorrectionApplies(-1, 0, mode, value)) {
+    const std::string shown = mode == kCorrectionFactor ? "修正系数" + FixedText(value, 2)
+                                                        : "修正值" + FixedText(value, 1) + "MPa";
+    return counted + "由芯样修正构件强度；在此之前仍按“强度修正”的" + shown + "修正";
+  }
+  return counted + "修正构件强度；也可在“强度修正”中直接输入修正值";
 }
 
 }  // namespace korvane

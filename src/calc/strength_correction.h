@@ -35,8 +35,16 @@ double DeriveCorrection(const CoreSums& cores, int mode);
 // with six or more cores; with the stored value (request -1) when it is not neutral.
 bool CorrectionApplies(int request, int cores, int mode, double value);
 
+// The evaluation request after the cores of a member changed from `before` to `after`: the
+// cores derive the correction once there are six of them (kDeriveCorrection), and when they
+// drop below six their correction goes with them (derived again: none). Until six cores took
+// over, a correction entered with 强度修正 stays (kUseStoredCorrection): the first core typed
+// must not throw it away.
+int CoreEditRequest(const MemberRecord& before, const MemberRecord& after);
+
 // What the readings grid says after a core strength was typed: with cores on fewer than six
-// areas no correction is derived (the standard asks for six), which must not pass unseen.
+// areas no correction is derived (the standard asks for six), which must not pass unseen, and
+// a correction entered with 强度修正 still applies until the cores take over, which it names.
 // Empty when there is no core or enough of them.
 std::string CoreCorrectionNote(const MemberRecord& member);
 

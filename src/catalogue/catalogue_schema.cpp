@@ -100,10 +100,15 @@ Status RunAll(Database& db, std::span<const char* const> statements) {
 Status CreateMemberIndexesInTransaction(Database& db) {
   if (Status s = RunAll(db, kMemberIndexes); !s) return s;
   if (IsSqlite(db)) {
-    auto exists = db.Run("SELECT 1 FROM sqlite_master WHERE name = 'catalogue_member_names'");
-    if (!exists) return Error{exists.error()};
-    if (exists->empty()) return RunAll(db, kSqliteNameIndex);
-    return {};
+    // The name table and its three triggers, whole; a part left over (the table dropped by
+    // hand, its triggers still there) is cleared away and the whole made again.
+    auto parts = db.Run("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('catalogue_member_names',"
+                        " 'catalogue_member_names_add', 'catalogue_member_names_drop',"
+                        " 'catalogue_member_names_change')");
+    if (!parts) return Error{parts.error()};
+    if (AsInt((*parts)[0][0]) == 4) return {};
+    if (Status s = RunAll(db, kSqliteNameIndexDrop); !s) return s;
+    return RunAll(db, kSqliteNameIndex);
   }
   // PostgreSQL: a trigram index that LIKE '%…%' uses, where the server has the extension;
   // without it a name search reads every member.

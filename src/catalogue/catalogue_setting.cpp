@@ -1,13 +1,16 @@
 #include "catalogue/catalogue_setting.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "records/file_io.h"
 
 namespace korvane {
 
 std::string CatalogueDatabaseUrl(const std::string& dataDir) {
-  std::ifstream in(dataDir + kCatalogueSettingFile);
+  // A FIFO or a folder under the name reads as no setting instead of holding the command.
+  int err = 0;
+  auto text = ReadSmallRegularFile(dataDir + kCatalogueSettingFile, 64 * 1024, err);
+  std::istringstream in(text ? *text : std::string());
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -30,12 +30,12 @@ std::string AsText(const SqlValue& v) {
   return {};
 }
 
-Result<std::unique_ptr<Database>> OpenDatabase(const std::string& url) {
+Result<std::unique_ptr<Database>> OpenDatabase(const std::string& url, DatabaseUse use) {
   if (url.starts_with("postgresql://") || url.starts_with("postgres://")) {
-    return OpenPostgresDatabase(url);
+    return OpenPostgresDatabase(url, use);
   }
-  if (url.starts_with("sqlite:")) return OpenSqliteDatabase(url.substr(7));
-  return OpenSqliteDatabase(url);
+  if (url.starts_with("sqlite:")) return OpenSqliteDatabase(url.substr(7), use);
+  return OpenSqliteDatabase(url, use);
 }
 
 Status Database::InsertRows(std::string_view table, std::span<const char* const> columns,

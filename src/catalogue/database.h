@@ -42,11 +42,17 @@ class Database {
   virtual Status Rollback() = 0;
 };
 
-// "postgresql://…" or "postgres://…" opens a server; "sqlite:PATH" or a plain path opens (and
-// creates) an SQLite file.
-Result<std::unique_ptr<Database>> OpenDatabase(const std::string& url);
-Result<std::unique_ptr<Database>> OpenSqliteDatabase(const std::string& path);
-Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url);
+// kRead is for searches and statistics: nothing is created or changed, so a catalogue the
+// user may only read (a lab's shared folder) still answers.
+enum class DatabaseUse { kWrite, kRead };
+
+// "postgresql://…" or "postgres://…" opens a server; "sqlite:PATH" or a plain path opens an
+// SQLite file (for kWrite created when missing). No name, SQLite's addresses of databases in
+// memory or temporary ones (":memory:", "file:…"), and another program's SQLite database are
+// refused with the reason.
+Result<std::unique_ptr<Database>> OpenDatabase(const std::string& url, DatabaseUse use = DatabaseUse::kWrite);
+Result<std::unique_ptr<Database>> OpenSqliteDatabase(const std::string& path, DatabaseUse use = DatabaseUse::kWrite);
+Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url, DatabaseUse use = DatabaseUse::kWrite);
 
 // A LIKE pattern matching text literally inside ("%text%", escape character '\').
 std::string LikeContains(std::string_view text);

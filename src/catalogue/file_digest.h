@@ -8,5 +8,7 @@
 namespace korvane {
 
 Result<std::string> FileSha256(const std::string& path);
+// Of what is read from fd, from where it stands to its end.
+Result<std::string> FileSha256(int fd);
 
 }  // namespace korvane

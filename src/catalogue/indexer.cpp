@@ -1,8 +1,12 @@
 #include "catalogue/indexer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -18,9 +22,11 @@
 #include "catalogue/file_digest.h"
 #include "catalogue/member_entry.h"
 #include "catalogue/ordered_workers.h"
+#include "catalogue/project_walk.h"
 #include "datafile/member_file.h"
 #include "records/gbk_text.h"
 #include "records/one_line_text.h"
+#include "records/utf8_escape.h"
 
 namespace fs = std::filesystem;
 
@@ -32,10 +38,17 @@ struct FileStamp {
   std::int64_t mtimeNs = 0;
 };
 
+// Larger than any project file the loader takes: refused by its size, never read.
+constexpr std::int64_t kLargestProjectFile =
+    static_cast<std::int64_t>(kMemberFileHeaderSize + kMaxMembersInFile * sizeof(MemberRecord));
+
 struct KnownFile {
   FileStamp stamp;
   std::string sha256;
   bool damaged = false;
+  // A damaged file is remembered by its size and time like any other, except where its rules
+  // were missing (no digest kept): that is the setup's fault, and evaluated again next time.
+  bool readAgain() const { return damaged && sha256.empty() && stamp.size <= kLargestProjectFile; }
 };
 
 // Everything written for one file.
@@ -58,25 +71,88 @@ struct RemoveFile {
   std::string path;
 };
 
-using Change = std::variant<FileEntry, TouchFile, RemoveFile>;
+// A file that could not be read: its entry stays as it is, and the run names it.
+struct KeepFile {
+  std::string path;
+  std::string reason;
+};
 
-std::optional<FileStamp> StampOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+using Change = std::variant<FileEntry, TouchFile, RemoveFile, KeepFile>;
+
+FileStamp StampOf(const struct stat& st) {
   return FileStamp{static_cast<std::int64_t>(st.st_size),
                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-FileEntry ReadFileEntry(const std::string& path, const FileStamp& stamp, std::string sha256,
-                        CalcContext& calc) {
+std::optional<FileStamp> StampOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return StampOf(st);
+}
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Opened as a regular file only: a link put in its place is not followed, a FIFO does not wait.
+int OpenProjectFile(const std::string& path, struct stat& st, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = errno == ELOOP ? "a link now, not followed" : std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+FileEntry EvaluateFileEntry(const std::string& path, const std::string& diskPath, const FileStamp& stamp,
+                            std::string sha256, CalcContext& calc);
+
+// Digests and reads one file. The digest is made through one open file, and the members read
+// after it must come from that same file unchanged (same file, size and times before and after
+// the read; a save replaces the file): otherwise the file is taken again, so the digest kept
+// always belongs to the members kept.
+Change ReadChange(const std::string& path, const std::string& diskPath, const std::optional<KnownFile>& known,
+                  CalcContext& calc) {
+  std::string reason;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    struct stat before {};
+    const int fd = OpenProjectFile(diskPath, before, reason);
+    if (fd < 0) return KeepFile{path, reason};
+    const FileStamp stamp = StampOf(before);
+    if (stamp.size > kLargestProjectFile) {
+      // Refused by its size alone: the loader says so without reading it.
+      ::close(fd);
+      return EvaluateFileEntry(path, diskPath, stamp, "", calc);
+    }
+    auto sha = FileSha256(fd);
+    ::close(fd);
+    if (!sha) return KeepFile{path, EscapeInvalidUtf8(sha.error())};
+    if (known && !known->damaged && *sha == known->sha256) return TouchFile{path, stamp};
+    FileEntry entry = EvaluateFileEntry(path, diskPath, stamp, *sha, calc);
+    struct stat after {};
+    if (::lstat(diskPath.c_str(), &after) == 0 && SameVersion(before, after)) return entry;
+    reason = "changed while it was read";
+  }
+  return KeepFile{path, reason};
+}
+
+FileEntry EvaluateFileEntry(const std::string& path, const std::string& diskPath, const FileStamp& stamp,
+                            std::string sha256, CalcContext& calc) {
   FileEntry entry;
   entry.path = path;
   entry.stamp = stamp;
   entry.sha256 = std::move(sha256);
-  auto content = ReadMemberFileContent(path);
+  auto content = ReadMemberFileContent(diskPath);
   if (!content) {
     entry.damaged = true;
-    entry.reason = OneLineText(content.error());
+    entry.reason = EscapeInvalidUtf8(OneLineText(content.error()));
     return entry;
   }
   entry.project = content->project;
@@ -97,10 +173,11 @@ FileEntry ReadFileEntry(const std::string& path, const FileStamp& stamp, std::st
   if (!failures.empty()) {
     // Results computed without their rules would be zeros: listed, not indexed.
     entry.damaged = true;
-    entry.reason = std::to_string(failures.size()) +
-                   (failures.size() == 1 ? " rule file" : " rule files") +
-                   " missing or damaged: " + OneLineText(failures.front());
+    entry.reason = EscapeInvalidUtf8(std::to_string(failures.size()) +
+                                     (failures.size() == 1 ? " rule file" : " rule files") +
+                                     " missing or damaged: " + OneLineText(failures.front()));
     entry.members.clear();
+    entry.sha256.clear();  // evaluated again next time
   }
   return entry;
 }
@@ -181,6 +258,7 @@ Status InsertMembers(Database& db, std::vector<SqlValue>& rows) {
 
 Status Apply(Database& db, const Change& change, std::vector<SqlValue>& rows) {
   if (auto* e = std::get_if<FileEntry>(&change)) return WriteEntry(db, *e, rows);
+  if (std::holds_alternative<KeepFile>(change)) return {};
   if (auto* t = std::get_if<TouchFile>(&change)) {
     const SqlValue v[] = {t->stamp.size, t->stamp.mtimeNs, t->path};
     return Check(db.Run("UPDATE catalogue_files SET size = ?, mtime_ns = ? WHERE path = ?", v));
@@ -192,8 +270,7 @@ Status Apply(Database& db, const Change& change, std::vector<SqlValue>& rows) {
 
 // Writes the changes in one transaction; a transaction that fails (a deadlock with another
 // indexer, a dropped connection that recovers) is tried again.
-Status Commit(Database& db, std::vector<Change>& changes) {
-  if (changes.empty()) return {};
+Status CommitTogether(Database& db, std::span<const Change> changes) {
   Status last;
   for (int attempt = 0; attempt < 3; ++attempt) {
     last = db.Begin();
@@ -206,19 +283,38 @@ Status Commit(Database& db, std::vector<Change>& changes) {
     }
     if (last) last = InsertMembers(db, rows);
     if (last) last = db.Commit();
-    if (last) {
-      changes.clear();
-      return {};
-    }
+    if (last) return {};
     (void)db.Rollback();
   }
   return last;
 }
 
-bool IsProjectFile(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::toupper(c); });
-  return ext == ".KVRA";
+// As above; when that fails, file by file, so that one entry the database refuses is named
+// and the others are written. Failures one after another are the database's own: the run stops.
+Status Commit(Database& db, std::vector<Change>& changes, std::vector<std::string>& problems) {
+  if (changes.empty()) return {};
+  Status together = CommitTogether(db, changes);
+  if (together || changes.size() == 1) {
+    if (!together) {
+      problems.push_back(std::visit([](const auto& c) { return c.path; }, changes.front()) +
+                         ": not written to the catalogue: " + together.error());
+    }
+    changes.clear();
+    return {};
+  }
+  int failedInARow = 0;
+  for (const Change& c : changes) {
+    Status s = CommitTogether(db, std::span<const Change>(&c, 1));
+    if (s) {
+      failedInARow = 0;
+      continue;
+    }
+    if (++failedInARow >= 3) return s;
+    problems.push_back(std::visit([](const auto& x) { return x.path; }, c) +
+                       ": not written to the catalogue: " + s.error());
+  }
+  changes.clear();
+  return {};
 }
 
 std::string FolderPrefix(const std::string& folder) {
@@ -241,40 +337,17 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
   if (Status s = EnsureCatalogueSchema(db); !s) return Error{s.error()};
   IndexSummary summary;
 
-  // What is on disk, and which folders were listed completely (only there are entries of
-  // vanished files dropped: a folder that is not mounted tonight keeps its catalogue).
-  std::set<std::string> onDisk;
-  std::vector<std::string> listedFolders;
-  std::vector<std::string> singleFiles;
-  for (const std::string& rootText : roots) {
-    const std::string root = CataloguePath(rootText);
-    std::error_code ec;
-    const fs::file_status st = fs::status(root, ec);
-    if (fs::is_regular_file(st)) {
-      onDisk.insert(root);
-      singleFiles.push_back(root);
-      continue;
-    }
-    if (!fs::is_directory(st)) {
-      summary.problems.push_back(root + ": not a folder");
-      continue;
-    }
-    bool complete = true;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
-    if (ec) complete = false;
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      std::error_code typeError;
-      if (it->is_regular_file(typeError) && IsProjectFile(it->path())) {
-        onDisk.insert(it->path().lexically_normal().string());
-      }
-    }
-    if (ec) complete = false;
-    if (complete) {
-      listedFolders.push_back(root);
-    } else {
-      summary.problems.push_back(root + ": " + (ec ? ec.message() : std::string("not listed completely")));
-    }
-  }
+  // What is on disk, and where the catalogue's entries of vanished files are dropped: in the
+  // folders listed, but not under what could not be looked at (a folder that is not mounted
+  // tonight, or not readable to this user, keeps its catalogue).
+  ProjectWalk walk = WalkProjectFolders(roots);
+  summary.problems = std::move(walk.problems);
+  const std::map<std::string, std::string>& onDisk = walk.files;
+  auto kept = [&walk](const std::string& path) {
+    return std::any_of(walk.keep.begin(), walk.keep.end(), [&path](const std::string& k) {
+      return path == k || (path.size() > k.size() && path.starts_with(k) && path[k.size()] == '/');
+    });
+  };
 
   // What the catalogue knows under those folders and of those files.
   std::map<std::string, KnownFile> known;
@@ -283,31 +356,33 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
       known[AsText(r[0])] = {{AsInt(r[1]), AsInt(r[2])}, AsText(r[3]), AsInt(r[4]) != 0};
     }
   };
-  for (const std::string& folder : listedFolders) {
+  for (const std::string& folder : walk.listedFolders) {
     const SqlValue like[] = {LikePrefix(FolderPrefix(folder))};
     auto rows = db.Run("SELECT path, size, mtime_ns, sha256, damaged FROM catalogue_files"
                        " WHERE path LIKE ? ESCAPE '\\'", like);
     if (!rows) return Error{rows.error()};
     remember(*rows);
   }
-  for (const std::string& file : singleFiles) {
+  for (const std::string& file : walk.singleFiles) {
     const SqlValue path[] = {file};
     auto rows = db.Run("SELECT path, size, mtime_ns, sha256, damaged FROM catalogue_files WHERE path = ?", path);
     if (!rows) return Error{rows.error()};
     remember(*rows);
   }
 
-  // Files whose size and time are as the catalogue has them are not read; the others are
-  // read, digested and evaluated by worker threads while this thread writes what they found.
+  // Files whose size and time are as the catalogue has them are not read (only opened, so that
+  // one this user can no longer read is named); the others are read, digested and evaluated by
+  // worker threads while this thread writes what they found.
   struct Job {
-    std::string path;
+    std::string path;      // in the catalogue
+    std::string diskPath;  // to open
     FileStamp stamp;
     std::optional<KnownFile> known;
   };
   std::vector<Job> jobs;
   std::size_t done = 0;
-  for (const std::string& path : onDisk) {
-    auto stamp = StampOf(path);
+  for (const auto& [path, diskPath] : onDisk) {
+    auto stamp = StampOf(diskPath);
     if (!stamp) continue;  // gone between listing and reading: dropped below with the other vanished files
     auto seen = known.find(path);
     std::optional<KnownFile> before;
@@ -315,13 +390,21 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
       before = seen->second;
       known.erase(seen);  // what is left in known has vanished
     }
-    if (before && !before->damaged && before->stamp.size == stamp->size &&
+    if (before && !before->readAgain() && before->stamp.size == stamp->size &&
         before->stamp.mtimeNs == stamp->mtimeNs) {
-      ++summary.unchanged;
+      struct stat st {};
+      std::string reason;
+      const int fd = OpenProjectFile(diskPath, st, reason);
+      if (fd < 0) {
+        summary.problems.push_back(path + ": " + reason + "; its catalogue entry is kept");
+      } else {
+        ::close(fd);
+        ++summary.unchanged;
+      }
       ++done;
       continue;
     }
-    jobs.push_back({path, *stamp, std::move(before)});
+    jobs.push_back({path, diskPath, *stamp, std::move(before)});
   }
   if (options.progress && done > 0) options.progress(done, onDisk.size());
 
@@ -369,26 +452,14 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
   OrderedWorkers<Change> workers(jobs.size(), threads, options.readAhead,
                                  [&](std::size_t worker, std::size_t i) -> Change {
                                    const Job& job = jobs[i];
-                                   auto sha = FileSha256(job.path);
-                                   if (sha && job.known && !job.known->damaged && *sha == job.known->sha256) {
-                                     return TouchFile{job.path, job.stamp};
-                                   }
-                                   if (!sha) {
-                                     FileEntry entry;
-                                     entry.path = job.path;
-                                     entry.stamp = job.stamp;
-                                     entry.damaged = true;
-                                     entry.reason = sha.error();
-                                     return entry;
-                                   }
-                                   return ReadFileEntry(job.path, job.stamp, *sha, contexts[worker]);
+                                   return ReadChange(job.path, job.diskPath, job.known, contexts[worker]);
                                  });
 
   std::vector<Change> pending;
   std::size_t pendingFiles = 0, pendingMembers = 0;
   auto flush = [&]() -> Status {
     pendingFiles = pendingMembers = 0;
-    return Commit(db, pending);
+    return Commit(db, pending, summary.problems);
   };
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     if (options.cancelled && options.cancelled()) {
@@ -396,7 +467,9 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
       break;
     }
     Change change = workers.Take();
-    if (auto* entry = std::get_if<FileEntry>(&change)) {
+    if (auto* keep = std::get_if<KeepFile>(&change)) {
+      summary.problems.push_back(keep->path + ": " + keep->reason + "; its catalogue entry is kept");
+    } else if (auto* entry = std::get_if<FileEntry>(&change)) {
       if (!entry->damaged) {
         ++(jobs[i].known ? summary.updated : summary.added);
         summary.members += static_cast<std::int64_t>(entry->members.size());
@@ -415,7 +488,8 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
   workers.Stop();
   if (!summary.cancelled) {
     for (const auto& [path, file] : known) {
-      if (onDisk.count(path) && StampOf(path)) continue;
+      if (kept(path)) continue;
+      if (auto it = onDisk.find(path); it != onDisk.end() && StampOf(it->second)) continue;
       pending.emplace_back(RemoveFile{path});
       ++summary.removed;
     }
@@ -434,7 +508,7 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
     for (const SqlRow& r : *rows) summary.damaged.push_back({AsText(r[0]), AsText(r[1])});
     return {};
   };
-  for (const std::string& folder : listedFolders) {
+  for (const std::string& folder : walk.listedFolders) {
     if (Status s = listDamaged("SELECT path, reason FROM catalogue_files WHERE damaged = 1 AND"
                                " path LIKE ? ESCAPE '\\' ORDER BY path",
                                LikePrefix(FolderPrefix(folder)));
@@ -442,7 +516,7 @@ Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roo
       return Error{s.error()};
     }
   }
-  for (const std::string& file : singleFiles) {
+  for (const std::string& file : walk.singleFiles) {
     if (Status s = listDamaged("SELECT path, reason FROM catalogue_files WHERE damaged = 1 AND path = ?", file); !s) {
       return Error{s.error()};
     }
@@ -459,6 +533,8 @@ Status IndexProjectFile(Database& db, const std::string& path, CalcContext& calc
   const std::string roots[] = {path};
   auto summary = IndexFolders(db, roots, calc);
   if (!summary) return Error{summary.error()};
+  // The file could not be read or written: said, though the save itself went well.
+  if (!summary->problems.empty()) return Error{summary->problems.front()};
   return {};
 }
 

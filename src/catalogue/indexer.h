@@ -2,7 +2,8 @@
 // Brings the catalogue in step with the project files under some folders: new and changed
 // files are read and evaluated as the window evaluates a project it opens, files that are
 // gone are dropped, files whose size and modification time are unchanged are not read. A
-// file that cannot be read is kept as damaged with the reason and never stops the run.
+// damaged file is kept as damaged with the reason; a file or folder that cannot be read keeps
+// its entries and is named among the problems; neither stops the run.
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,8 @@ struct IndexSummary {
   int unchanged = 0;
   std::int64_t members = 0;           // members written by this run
   std::vector<DamagedFile> damaged;   // every damaged file under the folders now
-  std::vector<std::string> problems;  // folders that could not be listed (nothing removed there)
+  // What could not be looked at or written (its entries kept), links passed over; one line each.
+  std::vector<std::string> problems;
   bool cancelled = false;
 };
 
@@ -56,7 +58,8 @@ std::string CataloguePath(const std::string& path);
 Result<IndexSummary> IndexFolders(Database& db, std::span<const std::string> roots,
                                   CalcContext& calc, const IndexOptions& options = {});
 
-// Re-reads one project file into the catalogue (after the window saved it).
+// Re-reads one project file into the catalogue (after the window saved it); a problem with it
+// is the error.
 Status IndexProjectFile(Database& db, const std::string& path, CalcContext& calc);
 
 }  // namespace korvane

@@ -9,24 +9,6 @@
 
 namespace korvane {
 
-std::optional<double> ShownEstimate(const MemberRecord& m) {
-  if (CarbonationClass(m) <= 2) return std::nullopt;
-  return static_cast<double>(m.estimatedStrength);
-}
-
-std::optional<bool> MeetsDesignGrade(const MemberRecord& m, double low, double high) {
-  if (DesignGradeIndex(m) < 0) return std::nullopt;
-  auto estimate = ShownEstimate(m);
-  if (!estimate) return std::nullopt;
-  const double grade = GradeNumber(m);
-  if (*estimate < low) return false;
-  if (*estimate > high) {
-    if (high >= grade) return true;
-    return std::nullopt;  // somewhere above the range, and the grade is above it too
-  }
-  return *estimate >= grade;
-}
-
 std::optional<std::string> IsoDate(std::string_view gbk) {
   auto date = ParseRecordDate(gbk);
   if (!date) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/design_grade.h"  // the estimate as shown and the verdict on the grade
 #include "records/member_record.h"
 
 namespace korvane {
@@ -25,14 +26,6 @@ struct MemberEntry {
   std::optional<double> estimated;     // none where the views show "---"
   std::optional<bool> meetsGrade;
 };
-
-// The estimated strength as shown: none when the carbonation data do not meet the rules.
-std::optional<double> ShownEstimate(const MemberRecord& m);
-
-// Whether the member reaches its design grade: an estimate below the valid range [low, high]
-// does not; one above it does when the range's top reaches the grade. No verdict for a
-// member without a grade of C15 … C80 or without a shown estimate.
-std::optional<bool> MeetsDesignGrade(const MemberRecord& m, double low, double high);
 
 // A record date as "YYYY-MM-DD", none when the text is not a date.
 std::optional<std::string> IsoDate(std::string_view gbk);

@@ -29,9 +29,21 @@ std::string Numbered(std::string_view sql) {
 
 void Quiet(void*, const char*) {}
 
+void Configure(PGconn* conn, bool readOnly) {
+  // "relation already exists, skipping" and the like are not the user's business.
+  PQsetNoticeProcessor(conn, Quiet, nullptr);
+  PQsetClientEncoding(conn, "UTF8");
+  // The catalogue's queries are short and answered from indexes; compiling one to machine code
+  // on the server costs more than running it, so a search of a million members would wait for
+  // the compiler instead of the rows.
+  PQclear(PQexec(conn, "SET jit = off"));
+  // Searches change nothing: a user the server lets only read is enough for them.
+  if (readOnly) PQclear(PQexec(conn, "SET default_transaction_read_only = on"));
+}
+
 class PostgresDatabase : public Database {
  public:
-  explicit PostgresDatabase(PGconn* conn) : conn_(conn) {}
+  PostgresDatabase(PGconn* conn, bool readOnly) : conn_(conn), readOnly_(readOnly) {}
   ~PostgresDatabase() override { PQfinish(conn_); }
 
   std::string_view engine() const override { return "postgresql"; }
@@ -49,10 +61,9 @@ class PostgresDatabase : public Database {
                                  values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      std::string message = PQresultErrorMessage(res);
+      std::string message = Reason(res);
       PQclear(res);
-      while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-      return Error{"PostgreSQL: " + message};
+      return Failure(message);
     }
     SqlRows rows;
     const int n = PQntuples(res), columns = PQnfields(res);
@@ -94,7 +105,7 @@ class PostgresDatabase : public Database {
     sql += ") FROM STDIN";
     PGresult* res = PQexec(conn_, sql.c_str());
     const bool started = PQresultStatus(res) == PGRES_COPY_IN;
-    std::string message = started ? "" : PQresultErrorMessage(res);
+    std::string message = started ? "" : Reason(res);
     PQclear(res);
     if (!started) return Failure(message);
     std::string data;
@@ -122,24 +133,46 @@ class PostgresDatabase : public Database {
       }
     }
     if (PQputCopyEnd(conn_, sent ? nullptr : "the rows could not be sent") != 1) {
-      return Failure(PQerrorMessage(conn_));
+      return Failure(Reason(nullptr));
     }
     Status status;
     while (PGresult* r = PQgetResult(conn_)) {
-      if (PQresultStatus(r) != PGRES_COMMAND_OK && status) status = Failure(PQresultErrorMessage(r));
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && status) status = Failure(Reason(r));
       PQclear(r);
     }
     return status;
   }
 
-  Status Begin() override { return Plain("BEGIN"); }
+  // A connection the server dropped (a restart, a terminated session) is made again at the
+  // start of a transaction, so a run goes on after the server is back.
+  Status Begin() override {
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+      PQreset(conn_);
+      if (PQstatus(conn_) != CONNECTION_OK) return Failure(Reason(nullptr));
+      Configure(conn_, readOnly_);
+    }
+    return Plain("BEGIN");
+  }
   Status Commit() override { return Plain("COMMIT"); }
   Status Rollback() override { return Plain("ROLLBACK"); }
 
  private:
-  static Status Failure(std::string message) {
+  static Error Failure(std::string message) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     return Error{"PostgreSQL: " + message};
+  }
+
+  // The server's reason; where a result carries none (the connection broke), the connection's,
+  // and at least what happened.
+  std::string Reason(const PGresult* res) const {
+    std::string message = res ? PQresultErrorMessage(res) : "";
+    if (message.find_first_not_of(" \n") == std::string::npos) message = PQerrorMessage(conn_);
+    if (message.find_first_not_of(" \n") == std::string::npos) {
+      message = PQstatus(conn_) == CONNECTION_BAD ? "the connection to the server was lost"
+                : res ? std::string("the server answered ") + PQresStatus(PQresultStatus(res))
+                      : "the server gave no answer";
+    }
+    return message;
   }
 
   Status Plain(std::string_view sql) {
@@ -149,11 +182,12 @@ class PostgresDatabase : public Database {
   }
 
   PGconn* conn_;
+  bool readOnly_;
 };
 
 }  // namespace
 
-Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url) {
+Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url, DatabaseUse use) {
   PGconn* conn = PQconnectdb(url.c_str());
   if (!conn || PQstatus(conn) != CONNECTION_OK) {
     std::string message = conn ? PQerrorMessage(conn) : "out of memory";
@@ -161,14 +195,8 @@ Result<std::unique_ptr<Database>> OpenPostgresDatabase(const std::string& url) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     return Error{"PostgreSQL: " + message};
   }
-  // "relation already exists, skipping" and the like are not the user's business.
-  PQsetNoticeProcessor(conn, Quiet, nullptr);
-  PQsetClientEncoding(conn, "UTF8");
-  // The catalogue's queries are short and answered from indexes; compiling one to machine code
-  // on the server costs more than running it, so a search of a million members would wait for
-  // the compiler instead of the rows.
-  PQclear(PQexec(conn, "SET jit = off"));
-  return std::unique_ptr<Database>(std::make_unique<PostgresDatabase>(conn));
+  Configure(conn, use == DatabaseUse::kRead);
+  return std::unique_ptr<Database>(std::make_unique<PostgresDatabase>(conn, use == DatabaseUse::kRead));
 }
 
 }  // namespace korvane

@@ -2,7 +2,11 @@
 // indexer writes; statements are prepared once and kept.
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "catalogue/database.h"
@@ -101,24 +105,90 @@ class SqliteDatabase : public Database {
 
 }  // namespace
 
-Result<std::unique_ptr<Database>> OpenSqliteDatabase(const std::string& path) {
+namespace {
+
+// An SQLite address that opens a file as it is, read only, without locking or writing
+// anything beside it.
+std::string ImmutableAddress(const std::string& path) {
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "?immutable=1";
+}
+
+Result<sqlite3*> Open(const std::string& name, int flags, const std::string& path) {
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &handle,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
+  if (sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
     sqlite3_close(handle);
     return Error{path + ": SQLite: " + message};
   }
-  auto db = std::make_unique<SqliteDatabase>(handle);
   // A second indexer or a search waits for the lock instead of failing at once.
   sqlite3_busy_timeout(handle, 60000);
+  return handle;
+}
+
+// The tables of the file: empty for a new file. A file of another program (tables, but not the
+// catalogue's) is not made a catalogue of.
+Status CheckItIsACatalogue(SqliteDatabase& db, const std::string& path) {
+  auto tables = db.Run("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {});
+  if (!tables) return Error{path + ": " + tables.error()};
+  bool catalogue = false;
+  std::string others;
+  for (const SqlRow& r : *tables) {
+    const std::string name = AsText(r[0]);
+    if (name == "catalogue_meta") catalogue = true;
+    if (name.starts_with("catalogue_") || name.starts_with("sqlite_")) continue;
+    if (!others.empty()) others += ", ";
+    others += name;
+  }
+  if (catalogue || others.empty()) return {};
+  return Error{path + ": not a project catalogue but another program's database (tables " + others +
+               "); name a catalogue file or a new one"};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Database>> OpenSqliteDatabase(const std::string& path, DatabaseUse use) {
+  if (path.empty()) return Error{std::string("no catalogue database named: name its file")};
+  // Kept in memory or in a temporary file, the catalogue would be gone when the command ends.
+  if (path == ":memory:" || path.starts_with("file:")) {
+    return Error{path + ": an SQLite address, not a file: the catalogue would not be kept; name its file"
+                        " (./" + path + " for a file of that very name)"};
+  }
+  const bool read = use == DatabaseUse::kRead;
+  if (read && ::access(path.c_str(), F_OK) != 0) {
+    return Error{path + ": no catalogue there (" + std::strerror(errno) + "); index project folders into it first"};
+  }
+  auto handle = Open(path, read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
+  if (!handle) return Error{handle.error()};
+  auto db = std::make_unique<SqliteDatabase>(*handle);
+  if (Status s = CheckItIsACatalogue(*db, path); !s) {
+    // Read only, in a folder this user may not write: SQLite cannot set up its shared index of
+    // the write-ahead log there, so the file is read as it stands.
+    if (!read || (sqlite3_errcode(*handle) != SQLITE_READONLY && sqlite3_errcode(*handle) != SQLITE_CANTOPEN)) {
+      return Error{s.error()};
+    }
+    db.reset();
+    handle = Open(ImmutableAddress(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path);
+    if (!handle) return Error{handle.error()};
+    db = std::make_unique<SqliteDatabase>(*handle);
+    if (Status again = CheckItIsACatalogue(*db, path); !again) return Error{again.error()};
+  }
   // LIKE compares exactly as PostgreSQL's does, so both engines give the same rows.
   // Searches over a million members read the file through a memory map and a large cache
-  // rather than one read call per page.
+  // rather than one read call per page. Only a writer sets the journal: that writes the file.
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
                              "PRAGMA case_sensitive_like=ON", "PRAGMA mmap_size=1073741824",
                              "PRAGMA cache_size=-131072"}) {
+    if (read && std::string_view(pragma).starts_with("PRAGMA journal_mode")) continue;
     Status s = db->Plain(pragma);
     if (!s) return Error{path + ": " + s.error()};
   }

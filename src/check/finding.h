@@ -46,7 +46,12 @@ inline constexpr std::string_view kDuplicateName = "duplicate-name";
 inline constexpr std::string_view kInstrument = "instrument";
 inline constexpr std::string_view kProjectFields = "project-fields";
 inline constexpr std::string_view kBatch = "batch";
+inline constexpr std::string_view kReportFormat = "report-format";
 }  // namespace rule
+
+// The rule's name as the window lists it ("低于设计等级" for below-grade); the id itself for
+// an id it does not know.
+std::string_view RuleName(std::string_view ruleId);
 
 // "错误", "警告", "提示".
 std::string_view SeverityText(Severity severity);

@@ -6,12 +6,14 @@
 
 #include "calc/batch_evaluation.h"
 #include "calc/carbonation.h"
+#include "calc/evaluate_member.h"
 #include "catalogue/member_entry.h"
 #include "document/member_rule_faults.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/result_text.h"
 #include "report/printed_project_fields.h"
+#include "report/report_checks.h"
 
 namespace korvane {
 namespace {
@@ -40,14 +42,16 @@ class MemberChecks {
  public:
   MemberChecks(const CheckRequest& r, std::vector<Finding>& out) : r_(r), out_(out) {}
 
-  void Run(int index, const MemberRecord& m) {
+  // withoutRules: the member's rule file cannot be used. Its numbers are no strengths: the
+  // rule-file finding says it all, with no notice of range or grade beside it.
+  void Run(int index, const MemberRecord& m, bool withoutRules) {
     index_ = index;
     Readings(m);
     TestDate(m);
     Age(m);
     Areas(m);
     Carbonation(m);
-    Strengths(m);
+    if (!withoutRules && MemberEvaluated(m)) Strengths(m);
     Instrument(m);
   }
 
@@ -216,6 +220,16 @@ void DuplicateNames(const CheckRequest& r, std::vector<Finding>& out) {
 
 void ProjectFieldsOfFormat(const CheckRequest& r, std::vector<Finding>& out) {
   if (!r.reportFormat || !r.project) return;
+  // The chosen members are the ticked ones of the report; a format that refuses them says so.
+  std::vector<char> ticked(static_cast<std::size_t>(r.members->GetSize()), 0);
+  for (int i : r.chosen) ticked[static_cast<std::size_t>(i)] = 1;
+  const FormatFit fit = CheckFormatFit(*r.reportFormat, *r.members, ticked, ReportMembers(ticked, 0));
+  if (!fit.ok()) {
+    out.push_back({std::nullopt, rule::kReportFormat, Severity::Error,
+                   "报告格式" + std::to_string(*r.reportFormat) + "不能用这些构件生成：" + FormatFitReason(fit),
+                   FindingField::None});
+    return;
+  }
   const std::string appDir = r.calc ? r.calc->appDir : std::string();
   const int areas = r.chosen.empty() ? 10 : r.members->ElementAt(r.chosen.front()).areaCount;
   auto fields = PrintedProjectFields(*r.reportFormat, areas, appDir);
@@ -273,9 +287,11 @@ std::vector<Finding> CheckProject(const CheckRequest& request) {
 
   std::vector<Finding> perMember;
   RuleFiles(r, perMember);
+  std::set<int> withoutRules;
+  for (const Finding& f : perMember) withoutRules.insert(*f.member);
   DuplicateNames(r, perMember);
   MemberChecks checks(r, perMember);
-  for (int i : r.chosen) checks.Run(i, r.members->ElementAt(i));
+  for (int i : r.chosen) checks.Run(i, r.members->ElementAt(i), withoutRules.count(i) > 0);
   // Member by member, each member's findings in the order of the rules.
   auto order = [](std::string_view id) {
     constexpr std::string_view kOrder[] = {rule::kReadings, rule::kRuleFile, rule::kTestDate,

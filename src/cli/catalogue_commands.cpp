@@ -15,7 +15,9 @@
 #include "cli/float_text.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
+#include "cli/terminal_text.h"
 #include "records/dates.h"
+#include "records/utf8_escape.h"
 
 namespace korvane::cli {
 namespace {
@@ -41,8 +43,12 @@ constexpr const char* kStatsUsage =
     "Projects, members, test areas and members below their grade among the members tested in\n"
     "the year.\n";
 
+// Names in a listing as a terminal or a spreadsheet can take: no control bytes, valid UTF-8
+// (a catalogue written before file names were escaped may hold raw bytes).
+std::string Shown(const std::string& s) { return TerminalText(EscapeInvalidUtf8(s)); }
+
 std::unique_ptr<Database> OpenCatalogue(const ParsedOptions& parsed, const char* command,
-                                        std::ostream& err) {
+                                        DatabaseUse use, std::ostream& err) {
   std::string url;
   if (auto db = parsed.Value("--db")) {
     url = *db;
@@ -54,9 +60,9 @@ std::unique_ptr<Database> OpenCatalogue(const ParsedOptions& parsed, const char*
     }
     url = CatalogueDatabaseUrl(folder->paths.dataDir);
   }
-  auto db = OpenDatabase(url);
+  auto db = OpenDatabase(url, use);
   if (!db) {
-    err << "korvane-cli " << command << ": " << db.error() << "\n";
+    err << "korvane-cli " << command << ": " << Shown(db.error()) << "\n";
     return nullptr;
   }
   return std::move(*db);
@@ -70,7 +76,8 @@ std::string JsonVerdict(const std::optional<bool>& v) {
   return v ? (*v ? "true" : "false") : "null";
 }
 
-std::string CsvField(const std::string& s) {
+std::string CsvField(const std::string& raw) {
+  const std::string s = Shown(raw);
   if (s.find_first_of(",\"\n\r") == std::string::npos) return s;
   std::string q = "\"";
   for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -80,7 +87,7 @@ std::string CsvField(const std::string& s) {
 int PrintDuplicates(Database& db, bool json, std::ostream& out, std::ostream& err) {
   auto dups = DuplicateReportNumbers(db);
   if (!dups) {
-    err << "korvane-cli index: " << dups.error() << "\n";
+    err << "korvane-cli index: " << Shown(dups.error()) << "\n";
     return kExitBadInput;
   }
   if (json) {
@@ -95,8 +102,8 @@ int PrintDuplicates(Database& db, bool json, std::ostream& out, std::ostream& er
     return kExitOk;
   }
   for (const DuplicateReport& d : *dups) {
-    out << d.reportNo << "\n";
-    for (const std::string& f : d.files) out << "  " << f << "\n";
+    out << Shown(d.reportNo) << "\n";
+    for (const std::string& f : d.files) out << "  " << Shown(f) << "\n";
   }
   return kExitOk;
 }
@@ -122,7 +129,7 @@ int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kIndexUsage;
     return kExitUsage;
   }
-  auto db = OpenCatalogue(*parsed, "index", err);
+  auto db = OpenCatalogue(*parsed, "index", duplicates ? DatabaseUse::kRead : DatabaseUse::kWrite, err);
   if (!db) return kExitBadInput;
   const bool json = parsed->Has("--json");
   if (duplicates) return PrintDuplicates(*db, json, out, err);
@@ -149,10 +156,10 @@ int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   auto summary = IndexFolders(*db, parsed->positional, *calc, options);
   if (!summary) {
-    err << "korvane-cli index: " << summary.error() << "\n";
+    err << "korvane-cli index: " << Shown(summary.error()) << "\n";
     return kExitBadInput;
   }
-  for (const std::string& p : summary->problems) err << "korvane-cli index: " << p << "\n";
+  for (const std::string& p : summary->problems) err << "korvane-cli index: " << Shown(p) << "\n";
   if (json) {
     out << "{\"added\":" << summary->added << ",\"updated\":" << summary->updated
         << ",\"removed\":" << summary->removed << ",\"unchanged\":" << summary->unchanged
@@ -167,7 +174,7 @@ int RunIndex(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "added " << summary->added << ", updated " << summary->updated << ", removed "
         << summary->removed << ", unchanged " << summary->unchanged << ", damaged "
         << summary->damaged.size() << "; " << summary->members << " members indexed\n";
-    for (const DamagedFile& d : summary->damaged) out << "damaged: " << d.path << ": " << d.reason << "\n";
+    for (const DamagedFile& d : summary->damaged) out << "damaged: " << Shown(d.path) << ": " << Shown(d.reason) << "\n";
   }
   return summary->problems.empty() ? kExitOk : kExitBadInput;
 }
@@ -219,11 +226,11 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     (std::string(option) == "--from" ? filter.from : filter.to) = *v;
   }
-  auto db = OpenCatalogue(*parsed, "search", err);
+  auto db = OpenCatalogue(*parsed, "search", DatabaseUse::kRead, err);
   if (!db) return kExitBadInput;
   auto found = SearchMembers(*db, filter);
   if (!found) {
-    err << "korvane-cli search: " << found.error() << "\n";
+    err << "korvane-cli search: " << Shown(found.error()) << "\n";
     return kExitBadInput;
   }
   if (parsed->Has("--json")) {
@@ -245,7 +252,7 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
   out << "file" << sep << "member" << sep << "project" << sep << "name" << sep << "grade" << sep
       << "estimated" << sep << "meetsGrade" << sep << "testDate\n";
   for (const FoundMember& m : *found) {
-    auto field = [csv](const std::string& s) { return csv ? CsvField(s) : s; };
+    auto field = [csv](const std::string& s) { return csv ? CsvField(s) : Shown(s); };
     out << field(m.file) << sep << m.member << sep << field(m.project) << sep << field(m.name) << sep
         << field(m.grade) << sep << OptionalNumber(m.estimated, csv ? "" : "---") << sep
         << (m.meetsGrade ? (*m.meetsGrade ? "true" : "false") : (csv ? "" : "---")) << sep
@@ -285,11 +292,11 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
       return kExitUsage;
     }
   }
-  auto db = OpenCatalogue(*parsed, "stats", err);
+  auto db = OpenCatalogue(*parsed, "stats", DatabaseUse::kRead, err);
   if (!db) return kExitBadInput;
   auto stats = StatsForYear(*db, static_cast<int>(*year), grouping);
   if (!stats) {
-    err << "korvane-cli stats: " << stats.error() << "\n";
+    err << "korvane-cli stats: " << Shown(stats.error()) << "\n";
     return kExitBadInput;
   }
   auto counts = [](const YearCounts& c) {
@@ -308,7 +315,7 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
       << " members, " << stats->total.areas << " areas, " << stats->total.belowGrade << " below grade\n";
   if (!stats->groups.empty()) out << "group\tprojects\tmembers\tareas\tbelowGrade\n";
   for (const auto& [key, c] : stats->groups) {
-    out << key << "\t" << c.projects << "\t" << c.members << "\t" << c.areas << "\t" << c.belowGrade << "\n";
+    out << Shown(key) << "\t" << c.projects << "\t" << c.members << "\t" << c.areas << "\t" << c.belowGrade << "\n";
   }
   return kExitOk;
 }

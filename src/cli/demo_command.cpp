@@ -6,18 +6,29 @@
 #include "cli/cli.h"
 #include "cli/demo_project.h"
 #include "cli/options.h"
+#include "cli/project_in_use.h"
 #include "datafile/member_file.h"
 
 namespace korvane::cli {
 namespace {
 
 constexpr const char* kDemoUsage =
-    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--all-standards] [--app-dir DIR]\n"
-    "Writes a demonstration project (project information, personnel, members of several kinds\n"
-    "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.\n"
-    "  --members N   number of members, 1..20000 (default 12)\n"
-    "  --seed S      seed of the random readings (default 1)\n"
-    "  --all-standards  each member's standard drawn at random from all of them\n";
+    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--all-standards] [--app-dir DIR]
+"
+    "                              [--even-if-open]
+"
+    "Writes a demonstration project (project information, personnel, members of several kinds
+"
+    "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.
+"
+    "  --members N   number of members, 1..20000 (default 12)
+"
+    "  --seed S      seed of the random readings (default 1)
+"
+    "  --all-standards  each member's standard drawn at random from all of them
+"
+    "  --even-if-open  write OUT.KVRA even when a window has it open
+";
 
 bool HasCores(const MemberRecord& m) {
   for (int a = 0; a < m.areaCount; ++a) {
@@ -29,7 +40,7 @@ bool HasCores(const MemberRecord& m) {
 }  // namespace
 
 int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseOptions(args, {{"--members", "--seed", "--app-dir"}, {"--all-standards"}});
+  auto parsed = ParseOptions(args, {{"--members", "--seed", "--app-dir"}, {"--all-standards", kEvenIfOpen}});
   if (!parsed) {
     err << "korvane-cli demo: " << parsed.error() << "\n" << kDemoUsage;
     return kExitUsage;
@@ -78,6 +89,8 @@ int RunDemo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     EvaluateMember(m, kUseStoredCorrection, *ctx);
   }
   const std::string& path = parsed->positional[0];
+  ProjectLock lock;
+  if (!LockForWriting(path, parsed->Has(kEvenIfOpen), lock, err)) return kExitBadInput;
   Status written = WriteMemberFile(path, demo.staff, demo.project, demo.members);
   if (!written) {
     err << path << ": " << written.error() << "\n";

@@ -13,6 +13,7 @@
 #include "cli/json_text.h"
 #include "cli/load_failure.h"
 #include "cli/options.h"
+#include "cli/project_in_use.h"
 #include "cli/stderr_ui.h"
 #include "document/document.h"
 #include "document/member_rule_faults.h"
@@ -24,10 +25,11 @@ namespace {
 
 constexpr const char* kEvaluateUsage =
     "usage: korvane-cli evaluate FILE.KVRA [--app-dir DIR] [--age-correction] [--json | --csv]\n"
-    "                            [--write OUT.KVRA]\n"
+    "                            [--write OUT.KVRA [--even-if-open]]\n"
     "Loads a member data file, evaluating every member with the rule files of DIR/Info, and\n"
     "prints one line per member (or JSON, or CSV with one row per test area). --write saves\n"
-    "the evaluated document to OUT.KVRA.\n";
+    "the evaluated document to OUT.KVRA; a project a window has open is refused unless\n"
+    "--even-if-open is given.\n";
 
 struct Range {
   double low;
@@ -101,34 +103,75 @@ void PrintTable(const Document& doc, const std::vector<Range>& ranges, std::ostr
   out << text;
 }
 
-void PrintJson(const Document& doc, const Range& docRange, std::ostream& out) {
+// The texts the table shows for a member's results: a number, or "--" (carbonation not
+// measured), "---" (no value), "<10.0"/">60.0" (outside the valid range).
+struct ShownResults {
+  std::string meanCarbonation, minStrength, meanStrength, stdDev, estimatedStrength;
+};
+ShownResults Shown(const MemberRecord& m, const Range& r) {
+  ShownResults s;
+  s.meanCarbonation = m.meanCarbonation < 0 ? std::string("--") : Fixed(m.meanCarbonation, 1);
+  s.meanStrength = Reportable(m, m.meanStrength < 0 ? std::string("---") : Fixed(m.meanStrength, StrengthDecimals(m)));
+  s.stdDev = Reportable(m, m.stdDev < 0 ? std::string("---") : Fixed(m.stdDev, 2));
+  s.minStrength = Reportable(m, MinimumText(m, r));
+  s.estimatedStrength = EstimateText(m, r);
+  return s;
+}
+
+// An area's strength as a view shows it: "<L"/">U" outside the valid range.
+std::string AreaStrengthText(float v, const Range& r, int decimals) {
+  if (v < r.low) return std::string("<").append(Fixed(r.low, 1));
+  if (v > r.high) return std::string(">").append(Fixed(r.high, 1));
+  return Fixed(v, decimals);
+}
+
+bool IsShownNumber(const std::string& shown) {
+  return !shown.empty() && shown != "--" && shown != kUnreportedStrength && shown.front() != '<' &&
+         shown.front() != '>';
+}
+
+// A stored value where the views show a number, null where they show a marker ("<10.0",
+// "---", "--"): the stored value there is a stand-in, not a result. The shown text follows
+// under NAMEText either way.
+void JsonResult(std::string& out, const char* name, float stored, const std::string& shown) {
+  out.append(",\"").append(name).append("\":").append(IsShownNumber(shown) ? FloatText(stored) : "null");
+  out.append(",\"").append(name).append("Text\":").append(JsonString(shown));
+}
+
+void PrintJson(const Document& doc, const Range& docRange, const std::vector<Range>& ranges, std::ostream& out) {
   out << "{\"strengthRange\":[" << FloatText(static_cast<float>(docRange.low)) << ","
       << FloatText(static_cast<float>(docRange.high)) << "],\"members\":[";
   for (int i = 0; i < doc.members().GetSize(); ++i) {
     const MemberRecord& m = doc.members().ElementAt(i);
-    out << (i ? "," : "") << "{\"index\":" << i << ",\"name\":" << JsonString(FieldUtf8(m.name))
-        << ",\"shortName\":" << JsonString(FieldUtf8(m.shortName))
-        << ",\"standard\":" << static_cast<int>(m.standard)
-        << ",\"areaCount\":" << static_cast<int>(m.areaCount)
-        << ",\"pumped\":" << static_cast<int>(m.pumped)
-        << ",\"meanCarbonation\":" << FloatText(m.meanCarbonation)
-        << ",\"minStrength\":" << FloatText(m.minStrength)
-        << ",\"meanStrength\":" << FloatText(m.meanStrength)
-        << ",\"stdDev\":" << FloatText(m.stdDev)
-        << ",\"estimatedStrength\":" << FloatText(m.estimatedStrength)
-        << ",\"correctionMode\":" << static_cast<int>(m.correctionMode)
-        << ",\"correctionValue\":" << FloatText(m.correctionValue)
-        << ",\"carbonationClass\":" << CarbonationClass(m) << ",\"areas\":[";
+    const Range& r = ranges[static_cast<std::size_t>(i)];
+    const ShownResults shown = Shown(m, r);
+    std::string text;
+    text.append(i ? "," : "").append("{\"index\":").append(std::to_string(i));
+    text.append(",\"name\":").append(JsonString(FieldUtf8(m.name)));
+    text.append(",\"shortName\":").append(JsonString(FieldUtf8(m.shortName)));
+    text.append(",\"standard\":").append(std::to_string(m.standard));
+    text.append(",\"areaCount\":").append(std::to_string(m.areaCount));
+    text.append(",\"pumped\":").append(std::to_string(m.pumped));
+    JsonResult(text, "meanCarbonation", m.meanCarbonation, shown.meanCarbonation);
+    JsonResult(text, "minStrength", m.minStrength, shown.minStrength);
+    JsonResult(text, "meanStrength", m.meanStrength, shown.meanStrength);
+    JsonResult(text, "stdDev", m.stdDev, shown.stdDev);
+    JsonResult(text, "estimatedStrength", m.estimatedStrength, shown.estimatedStrength);
+    text.append(",\"correctionMode\":").append(std::to_string(m.correctionMode));
+    text.append(",\"correctionValue\":").append(FloatText(m.correctionValue));
+    text.append(",\"carbonationClass\":").append(std::to_string(CarbonationClass(m))).append(",\"areas\":[");
+    const int decimals = StrengthDecimals(m);
     for (int a = 0; a < m.areaCount; ++a) {
-      out << (a ? "," : "") << "{\"meanRebound\":" << FloatText(m.meanRebound[a])
-          << ",\"angleCorrection\":" << FloatText(m.angleCorrection[a])
-          << ",\"surfaceCorrection\":" << FloatText(m.surfaceCorrection[a])
-          << ",\"convertedStrength\":" << FloatText(m.convertedStrength[a])
-          << ",\"pumpedCorrection\":" << FloatText(m.pumpedCorrection[a])
-          << ",\"areaStrength\":" << FloatText(m.areaStrength[a])
-          << ",\"areaCarbonation\":" << static_cast<int>(m.areaCarbonation[a]) << "}";
+      text.append(a ? "," : "").append("{\"meanRebound\":").append(FloatText(m.meanRebound[a]));
+      text.append(",\"angleCorrection\":").append(FloatText(m.angleCorrection[a]));
+      text.append(",\"surfaceCorrection\":").append(FloatText(m.surfaceCorrection[a]));
+      JsonResult(text, "convertedStrength", m.convertedStrength[a], AreaStrengthText(m.convertedStrength[a], r, decimals));
+      text.append(",\"pumpedCorrection\":").append(FloatText(m.pumpedCorrection[a]));
+      JsonResult(text, "areaStrength", m.areaStrength[a], AreaStrengthText(m.areaStrength[a], r, decimals));
+      text.append(",\"areaCarbonation\":").append(std::to_string(m.areaCarbonation[a])).append("}");
     }
-    out << "]}";
+    text.append("]}");
+    out << text;
   }
   out << "]}\n";
 }
@@ -140,24 +183,36 @@ std::string CsvField(const std::string& s) {
   return q + "\"";
 }
 
-void PrintCsv(const Document& doc, std::ostream& out) {
+// A result column: the stored value where the table shows a number, else the shown text.
+std::string CsvResult(float stored, const std::string& shown) {
+  return IsShownNumber(shown) ? FloatText(stored) : CsvField(shown);
+}
+
+void PrintCsv(const Document& doc, const std::vector<Range>& ranges, std::ostream& out) {
   out << "index,name,standard,areaCount,pumped,meanCarbonation,minStrength,meanStrength,stdDev,"
          "estimatedStrength,carbonationClass,area,meanRebound,angleCorrection,"
          "surfaceCorrection,convertedStrength,pumpedCorrection,areaStrength,areaCarbonation\n";
   for (int i = 0; i < doc.members().GetSize(); ++i) {
     const MemberRecord& m = doc.members().ElementAt(i);
+    const Range& r = ranges[static_cast<std::size_t>(i)];
+    const ShownResults shown = Shown(m, r);
+    const int decimals = StrengthDecimals(m);
     std::string member = std::to_string(i) + "," + CsvField(FieldUtf8(m.name)) + "," +
                          CsvField(std::string(StandardName(m.standard))) + "," +
                          std::to_string(m.areaCount) + "," + std::to_string(m.pumped) + "," +
-                         FloatText(m.meanCarbonation) + "," + FloatText(m.minStrength) + "," +
-                         FloatText(m.meanStrength) + "," + FloatText(m.stdDev) + "," +
-                         FloatText(m.estimatedStrength) + "," +
+                         CsvResult(m.meanCarbonation, shown.meanCarbonation) + "," +
+                         CsvResult(m.minStrength, shown.minStrength) + "," +
+                         CsvResult(m.meanStrength, shown.meanStrength) + "," +
+                         CsvResult(m.stdDev, shown.stdDev) + "," +
+                         CsvResult(m.estimatedStrength, shown.estimatedStrength) + "," +
                          std::to_string(CarbonationClass(m));
     for (int a = 0; a < m.areaCount; ++a) {
       out << member << "," << a + 1 << "," << FloatText(m.meanRebound[a]) << ","
           << FloatText(m.angleCorrection[a]) << "," << FloatText(m.surfaceCorrection[a]) << ","
-          << FloatText(m.convertedStrength[a]) << "," << FloatText(m.pumpedCorrection[a]) << ","
-          << FloatText(m.areaStrength[a]) << "," << CarbonationMm(m.areaCarbonation[a]) << "\n";
+          << CsvResult(m.convertedStrength[a], AreaStrengthText(m.convertedStrength[a], r, decimals)) << ","
+          << FloatText(m.pumpedCorrection[a]) << ","
+          << CsvResult(m.areaStrength[a], AreaStrengthText(m.areaStrength[a], r, decimals)) << ","
+          << (m.areaCarbonation[a] < 0 ? std::string("--") : Fixed(CarbonationMm(m.areaCarbonation[a]), 2)) << "\n";
     }
   }
 }
@@ -204,7 +259,7 @@ bool RefuseMembersWithoutRules(const std::string& path, const LoadedProject& pro
 }
 
 int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseOptions(args, {{"--app-dir", "--write"}, {"--age-correction", "--json", "--csv"}});
+  auto parsed = ParseOptions(args, {{"--app-dir", "--write"}, {"--age-correction", "--json", "--csv", kEvenIfOpen}});
   if (!parsed) {
     err << "korvane-cli evaluate: " << parsed.error() << "\n" << kEvaluateUsage;
     return kExitUsage;
@@ -225,19 +280,23 @@ int RunEvaluate(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const Document& doc = (*loaded)->document;
   if (auto outPath = parsed->Value("--write")) {
+    ProjectLock lock;
+    if (!LockForWriting(*outPath, parsed->Has(kEvenIfOpen), lock, err)) return kExitBadInput;
     Status written = doc.WriteMemberFile(*outPath);
     if (!written) {
       err << *outPath << ": " << written.error() << "\n";
       return kExitBadInput;
     }
   }
+  std::vector<Range> ranges;
+  for (const auto& r : (*loaded)->ranges) ranges.push_back({r.first, r.second});
+  ranges.resize(static_cast<std::size_t>(doc.members().GetSize()),
+                Range{(*loaded)->calc.strengthLow, (*loaded)->calc.strengthHigh});
   if (parsed->Has("--json")) {
-    PrintJson(doc, {(*loaded)->calc.strengthLow, (*loaded)->calc.strengthHigh}, out);
+    PrintJson(doc, {(*loaded)->calc.strengthLow, (*loaded)->calc.strengthHigh}, ranges, out);
   } else if (parsed->Has("--csv")) {
-    PrintCsv(doc, out);
+    PrintCsv(doc, ranges, out);
   } else {
-    std::vector<Range> ranges;
-    for (const auto& r : (*loaded)->ranges) ranges.push_back({r.first, r.second});
     PrintTable(doc, ranges, out);
   }
   return kExitOk;

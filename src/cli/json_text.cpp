@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "records/utf8_escape.h"
+
 namespace korvane::cli {
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
-  for (unsigned char c : utf8) {
+  // Bytes that are not UTF-8 (a file name from a Windows share) as the text \xNN, so that
+  // strict readers take the whole output.
+  for (unsigned char c : EscapeInvalidUtf8(utf8)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

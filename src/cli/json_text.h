@@ -1,5 +1,5 @@
 #pragma once
-// A UTF-8 text as a JSON string literal.
+// A UTF-8 text as a JSON string literal (a byte that is not UTF-8 becomes the text \xNN).
 
 #include <string>
 

@@ -55,6 +55,13 @@ int RunKeys(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   ShowKey(*pub, out);
   out << "签名打印和报告：" << (LoadSigningSettings(dataDir).enabled ? "开" : "关") << "\n";
+  // A secret key that cannot sign (damaged, open to others, not the pair of the public key
+  // shown) means documents go out without codes: say so, and fail.
+  auto key = LoadSigningKey(dataDir);
+  if (!key && key.error() != NoSigningKeyMessage(dataDir)) {
+    err << "korvane-cli keys: " << key.error() << "\n";
+    return kExitBadInput;
+  }
   return kExitOk;
 }
 

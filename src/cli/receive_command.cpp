@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/options.h"
+#include "cli/project_in_use.h"
 #include "cli/seconds_option.h"
 #include "serial/port_list.h"
 #include "upload/received_file.h"
@@ -12,21 +13,25 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kReceiveUsage =
-    "usage: korvane-cli receive [--port DEV] -o OUT.KVRA [--timeout S]\n"
+    "usage: korvane-cli receive [--port DEV] -o OUT.KVRA [--timeout S] [--even-if-open]\n"
     "Receives one upload from a rebound hammer and writes its members as a member data file.\n"
     "Scans the first 19 serial devices (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, or the\n"
     "comma-separated paths of KORVANE_SERIAL_PORTS) unless --port names one.\n"
     "  -o, --output OUT.KVRA   file to write (only when members were received)\n"
     "  --port DEV              open this device only\n"
     "  --timeout S             seconds to wait for the instrument to start sending (default 120)\n"
-    "Progress goes to stderr. Only members that arrived whole are kept. Exit 0 when every\n"
-    "announced member was written, 1 when fewer arrived whole (those are still written) or\n"
-    "nothing acceptable arrived (no file is written then), 2 on bad usage.\n";
+    "  --even-if-open          write OUT.KVRA even when a window has it open\n"
+    "Progress goes to stderr. Only members that arrived whole are kept. The upload has no\n"
+    "checksum, so a record no hammer can send (a name that is not two letters or digits and a\n"
+    "number, a date that is no date, a reading above 99) is refused with the reason, and so is\n"
+    "everything after it. Exit 0 when every announced member was written, 1 when fewer arrived\n"
+    "whole or were refused (those before are still written) or nothing acceptable arrived (no\n"
+    "file is written then), 2 on bad usage.\n";
 
 }  // namespace
 
 int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto parsed = ParseOptions(args, {{"--port", "-o", "--output", "--timeout"}, {}});
+  auto parsed = ParseOptions(args, {{"--port", "-o", "--output", "--timeout"}, {kEvenIfOpen}});
   if (!parsed) {
     err << "korvane-cli receive: " << parsed.error() << "\n" << kReceiveUsage;
     return kExitUsage;
@@ -50,6 +55,10 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     timeout = *t;
   }
+
+  // Refused before the instrument is waited for; held until the file is written.
+  ProjectLock lock;
+  if (!LockForWriting(*output, parsed->Has(kEvenIfOpen), lock, err)) return kExitBadInput;
 
   ReceiverConfig config;
   if (auto port = parsed->Value("--port")) {
@@ -85,6 +94,12 @@ int RunReceive(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "korvane-cli receive: no instrument identified itself within "
         << static_cast<double>(timeout.count()) / 1000.0 << " s\n";
     return kExitBadInput;
+  }
+  // No checksum protects the data: a record no hammer can send ends what is kept.
+  if (r.refusedRecord > 0) {
+    err << "korvane-cli receive: " << r.device << ": record " << r.refusedRecord
+        << " is not what a rebound hammer sends (" << r.refusedReason
+        << "); it and everything after it were left out\n";
   }
   if (r.members.empty()) {
     err << "korvane-cli receive: " << r.device << ": the instrument sent no members ("

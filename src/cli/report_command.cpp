@@ -115,6 +115,9 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (RefuseMembersWithoutRules(path, project, input.Reported(), err)) return kExitBadInput;
   input.project = &project.document.project();
   input.basisIndex = basis;
+  input.confidenceIndex = settings.confidenceIndex;
+  input.quantileIndex = settings.quantileIndex;
+  input.staff = &project.document.staff();
   input.today = TodayLocal();
   input.range = [&](const MemberRecord& m) {
     auto i = static_cast<std::size_t>(&m - members.data());

@@ -24,7 +24,7 @@ struct AppState {
   std::string dataDir;         // where the settings files live (may equal appDir)
   bool teachingMode = false;   // switched only by the password command
   bool fileOpened = false;     // a data file was opened during this run
-  bool batchEnabled = false;   // 计算批构件 is offered once Open or a recent file was used
+  bool batchEnabled = false;   // Open or a recent file was used (计算批构件 follows the ticks)
   RandomSource random;         // seeded at start-up with the milliseconds since boot
 };
 

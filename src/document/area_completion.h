@@ -10,9 +10,9 @@
 namespace korvane {
 
 // Appends n empty test areas (at most up to 71): readings 0, no core strength, carbonation
-// not measured. The three carbonation measurements are cleared to "not measured" when the
-// grid shows them and otherwise keep what the record holds at those positions.
-void AppendEmptyAreas(MemberRecord& m, int n, bool measurementsShown);
+// not measured (the area and its three measurements). The measured areas keep their depths,
+// so the member's depth stays the mean of the areas measured.
+void AppendEmptyAreas(MemberRecord& m, int n);
 
 // For each of the given members (list order) with fewer than target areas: make it current and
 // append the missing areas through the edit path. The last member completed stays current.

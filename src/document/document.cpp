@@ -83,18 +83,6 @@ bool Document::ReadMemberFile(const std::string& path, bool append, UiPort& ui,
     ui.ShowMessage(content.error());
     return false;
   }
-  if (append) {
-    // The appended members go to the end of the current file at once; its header waits
-    // for the next save.
-    Status appended = AppendMembersToFile(currentPath_, content->members);
-    if (!appended) {
-      // The file that failed is the open project, not the one being imported: say which.
-      const std::string detail = currentPath_.empty() ? std::string() : LoadFailureDetail(appended.error(), currentPath_);
-      ui.ShowMessageWithDetail(LoadFailureMessage(appended.error()), detail);
-      return false;
-    }
-  }
-
   {
     RulePass pass(hooks.rulePass);
     for (auto& m : content->members) {
@@ -108,16 +96,19 @@ bool Document::ReadMemberFile(const std::string& path, bool append, UiPort& ui,
   if (hooks.staffLoaded) hooks.staffLoaded(staff_);
 
   if (append) {
+    // The appended members change the open project like any edit: in memory, modified, and
+    // written only when the user saves.
     int first = members_.GetSize();
     members_.Append(content->members);
     Notify(DocumentChange::ProjectChanged);
     Notify(DocumentChange::MembersAdded, first);
-  } else {
-    currentPath_ = path;
-    AdoptMembers(std::move(content->members));
-    Notify(DocumentChange::ProjectChanged);
-    Notify(DocumentChange::PathChanged);
+    SetModified(true);
+    return true;
   }
+  currentPath_ = path;
+  AdoptMembers(std::move(content->members));
+  Notify(DocumentChange::ProjectChanged);
+  Notify(DocumentChange::PathChanged);
   SetModified(false);
   return true;
 }

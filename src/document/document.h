@@ -73,8 +73,8 @@ class Document {
   void NotifyProjectChanged();
 
   // Loads a member data file, replacing the document (append false) or appending its members
-  // (append true, which also appends them to the current file on disk). Shows the loader's
-  // messages through ui; on failure nothing in the document changes.
+  // (append true: the document is then modified, and no file is written until the user
+  // saves). Shows the loader's messages through ui; on failure nothing in the document changes.
   bool ReadMemberFile(const std::string& path, bool append, UiPort& ui, const LoadHooks& hooks);
   // Writes the whole document to path; the file is replaced only when completely written.
   Status WriteMemberFile(const std::string& path) const;

@@ -65,6 +65,32 @@ std::string ProjectInUseMessage(std::string_view path, const LockHolder& holder)
   return text;
 }
 
+std::string NoLockMessage(std::string_view path, std::string_view reason) {
+  std::string text = "无法确定“" + FileName(path) + "”是否正在被另一个窗口使用";
+  if (!reason.empty()) text += "（无法建立锁定：" + std::string(reason) + "）";
+  text += "。在这里保存可能会覆盖另一个窗口所做的修改。";
+  return text;
+}
+
+bool LockTargetForWriting(UiPort& ui, const std::string& path, ProjectLock& lock) {
+  LockHolder holder;
+  switch (lock.Acquire(path, &holder)) {
+    case ProjectLock::State::Acquired:
+      return true;
+    case ProjectLock::State::HeldElsewhere:
+      ui.ShowMessage(ProjectInUseMessage(path, holder) + "\n不能保存到这个文件，请另选文件名。",
+                     kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
+      return false;
+    case ProjectLock::State::Unavailable:
+      break;
+  }
+  // A file not there yet is open nowhere; where it cannot be made, the write says why.
+  if (!std::filesystem::is_regular_file(path)) return true;
+  return ui.ShowMessage(NoLockMessage(path, lock.problem()) + "\n是否仍要保存到这个文件？",
+                        kDefaultCaption, MsgButtons::YesNo, MsgIcon::Warning,
+                        MsgAnswer::No) == MsgAnswer::Yes;
+}
+
 std::string ChangedOnDiskQuestion(std::string_view path) {
   return "“" + FileName(path) +
          "”在本窗口打开之后已被其他窗口或程序修改。\n"
@@ -143,7 +169,9 @@ bool DocumentCommands::PromptSaveChanges() {
   if (answer == MsgAnswer::No) return true;
   // Yes saves as Save does: a named project to its file, only a new one asks for a name.
   if (!SaveInPlaceOrAsk()) return false;
-  ui_.ShowMessage(kMsgSaved, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+  // Said in the status line as 保存 says it: a box here would stand between the user and the
+  // file about to open.
+  ui_.ShowStatus(kStatusSaved);
   return true;
 }
 
@@ -151,15 +179,24 @@ bool DocumentCommands::LoadAndAdopt(const std::string& given) {
   const std::string path = AbsolutePath(given);
   // Another window working on the file is asked about before anything is read: writing from
   // two windows would silently throw away one window's work.
-  const bool ownLock = lock_.held() && lock_.path() == path;
+  // The same file under another name (a link, another path to its folder) is the window's
+  // own as well.
+  const bool ownLock = lock_.Covers(path);
   ProjectLock lock;
   bool readOnly = false;
   if (!ownLock) {
     LockHolder holder;
-    if (lock.Acquire(path, &holder) == ProjectLock::State::HeldElsewhere) {
-      std::string text = ProjectInUseMessage(path, holder) + "\n是否以只读方式打开？";
-      if (ui_.ShowMessage(text, kDefaultCaption, MsgButtons::YesNo, MsgIcon::Warning,
-                          MsgAnswer::Yes) != MsgAnswer::Yes) {
+    const ProjectLock::State state = lock.Acquire(path, &holder);
+    std::string text;
+    if (state == ProjectLock::State::HeldElsewhere) {
+      text = ProjectInUseMessage(path, holder);
+    } else if (state == ProjectLock::State::Unavailable && std::filesystem::is_regular_file(path)) {
+      // Without a lock nothing tells whether another window has it: asked as if one had.
+      text = NoLockMessage(path, lock.problem());
+    }
+    if (!text.empty()) {
+      if (ui_.ShowMessage(text + "\n是否以只读方式打开？", kDefaultCaption, MsgButtons::YesNo,
+                          MsgIcon::Warning, MsgAnswer::Yes) != MsgAnswer::Yes) {
         return false;
       }
       readOnly = true;
@@ -260,20 +297,17 @@ bool DocumentCommands::SaveToChosenFile() {
   auto chosen = ChooseSaveTarget(ui_, options, doc.currentPath());
   if (!chosen) return false;
   const std::string path = AbsolutePath(*chosen);
-  const bool ownLock = lock_.held() && lock_.path() == path;
+  const bool ownLock = lock_.Covers(path);
   ProjectLock lock;
-  if (!ownLock) {
-    LockHolder holder;
-    if (lock.Acquire(path, &holder) == ProjectLock::State::HeldElsewhere) {
-      ui_.ShowMessage(ProjectInUseMessage(path, holder) + "\n不能保存到这个文件，请另选文件名。",
-                      kDefaultCaption, MsgButtons::Ok, MsgIcon::Warning);
-      return false;
-    }
-  }
+  if (!ownLock && !LockTargetForWriting(ui_, path, lock)) return false;
   if (!WriteTo(path)) return false;
   if (!ownLock) lock_ = std::move(lock);
+  // The save wrote a new file under the name: the lock goes with it.
+  lock_.FollowSave();
   readOnly_ = false;
   BindTo(path);
+  // A project saved under a name of its own is a file the user works on: reopened from the list.
+  if (hooks_.recentAdd) hooks_.recentAdd(path);
   return true;
 }
 
@@ -293,6 +327,7 @@ bool DocumentCommands::SaveInPlaceOrAsk() {
     if (answer == MsgAnswer::No) return SaveToChosenFile();
   }
   if (!WriteTo(path)) return false;
+  lock_.FollowSave();
   stamp_ = StampOf(path);
   return true;
 }
@@ -333,15 +368,12 @@ void DocumentCommands::EditStaff() {
   Document& doc = state_.document;
   const StaffNames before = doc.staff();
   hooks_.staffDialog();
-  const bool changed = std::memcmp(&before, &doc.staff(), sizeof before) != 0;
-  if (changed) doc.SetModified(true);
-  if (doc.currentPath().empty()) {
-    // The role names belong to the project file. A project without a file keeps them until
-    // its first save instead of opening the file chooser unasked.
-    if (changed) ui_.ShowStatus(kMsgStaffUnsaved);
-    return;
-  }
-  SaveDocument();
+  // The role names are part of the project like every other edit: they change the document
+  // (one step of the edit history) and reach the file with the user's next save, never with
+  // the dialog's 确定 or 取消.
+  if (std::memcmp(&before, &doc.staff(), sizeof before) == 0) return;
+  doc.SetModified(true);
+  ui_.ShowStatus(kMsgStaffUnsaved);
 }
 
 bool DocumentCommands::ToggleTeachingMode() {
@@ -354,8 +386,8 @@ bool DocumentCommands::ToggleTeachingMode() {
   std::string_view text = state_.teachingMode ? kMsgTeachingOn : kMsgTeachingOff;
   ui_.ShowStatus(text);
   ui_.ShowMessage(text, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
-  // The title carries no path until the next open.
-  SetTitle(WindowTitle(state_.teachingMode, {}));
+  // The title keeps the open file's name under the new mode's caption.
+  ShowTitle();
   return true;
 }
 

@@ -33,6 +33,14 @@ inline constexpr std::string_view kMsgStaffUnsaved =
 
 // "“name”正在被另一个窗口使用（进程 N，主机 H）。" and what saving there would do.
 std::string ProjectInUseMessage(std::string_view path, const LockHolder& holder);
+// "无法确定“name”是否正在被另一个窗口使用（无法建立锁定：reason）。" and what saving there
+// could do.
+std::string NoLockMessage(std::string_view path, std::string_view reason);
+// Before a project file is written that is not the window's own: takes its lock into `lock`
+// for the time of the write. A file another window has open is refused with the message;
+// an existing file whose lock cannot be had is written only after a question (default 否).
+// False: write nothing.
+bool LockTargetForWriting(UiPort& ui, const std::string& path, ProjectLock& lock);
 // The question when the document's file was written by someone else since it was read.
 std::string ChangedOnDiskQuestion(std::string_view path);
 
@@ -91,6 +99,8 @@ class DocumentCommands {
   // stored in the print configuration.
   ProjectInfo ProjectInfoToEdit() const;
   void EditProjectInfo();
+  // The personnel dialog: a change of the role names is an edit of the document (modified, one
+  // undo step); the project file is written only by the user's save.
   void EditStaff();
   // True when the password matched and the mode was switched.
   bool ToggleTeachingMode();

@@ -6,6 +6,7 @@
 
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
+#include "calc/strength_correction.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
 #include "records/number_text.h"
@@ -43,6 +44,14 @@ MemberRecord UsableMemberTemplate(const MemberRecord& stored) {
   t.standard = kDefaultStandard;
   t.angle = kHorizontalAngle;
   return t;
+}
+
+MemberRecord NewMemberFrom(const MemberRecord& source, bool copyReadings) {
+  MemberRecord m = source;
+  if (copyReadings) return m;
+  for (int a = 0; a < kMaxAreas; ++a) ClearArea(m, a);
+  m.correctionValue = m.correctionMode == kCorrectionFactor ? 1.0f : 0.0f;
+  return m;
 }
 
 void AppendEvaluatedMember(AppState& state, MemberRecord record) {

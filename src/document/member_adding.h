@@ -26,6 +26,12 @@ int8_t FloorFromText(std::string_view text);
 // (class 2 or less).
 std::string StrengthConclusion(const MemberRecord& m, double strengthLow, double strengthHigh);
 
+// What 添加构件 starts a new member from: the source member's descriptive fields and number of
+// test areas, and its readings, carbonation depths and core strengths only when the user
+// asks to copy them (copyReadings). Otherwise every area is empty and not measured, and the
+// correction that belonged to the source's cores is not carried over.
+MemberRecord NewMemberFrom(const MemberRecord& source, bool copyReadings);
+
 // Evaluates the record and appends it as the last member.
 void AppendEvaluatedMember(AppState& state, MemberRecord record);
 

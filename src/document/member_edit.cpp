@@ -21,7 +21,8 @@ MemberRecord MakeStartMember() {
   MemberRecord m = MakeEmptyMember();
   // The start member gets its name only; shortName stays empty.
   (void)SetFieldUtf8(m.name, "构件1");
-  m.areaCount = 1;
+  SetAreaCount(m, 1);  // its one area not measured until a depth is typed
+  m.meanCarbonation = -1.0f;  // as an evaluation gives it: no depth, not 0.0 mm
   m.standard = kDefaultStandard;  // the national standard, whose tables are built in
   return m;
 }

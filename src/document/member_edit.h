@@ -16,7 +16,8 @@ namespace korvane {
 void EditMember(AppState& state, int index, const std::function<void(MemberRecord&)>& change,
                 int request = kUseStoredCorrection);
 
-// The member a new document starts with: all zero, named "构件1", one test area.
+// The member a new document starts with: all zero, named "构件1", one empty test area whose
+// carbonation is not measured.
 MemberRecord MakeStartMember();
 
 // Replaces the members by the single start member (no path, nothing modified).

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "calc/design_grade.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
@@ -40,6 +41,20 @@ int FloorWord(std::string_view w) {
     if (!rest.empty() && ec == std::errc() && end == rest.data() + rest.size()) return n;
   }
   return -1000;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text holds the floor word as a floor of its own: "3层" in "3层柱1" but not in
+// "13层柱1", "f3" in "f3-kl1" but not in "f31".
+bool HasFloorWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const bool digitBefore = at > 0 && IsDigit(text[at - 1]);
+    const std::size_t after = at + word.size();
+    const bool digitAfter = after < text.size() && IsDigit(text[after]);
+    if (!digitBefore && !digitAfter) return true;
+  }
+  return false;
 }
 
 std::string StrengthText(const MemberRecord& m) {
@@ -104,9 +119,13 @@ bool MemberFilter::Matches(const MemberRecord& m) const {
       case -1: hit = s < w.value; break;
       case -2: hit = s <= w.value; break;
       default:
+        if (w.floor != -1000) {
+          // A floor is matched exactly: by the member's floor, or as a floor in its name.
+          hit = m.floor == w.floor || HasFloorWord(name, w.text);
+          break;
+        }
         hit = name.find(w.text) != std::string::npos || grade.find(w.text) != std::string::npos ||
-              (!kind.empty() && kind == w.text) || strength.find(w.text) != std::string::npos ||
-              (w.floor != -1000 && m.floor == w.floor);
+              (!kind.empty() && kind == w.text) || strength.find(w.text) != std::string::npos;
     }
     if (!hit) return false;
   }
@@ -114,10 +133,10 @@ bool MemberFilter::Matches(const MemberRecord& m) const {
 }
 
 std::string DesignVerdictText(const MemberRecord& m) {
-  const int g = GradeNumber(m);
-  const double s = m.estimatedStrength;
-  if (g < 15 || g > 80 || !(s >= 1e-8)) return "---";
-  return s >= g ? "符合" : "不符合";
+  // The list shows strengths against the range of the national curves.
+  const std::optional<bool> meets = MeetsDesignGrade(m, kListRangeLow, kListRangeHigh);
+  if (!meets) return "---";
+  return *meets ? "符合" : "不符合";
 }
 
 }  // namespace korvane

@@ -28,8 +28,14 @@ class MemberFilter {
   std::vector<Word> words_;
 };
 
-// 符合 when the estimated strength reaches the design grade, 不符合 when it falls short,
-// "---" when the grade has no number in C15 … C80 or the member has no strength yet.
+// The range the member list shows strengths against ("<10.0", ">60.0").
+inline constexpr double kListRangeLow = 10.0;
+inline constexpr double kListRangeHigh = 60.0;
+
+// 符合 when the estimated strength as the list shows it reaches the design grade, 不符合 when
+// it falls short (an estimate shown "<10.0" included), "---" where MeetsDesignGrade gives no
+// verdict: no grade number in C15 … C80, no strength to show, or an estimate shown ">60.0" for
+// a grade above C60.
 std::string DesignVerdictText(const MemberRecord& m);
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/document_commands.h"
 #include "document/load_message_ui.h"
 #include "document/member_edit.h"
 #include "document/save_file_choice.h"
@@ -42,6 +43,9 @@ bool SaveTickedMembers(AppState& state, UiPort& ui, std::span<const int> ticked)
     ui.ShowStatus(kStatusSameFile);
     return false;
   }
+  // A file another window has open is not written over behind its back.
+  ProjectLock lock;
+  if (!LockTargetForWriting(ui, *chosen, lock)) return false;
   Status written = state.document.WriteMembersTo(*chosen, ticked);
   if (!written) {
     std::string text = "保存失败：";

@@ -40,13 +40,19 @@ void StoreInputAreas(MemberRecord& m, const ReadingsBuffer& buffer,
   const int first = std::clamp(choice.first, 0, kMaxAreas - 1);
   const int n = std::clamp(choice.count, 1, kMaxAreas - first);
   std::vector<int> chosen;
+  const int before = AreaCount(m);
   if (choice.randomAreas == 3 || choice.randomAreas == 2) {
-    m.areaCount = static_cast<uint8_t>(first + n);
+    SetAreaCount(m, first + n);
     chosen = ChooseRandomAreas(random, n, choice.randomAreas);
+  } else if (first + n > before) {
+    // Every area filled belongs to the member: none is filled only to be left out.
+    m.areaCount = static_cast<uint8_t>(first + n);
   }
   for (int t = 0; t < n; ++t) {
     const int area = first + t;
     std::copy(buffer[area].begin(), buffer[area].end(), m.readings[area]);
+    // An area the member gains has no carbonation measured until some is entered.
+    if (area >= before) MarkAreaUnmeasured(m, area);
     if (!choice.carbonation) continue;
     GenerateAreaCarbonation(m, area, choice.spread, random);
     const bool drawn = std::find(chosen.begin(), chosen.end(), t) != chosen.end();
@@ -85,7 +91,8 @@ bool CommitReadingsInput(AppState& state, ReadingsBuffer& buffer,
     if (!choice.autoAdvance) return;
     next = NextInputArea(area, AreaCount(m));
     // The new area is part of the member before it is evaluated, so its results match.
-    if (next.addArea) m.areaCount = static_cast<uint8_t>(AreaCount(m) + 1);
+    // It starts empty and not measured.
+    if (next.addArea) SetAreaCount(m, AreaCount(m) + 1);
   });
   if (!choice.autoAdvance) return false;
   if (next.area != area) doc.SetCurrentArea(next.area);

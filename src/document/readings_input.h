@@ -45,9 +45,9 @@ struct ReadingsInputChoice {
 };
 
 // 确定 in modes 1-3 on a copy of the member: buffer rows first … first+N-1 become the readings
-// of those areas (N shortened so they fit a record); with a random-area box the member ends
-// with that last area and carbonation is generated only in the areas drawn among them (all of
-// them when N is too small to choose from).
+// of those areas (N shortened so they fit a record), and the member grows to hold them all;
+// with a random-area box the member ends with that last area and carbonation is generated
+// only in the areas drawn among them (all of them when N is too small to choose from).
 void StoreInputAreas(MemberRecord& m, const ReadingsBuffer& buffer,
                      const ReadingsInputChoice& choice, RandomSource& random);
 

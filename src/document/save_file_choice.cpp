@@ -13,12 +13,13 @@ std::string ReplaceQuestion(std::string_view path) {
 }
 
 std::optional<std::string> ChooseSaveTarget(UiPort& ui, const FileDialogOptions& options,
-                                            std::string_view ownFile) {
+                                            std::string_view ownFile, const SaveNameFinish& finish) {
   // A chooser that keeps naming refused files would ask forever; a real user cancels.
   constexpr int kMaxRounds = 100;
   for (int round = 0; round < kMaxRounds; ++round) {
     auto chosen = ui.ChooseSaveFile(options);
     if (!chosen) return std::nullopt;
+    if (finish) chosen = finish(*chosen);
     std::error_code error;
     const bool exists = std::filesystem::exists(*chosen, error);
     if (!exists || (!ownFile.empty() && std::filesystem::equivalent(*chosen, ownFile, error))) {

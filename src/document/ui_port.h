@@ -23,6 +23,7 @@ struct FileDialogOptions {
   bool folder = false;  // ChooseOpenFile picks a folder; the extension and filter are not used
   std::string title;    // the chooser's caption; empty for the system's own
   std::string initialPath;  // the file (folder and name) a save chooser proposes; may be empty
+  std::string note;         // what the chosen file should hold, shown in the chooser; may be empty
 };
 
 class UiPort {

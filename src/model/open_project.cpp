@@ -107,6 +107,20 @@ void OpenProject::ReevaluateMembers() {
   doc.SetModified(wasModified);
 }
 
+void OpenProject::RuleFilesChanged() {
+  // An evaluation that cannot read a rule file says so through the status callback.
+  bool unreadable = false;
+  const auto status = state_.calc.status;
+  state_.calc.status = [&unreadable, status](std::string_view text) {
+    unreadable = true;
+    if (status) status(text);
+  };
+  ReevaluateMembers();
+  state_.calc.status = status;
+  emit ruleFilesChanged();
+  if (!unreadable) ShowStatus(kStatusRuleFilesReady);
+}
+
 void OpenProject::SetCurrentMember(int index) {
   if (index < 0 || index >= state_.document.members().GetSize()) return;
   state_.document.SetCurrent(index, 0);

@@ -23,6 +23,9 @@ namespace korvane {
 
 class EditHistory;
 
+// The status line once every rule file the members load can be read again.
+inline constexpr std::string_view kStatusRuleFilesReady = "\r\n=>规程文件已更新，构件已按新的规程文件重新计算。";
+
 class OpenProject : public QObject {
   Q_OBJECT
 
@@ -59,6 +62,10 @@ class OpenProject : public QObject {
   // imported or written), as opening the file would: results only, so neither an edit step
   // nor a change that asks to be saved.
   void ReevaluateMembers();
+  // Rule files were imported, written or removed: every member is evaluated again, the views
+  // mark their standard lists again (ruleFilesChanged), and when every rule file the members
+  // load can be read the status line says so in place of an earlier "读取规程文件…错误。".
+  void RuleFilesChanged();
   // Makes member index current (views follow through currentMemberChanged).
   void SetCurrentMember(int index);
 
@@ -105,6 +112,7 @@ class OpenProject : public QObject {
   void statusShown(const QString& text);  // one line, without the leading line break
   void recentFilesChanged();
   void ticksChanged();
+  void ruleFilesChanged();  // rule files were added, replaced or removed
   // Another document took the place of this one (open, recent file, start-up file, new).
   void documentReplaced();
 

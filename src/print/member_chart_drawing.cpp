@@ -10,16 +10,43 @@
 namespace korvane {
 namespace {
 
-// A line of dashes: dash drawn, gap left, along (x1, y) … (x2, y); dash 0 draws it whole.
-void DashedLine(Canvas& canvas, int x1, int x2, int y, const std::vector<int>& pattern) {
+// The box a text takes on the page: [left, right) × [top, bottom).
+struct TextBox {
+  int left, right, top, bottom;
+};
+
+// A line of dashes: dash drawn, gap left, along (x1, y) … (x2, y); no pattern draws it whole.
+// The line is left out where it would cross one of the boxes (a bar's value).
+void DashedLine(Canvas& canvas, int x1, int x2, int y, const std::vector<int>& pattern,
+                const std::vector<TextBox>& boxes) {
+  auto draw = [&](int from, int to) {
+    // The pieces of [from, to] outside every box the line passes through.
+    std::vector<std::pair<int, int>> pieces = {{from, to}};
+    for (const TextBox& b : boxes) {
+      if (y < b.top || y >= b.bottom) continue;
+      std::vector<std::pair<int, int>> kept;
+      for (auto [a, z] : pieces) {
+        if (z <= b.left || a >= b.right) {
+          kept.push_back({a, z});
+          continue;
+        }
+        if (a < b.left) kept.push_back({a, b.left});
+        if (z > b.right) kept.push_back({b.right, z});
+      }
+      pieces = std::move(kept);
+    }
+    for (auto [a, z] : pieces) {
+      if (z > a) canvas.Line(a, y, z, y);
+    }
+  };
   if (pattern.empty()) {
-    canvas.Line(x1, y, x2, y);
+    draw(x1, x2);
     return;
   }
   int x = x1;
   for (std::size_t k = 0; x < x2; ++k) {
     const int step = std::max(1, pattern[k % pattern.size()]);
-    if (k % 2 == 0) canvas.Line(x, y, std::min(x + step, x2), y);
+    if (k % 2 == 0) draw(x, std::min(x + step, x2));
     x += step;
   }
 }
@@ -79,6 +106,13 @@ void DrawMemberChart(PageContext& ctx, const MemberChartData& data, int top, int
   const int n = static_cast<int>(data.bars.size());
   const double slot = n > 0 ? static_cast<double>(plotRight - plotLeft) / n : 0.0;
   const int hatchStep = std::max(2, static_cast<int>(std::lround(1.2 * ctx.pxPerMm)));
+  std::vector<TextBox> labels;
+  auto label = [&](int cx, int y, const std::string& text) {
+    ctx.CenteredIn(cx, y, text, small, static_cast<int>(slot));
+    // At most the slot wide (a wider text is drawn smaller), one small line high.
+    const int width = std::min(static_cast<int>(slot), static_cast<int>(GbkWidth(text)) * hs / 2) + 2;
+    labels.push_back({cx - width / 2, cx + width / 2 + 1, y - 1, y + hs + 1});
+  };
   for (int i = 0; i < n; ++i) {
     const ChartBar& bar = data.bars[static_cast<std::size_t>(i)];
     const int x0 = plotLeft + static_cast<int>(std::lround(i * slot + slot * 0.2));
@@ -86,13 +120,13 @@ void DrawMemberChart(PageContext& ctx, const MemberChartData& data, int top, int
     const int cx = (x0 + x1) / 2;
     ctx.CenteredIn(cx, plotBottom + hs / 4, std::to_string(bar.area), small, static_cast<int>(slot));
     if (bar.range == ChartRange::None) {
-      ctx.CenteredIn(cx, plotBottom - hs - 2, bar.label, small, static_cast<int>(slot));
+      label(cx, plotBottom - hs - 2, bar.label);
       continue;
     }
     const int y = yOf(bar.height);
     Rectangle(canvas, x0, y, x1, plotBottom);
     if (bar.range != ChartRange::In) Hatch(canvas, x0, y, x1, plotBottom, hatchStep);
-    ctx.CenteredIn(cx, y - hs - 2, bar.label, small, static_cast<int>(slot));
+    label(cx, y - hs - 2, bar.label);
   }
 
   // The member's three values across the plot, captioned beyond its right end; captions of
@@ -108,7 +142,8 @@ void DrawMemberChart(PageContext& ctx, const MemberChartData& data, int top, int
     std::vector<int> pattern;
     if (line->kind == ChartLine::Kind::Estimated) pattern = {dash, dot * 2};
     if (line->kind == ChartLine::Kind::Grade) pattern = {dash, dot * 2, dot, dot * 2};
-    DashedLine(canvas, plotLeft, plotRight, y, pattern);
+    // The lines pass behind the bars' values: a value is never struck through.
+    DashedLine(canvas, plotLeft, plotRight, y, pattern, labels);
     const int captionY = std::max(y - hs / 2, nextFree);
     canvas.Text(plotRight + hs / 2, captionY, line->caption);
     nextFree = captionY + hs + 2;

@@ -7,6 +7,7 @@
 #include "calc/carbonation.h"
 #include "print/header_fields.h"
 #include "print/print_texts.h"
+#include "records/gbk_text.h"
 #include "settings/print_config_view.h"
 
 namespace korvane {
@@ -65,6 +66,18 @@ void DrawMemberHeaderLine(PageContext& ctx, const MemberRecord& m, int line, int
     ctx.CellText(x0, x0 + W / 8, slot, MemberFieldLabel(code), ctx.tableHeaderFont);
     ctx.CellText(x0 + W / 8, x0 + W / 2, slot, MemberFieldValue(code, m, ctx.job), ctx.tableHeaderFont);
   }
+  ctx.canvas.SetFont(ctx.bodyFont);
+}
+
+void DrawContinuationLine(PageContext& ctx, const MemberRecord& m, int slot) {
+  ctx.canvas.SetFont(ctx.tableHeaderFont);
+  const int l = ctx.left();
+  const int W = ctx.W();
+  ctx.Rule(ctx.SlotTop(slot));
+  ctx.Rule(ctx.SlotBottom(slot));
+  for (int x : {l, l + W / 8, ctx.right()}) ctx.SlotRule(x, slot);
+  ctx.CellText(l, l + W / 8, slot, "构件名称", ctx.tableHeaderFont);
+  ctx.CellText(l + W / 8, ctx.right(), slot, FieldUtf8(m.name) + "（续）", ctx.tableHeaderFont);
   ctx.canvas.SetFont(ctx.bodyFont);
 }
 

@@ -15,6 +15,8 @@ void DrawMemberHeaderLine(PageContext& ctx, const MemberRecord& m, int line, int
 // Record table on the 30-unit grid. The customer layout uses single-line headings and
 // shows the corrections in place of the three carbonation readings.
 void DrawRecordHeading(PageContext& ctx, int slot, bool customer);
+// The first line of a member's continuation page: "构件名称" and the name with "（续）".
+void DrawContinuationLine(PageContext& ctx, const MemberRecord& m, int slot);
 void DrawRecordAreaRow(PageContext& ctx, const MemberRecord& m, int area, int slot, bool customer);
 
 // Result lines 1 (mean, standard deviation) and 2 (minimum, estimated strength).

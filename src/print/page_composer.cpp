@@ -94,23 +94,53 @@ std::vector<KeptTogether> CustomerGroups(const CustomerRows& rows) {
   return groups;
 }
 
-// The first row of each page for rows 1 … total, perPage rows a page at most.
-std::vector<int> PageStarts(int total, int perPage, const std::vector<KeptTogether>& groups) {
-  std::vector<int> starts;
+// What a continuation page starting at row r repeats above its rows: one slot for the
+// member's name, and the heading of the table whose area rows it continues (one slot for the
+// record table, three for the calculation table); a page that starts with the chart, titled
+// with the name, repeats nothing.
+int StandardLead(const StandardRows& rows, int r) {
+  // The chart names the member in its own title.
+  if (r <= 1 || (rows.chart > 0 && r > rows.C() && r <= rows.G())) return 0;
+  if (rows.record && r >= rows.H + 2 && r <= rows.R()) return 2;
+  if (rows.calc && r >= rows.R() + 6 && r <= rows.C()) return 4;
+  return 1;
+}
+
+int CustomerLead(const CustomerRows& rows, int r) {
+  if (r <= 1) return 0;
+  return rows.record && r >= 8 && r <= rows.N + 7 ? 2 : 1;
+}
+
+struct PageSpan {
+  int first;
+  int lead;
+};
+
+// The first row of each page for rows 1 … total, perPage slots a page at most, and the
+// slots each page repeats first (leadAt); a page too short for them repeats nothing.
+template <typename Lead>
+std::vector<PageSpan> PageStarts(int total, int perPage, const std::vector<KeptTogether>& groups, Lead leadAt) {
+  std::vector<PageSpan> starts;
   if (total <= 0) return starts;
+  auto lead = [&](int r) {
+    const int n = leadAt(r);
+    return n < perPage ? n : 0;
+  };
   int pageStart = 1;
-  starts.push_back(1);
+  int room = perPage - lead(1);
+  starts.push_back({1, lead(1)});
   for (int r = 1; r <= total; ++r) {
-    bool breakHere = r - pageStart >= perPage;
+    bool breakHere = r - pageStart >= room;
     for (const KeptTogether& g : groups) {
       const int length = std::min(g.length, total - g.first + 1);
-      if (g.first == r && r != pageStart && length <= perPage && r - pageStart + length > perPage) {
+      if (g.first == r && r != pageStart && length <= perPage - lead(r) && r - pageStart + length > room) {
         breakHere = true;
       }
     }
     if (breakHere) {
       pageStart = r;
-      starts.push_back(r);
+      room = perPage - lead(r);
+      starts.push_back({r, lead(r)});
     }
   }
   return starts;
@@ -178,19 +208,19 @@ Result<PageComposer> PageComposer::Create(PrintJob job) {
   }
   for (int i = 0; i < n; ++i) {
     int total = 0;
-    std::vector<int> starts;
+    std::vector<PageSpan> starts;
     if (customer) {
       const CustomerRows rows = CustomerRowsOf(c, j.members[i]);
       total = rows.total();
-      starts = PageStarts(total, rpp, CustomerGroups(rows));
+      starts = PageStarts(total, rpp, CustomerGroups(rows), [&](int r) { return CustomerLead(rows, r); });
     } else {
       const StandardRows rows = StandardRowsOf(c, j.members[i], composer.chartRows_);
       total = rows.anyTable() ? rows.total() : 0;
-      starts = PageStarts(total, rpp, StandardGroups(rows));
+      starts = PageStarts(total, rpp, StandardGroups(rows), [&](int r) { return StandardLead(rows, r); });
     }
     for (std::size_t q = 0; q < starts.size(); ++q) {
-      const int last = q + 1 < starts.size() ? starts[q + 1] - 1 : total;
-      composer.pages_.push_back({i, static_cast<int>(q), starts[q], last});
+      const int last = q + 1 < starts.size() ? starts[q + 1].first - 1 : total;
+      composer.pages_.push_back({i, static_cast<int>(q), starts[q].first, last, starts[q].lead});
     }
   }
   if (composer.pages_.empty()) composer.pages_.push_back({-1, -1});
@@ -233,13 +263,18 @@ std::pair<int, int> PageComposer::SummaryPageMembers(int k) const {
 
 void PageComposer::DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) const {
   PageContext ctx(canvas, job_);
-  ctx.DrawPageFrame(page, false);
+  ctx.DrawPageFrame(page, PageCount(), false);
   canvas.SetFont(ctx.bodyFont);
   ctx.Rule(ctx.top());
   const MemberRecord& m = job_.members[ref.member];
   const StandardRows rows = StandardRowsOf(job_.config, m, chartRows_);
+  if (ref.lead > 0) {
+    DrawContinuationLine(ctx, m, 0);
+    if (ref.lead == 2) DrawRecordHeading(ctx, 1, false);
+    for (int line = 1; ref.lead == 4 && line <= 3; ++line) DrawCalcHeading(ctx, line, line);
+  }
   for (int r = ref.firstRow; r <= ref.lastRow; ++r) {
-    const int s = r - ref.firstRow;
+    const int s = r - ref.firstRow + ref.lead;
     if (r <= rows.H) {
       DrawMemberHeaderLine(ctx, m, r, s);
       continue;
@@ -276,7 +311,7 @@ void PageComposer::DrawMemberPage(int page, const PageRef& ref, Canvas& canvas) 
 
 void PageComposer::DrawSummaryPage(int page, int k, Canvas& canvas) const {
   PageContext ctx(canvas, job_);
-  ctx.DrawPageFrame(page, false);
+  ctx.DrawPageFrame(page, PageCount(), false);
   const int l = ctx.left();
   const int W = ctx.W();
   const auto codes = CommonFieldCodes(job_.config);
@@ -406,7 +441,7 @@ void DrawInfoLine(PageContext& ctx, const MemberRecord& m, int row, int slot) {
 
 void PageComposer::DrawCustomerPage(int page, const PageRef& ref, Canvas& canvas) const {
   PageContext ctx(canvas, job_);
-  ctx.DrawPageFrame(page, true);
+  ctx.DrawPageFrame(page, PageCount(), true);
   const MemberRecord& m = job_.members[ref.member];
   const CustomerRows rows = CustomerRowsOf(job_.config, m);
   if (rows.record) {
@@ -418,8 +453,12 @@ void PageComposer::DrawCustomerPage(int page, const PageRef& ref, Canvas& canvas
     ctx.Rule(ctx.top());
   }
   canvas.SetFont(ctx.bodyFont);
+  if (ref.lead > 0) {
+    DrawContinuationLine(ctx, m, 0);
+    if (ref.lead == 2) DrawRecordHeading(ctx, 1, true);
+  }
   for (int r = ref.firstRow; r <= ref.lastRow; ++r) {
-    const int s = r - ref.firstRow;
+    const int s = r - ref.firstRow + ref.lead;
     if (rows.record && r <= rows.N + 9) {
       if (r <= 2) {
         DrawProjectLine(ctx, r, s);

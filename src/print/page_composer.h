@@ -38,6 +38,9 @@ class PageComposer {
     int pageIndex;   // the member's own page index, or the summary page index
     int firstRow = 0;  // the member's rows on this page, 1-based, inclusive
     int lastRow = 0;
+    // Slots above the rows of a continuation page that repeat the member's name and the
+    // heading of the table the page continues (0 on a member's first page).
+    int lead = 0;
   };
   explicit PageComposer(PrintJob job) : job_(std::move(job)) {}
   bool customer() const { return job_.config.printFormat == 1; }

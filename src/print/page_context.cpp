@@ -168,7 +168,7 @@ void PageContext::TwoLineCell(int cx, int slot, std::string_view first, std::str
   TextInSize(cx - static_cast<int>(GbkWidth(second)) * size / 4, y0 + size, second, font, size);
 }
 
-void PageContext::DrawPageFrame(int page, bool customerLabels) {
+void PageContext::DrawPageFrame(int page, int pageCount, bool customerLabels) {
   canvas.SetFont(headerFooterFont);
   auto placeBand = [&](int position, int y, const std::string& text) {
     // Wider than the page: smaller, so nothing is cut at the paper's edge.
@@ -253,8 +253,12 @@ void PageContext::DrawPageFrame(int page, bool customerLabels) {
 
   restoreSides();
   if (config.printPageNumber == 1) {
-    std::string text = PageNumberText(config.pageNumberFormat, static_cast<long long>(config.startPage) + page - 1,
-                                      config.totalPages);
+    // Without a total of its own the job's last page number is the total.
+    const long long lastNumber = static_cast<long long>(config.startPage) + pageCount - 1;
+    const int total = config.totalPages > 0 ? config.totalPages
+                                            : static_cast<int>(std::clamp<long long>(lastNumber, 0, 1LL << 30));
+    std::string text =
+        PageNumberText(config.pageNumberFormat, static_cast<long long>(config.startPage) + page - 1, total);
     // 20 units inside the printable area: a line that reached 20 units past its edge lost
     // the lower (upper) part of its digits on every printer.
     const int bottomY = job.device.heightPx - hf - 20;

@@ -55,9 +55,10 @@ class PageContext {
   // Vertical rule over the height of a slot.
   void SlotRule(int x, int slot) { canvas.Line(x, SlotTop(slot), x, SlotBottom(slot)); }
 
-  // Header and footer bands, signature line and page number (page = position in the job);
-  // the frame's top and bottom move by the bands that are printed.
-  void DrawPageFrame(int page, bool customerLabels);
+  // Header and footer bands, signature line and page number (page = position in the job,
+  // pageCount = pages of the job, the "共N页" of the numbers when no total is set); the
+  // frame's top and bottom move by the bands that are printed.
+  void DrawPageFrame(int page, int pageCount, bool customerLabels);
 
  private:
   // Draws text at (x, y) in font with its height changed to h, then sets font back.

@@ -1,18 +1,18 @@
 #include "qtprint/gray_image_file.h"
 
 #include <QImage>
-#include <QImageReader>
-#include <QString>
 
 #include <cstring>
+
+#include "qtprint/image_file.h"
 
 namespace korvane {
 
 Result<GrayImage> ReadGrayImage(const std::string& path) {
-  QImageReader reader(QString::fromStdString(path));
-  QImage image = reader.read();
-  if (image.isNull()) return Error{path + "：无法读取图片（" + reader.errorString().toStdString() + "）"};
-  image = image.convertToFormat(QImage::Format_Grayscale8);
+  auto read = ReadImageFile(path);
+  if (!read) return Error{read.error()};
+  QImage image = read->convertToFormat(QImage::Format_Grayscale8);
+  if (image.isNull()) return Error{path + "：图片太大，内存不足"};
   GrayImage gray;
   gray.width = image.width();
   gray.height = image.height();

@@ -1,5 +1,6 @@
 #pragma once
-// A picture file (PNG, JPEG, …) read with Qt as greyscale, for the QR reader.
+// A picture file (PNG, JPEG, …) read as greyscale, for the QR reader (read as image_file.h
+// reads every picture: regular files only, large scans included).
 #include <string>
 
 #include "records/result.h"

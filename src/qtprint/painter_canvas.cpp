@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qtprint/image_file.h"
+
 namespace korvane {
 
 QString ChineseFallbackFamily() {
@@ -66,7 +68,10 @@ void PainterCanvas::Text(int x, int y, std::string_view text) {
 
 bool PainterCanvas::Picture(const std::string& path, int x, int y, int width, int height) {
   auto it = pictures_.find(path);
-  if (it == pictures_.end()) it = pictures_.emplace(path, QImage(QString::fromStdString(path))).first;
+  if (it == pictures_.end()) {
+    auto read = ReadImageFile(path);  // a FIFO under a picture's name never holds the print
+    it = pictures_.emplace(path, read ? *read : QImage()).first;
+  }
   const QImage& image = it->second;
   if (image.isNull()) return false;
   painter_.save();

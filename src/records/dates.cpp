@@ -33,6 +33,22 @@ bool Expect(std::string_view s, std::size_t& pos, std::string_view token) {
   return true;
 }
 
+// A time of day after a date in the 年月日 form, as a record may carry it: optional blanks,
+// then "h:mm" or "h:mm:ss" with hours below 24 and minutes and seconds below 60, and nothing
+// after it.
+bool IsTimeOfDay(std::string_view s, std::size_t pos) {
+  while (pos < s.size() && s[pos] == ' ') ++pos;
+  auto hour = ReadNumber(s, pos, 1, 2);
+  if (!hour || *hour > 23 || !Expect(s, pos, ":")) return false;
+  auto minute = ReadNumber(s, pos, 2, 2);
+  if (!minute || *minute > 59) return false;
+  if (Expect(s, pos, ":")) {
+    auto second = ReadNumber(s, pos, 2, 2);
+    if (!second || *second > 59) return false;
+  }
+  return pos == s.size();
+}
+
 }  // namespace
 
 bool IsValidDate(const CivilDate& d) {
@@ -86,7 +102,8 @@ std::optional<CivilDate> ParseRecordDate(std::string_view s) {
     if (!day || !Expect(s, pos, kDayGbk)) return std::nullopt;
     d.month = *month;
     d.day = *day;
-    if (pos != s.size()) return std::nullopt;
+    // "2022年05月10日10:20:30" is the 10th of May with a time of day.
+    if (pos != s.size() && !IsTimeOfDay(s, pos)) return std::nullopt;
   } else if (Expect(s, pos, "-")) {
     auto month = ReadNumber(s, pos, 2, 2);
     if (!month || !Expect(s, pos, "-")) return std::nullopt;

@@ -25,8 +25,11 @@ std::string FormatDateGbk(const CivilDate& d);
 // The instrument's form: "20%02d-%02d-%02d %02d:%02d:%02d" from two-digit year fields.
 std::string FormatInstrumentDateTime(int yy, int month, int day, int hour, int minute, int second);
 
-// Parses "YYYY年M月D日" (month and day with one or two digits) or "YYYY-MM-DD" optionally
-// followed by a time, from GBK bytes. Only valid calendar dates parse.
+// Parses "YYYY年M月D日" (month and day with one or two digits) optionally followed by a time
+// of day ("h:mm" or "h:mm:ss", blanks before it allowed), or "YYYY-MM-DD" optionally followed
+// by a blank and a time, from GBK bytes. Only valid calendar dates parse. This is the one rule
+// for dates: the member panel, the checks, the age in the reports and the catalogue all read
+// record dates through it.
 std::optional<CivilDate> ParseRecordDate(std::string_view gbk);
 
 // Test date minus casting date in whole days; nothing when either does not parse.

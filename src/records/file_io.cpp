@@ -173,6 +173,18 @@ UniqueFd OpenRegularForReading(const std::string& path, int& err) {
   return fd;
 }
 
+Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit, int& err) {
+  UniqueFd fd = OpenRegularForReading(path, err);
+  if (!fd.valid()) return Error{path + "：" + (err == EINVAL ? std::string(kNotRegularFileText) : SystemErrorText(err))};
+  std::string text(limit + 1, '\0');
+  text.resize(ReadAt(fd.get(), text.data(), text.size(), 0));
+  if (text.size() > limit) {
+    err = EFBIG;
+    return Error{path + "：文件过大"};
+  }
+  return text;
+}
+
 Status ReplaceFile(const std::string& path, std::initializer_list<std::span<const char>> pieces) {
   return ReplaceFile(path, pieces, ReplaceOptions{});
 }

@@ -50,6 +50,11 @@ std::string DirectoryOf(const std::string& path);
 // a FIFO, a device or a socket, or the open's errno).
 UniqueFd OpenRegularForReading(const std::string& path, int& err);
 
+// The whole text of a small regular file (a settings file), opened as above so that a FIFO
+// never holds the caller; an error (errno in err) for anything else or for a file larger than
+// limit bytes.
+Result<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit, int& err);
+
 // Why a save refuses an existing target that is not a regular file.
 inline constexpr const char* kNotRegularFileText = "不是普通文件";
 

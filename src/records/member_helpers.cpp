@@ -43,6 +43,23 @@ std::optional<long> MemberAgeInDays(const MemberRecord& m) {
   return AgeInDays(FieldText(m.castDate), FieldText(m.testDate));
 }
 
+void ClearArea(MemberRecord& m, int area) {
+  if (area < 0 || area >= kMaxAreas) return;
+  for (auto& reading : m.readings[area]) reading = 0;
+  m.coreStrength[area] = -1.0f;
+  for (int k = 0; k < 3; ++k) m.carbonationReadings[area][k] = -1;
+  m.areaCarbonation[area] = -1;
+}
+
+void SetAreaCount(MemberRecord& m, int count) {
+  // An area count of 0 (a record never filled in) has no area in use yet.
+  const int old = m.areaCount > kMaxAreas ? kMaxAreas : m.areaCount;
+  const int target = count < 1 ? 1 : (count > kMaxAreas ? kMaxAreas : count);
+  for (int a = old; a < target; ++a) ClearArea(m, a);
+  for (int a = target; a < old; ++a) ClearArea(m, a);
+  m.areaCount = static_cast<uint8_t>(target);
+}
+
 bool HasReadings(const MemberRecord& m) {
   for (const auto& area : m.readings) {
     for (uint8_t r : area) {

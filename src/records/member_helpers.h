@@ -33,4 +33,13 @@ inline int AreaCount(const MemberRecord& m) {
   return m.areaCount < 1 ? 1 : (m.areaCount > kMaxAreas ? kMaxAreas : m.areaCount);
 }
 
+// Makes one area slot an empty test area: no readings, no core strength and carbonation not
+// measured (the area and its three measurements -1). A depth of 0.00 would be a measurement.
+void ClearArea(MemberRecord& m, int area);
+
+// Sets the number of test areas (kept within 1 … 71). Every area that comes into use starts
+// empty (ClearArea), whatever its slot held, and every area given up is cleared, so that a
+// later area never inherits a depth or readings.
+void SetAreaCount(MemberRecord& m, int count);
+
 }  // namespace korvane

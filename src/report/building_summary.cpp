@@ -58,7 +58,7 @@ KindLists CollectFloorGroups(const ReportInput& in, bool withBuildingNumbers) {
         if (c != ' ') name += c;
       }
       if (name.empty()) continue;
-      kind = KindOf(name[0]);
+      kind = KindOf(LeadingKindLetter(name));
       g.floor = m.floor;
       g.location = GbkToUtf8Lossy(name.substr(1));
       g.floorText = FloorText(g.floor);

@@ -1,5 +1,9 @@
 #include "report/generic_formats.h"
 
+#include <span>
+
+#include "calc/batch_evaluation.h"
+#include "records/gbk_text.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
 #include "report/project_fields.h"
@@ -10,6 +14,12 @@ namespace korvane {
 namespace {
 
 using enum GenericKind;
+
+std::string TrimmedText(std::string s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
 
 // Fields that every record page prints: the readings block of a test area.
 #define READINGS "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15", "r16"
@@ -74,7 +84,8 @@ const std::vector<GenericFormat>& Formats() {
         "estimatedEqSp"},
        {"no", READINGS, "mean", "corrected", "carbonation", "convertedSp"}, {}},
       {17, Record, {"projectName", "commissionNo"},
-       {"name", "testDateYmd", "calibration", "surfaceBoxes", "textureBoxes"},
+       {"name", "testDateYmd", "calibration", "surfaceBoxes", "textureBoxes", "meanStrengthEq", "stdDevEq",
+        "estimatedEqSp"},
        {"no", READINGS, "mean", "corrected", "carbonation", "convertedSp"}, {}},
       {18, Record, {"commissionNo", "projectName"},
        {"name", "testDateYmd", "angleNumber", "surfaceBoxes", "moistureBoxes", "textureBoxes", "calibBefore",
@@ -143,6 +154,32 @@ std::string MemberText(std::string_view name, const MemberRecord& m, const Field
   return out;
 }
 
+// The lot's result below the members of a batch sheet: the pooled areas, their statistics
+// and the estimate by the settings' basis, or the reason there is none.
+void SetBatchResult(FillData& data, const ReportInput& in, const std::vector<int>& reported) {
+  std::span<const MemberRecord> records(in.members->data(), static_cast<std::size_t>(in.members->GetSize()));
+  auto stats = BatchStatistics(records, reported);
+  if (!stats) {
+    for (const char* field : {"batchCount", "batchMean", "batchStdDev", "batchMinimum", "batchEstimate"}) {
+      data.Set(field, "--");
+    }
+    data.Set("batchReason", "所选构件没有可按批评定的测区");
+    return;
+  }
+  const BatchSettings settings{in.basisIndex >= 0 && in.basisIndex <= 2 ? in.basisIndex : 0, in.confidenceIndex,
+                               in.quantileIndex};
+  const BatchEstimateResult est = BatchEstimate(*stats, settings);
+  const bool inRange = !stats->OutOfRange();
+  auto value = [](const BatchValue& v) { return v.computed() ? Format("%.1f", v.value) : std::string("--"); };
+  data.Set("batchCount", Format("%d", stats->areaCount));
+  data.Set("batchMean", inRange ? Format("%.1f", stats->mean) : std::string("---"));
+  data.Set("batchStdDev", inRange && stats->stdDev >= 0.0 ? Format("%.2f", stats->stdDev) : std::string("---"));
+  data.Set("batchMinimum", BatchMinimumText(*stats));
+  data.Set("batchEstimate", settings.basis == 0 ? value(est.estimated)
+                                                : "上限 " + value(est.upper) + " / 下限 " + value(est.lower));
+  data.Set("batchReason", BatchRejectionReason(*stats, settings));
+}
+
 }  // namespace
 
 const GenericFormat* FindGenericFormat(int index, int commonAreaCount) {
@@ -165,7 +202,16 @@ std::string GenericFixedText(std::string_view name, const ReportInput& in) {
                   ProjectText(p, "contractor").c_str(), ProjectText(p, "structureType").c_str(),
                   ProjectText(p, "floorArea").c_str());
   }
-  if (name == "signatures") return "检测人：        审核人：        技术负责人：        批准人：        检测单位：";
+  if (name == "signatures") {
+    // The project's people and its testing body; a role nobody fills keeps its blank for a pen.
+    auto who = [&](int slot) { return in.staff ? TrimmedText(FieldUtf8(in.staff->slot[slot])) : std::string(); };
+    auto signer = [](std::string names) { return names.empty() ? std::string("        ") : names + "    "; };
+    std::string testers = who(kTester1), second = who(kTester2);
+    if (!second.empty()) testers += (testers.empty() ? "" : "、") + second;
+    return "检测人：" + signer(testers) + "审核人：" + signer(who(kReviewer)) + "技术负责人：" +
+           signer(who(kPersonInCharge)) + "批准人：" + signer(who(kApprover)) + "检测单位：" +
+           TrimmedText(ProjectText(p, "testingBody"));
+  }
   if (name == "shortSignatures") return "检 测：            审 核：";
   if (name == "basis") return std::string(BasisText(in.basisIndex));
   if (name == "approval") return "本报告按地方回弹法检测技术规程备案要求出具";
@@ -249,6 +295,7 @@ Result<FillData> BuildGenericReport(const GenericFormat& f, const ReportInput& i
   };
   if (records) data.Stream("pages", stream(false));
   if (rows) data.Stream("members", stream(true));
+  if (f.kind == BatchSheet) SetBatchResult(data, in, reported);
   return data;
 }
 

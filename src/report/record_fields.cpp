@@ -3,7 +3,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "calc/design_grade.h"
 #include "calc/standards_catalogue.h"
 #include "records/dates.h"
 #include "records/member_helpers.h"
@@ -66,17 +68,18 @@ std::string Age(const MemberRecord& m, const char* format) {
   return age ? Format(format, static_cast<int>(*age)) : "--";
 }
 
-// "2024-03-05 10:20:30" from a stored date with or without its time.
+// "2024-03-05 10:20:30" from a stored date with its time; "2024-03-05" alone when the stored
+// date has no time (a made-up midnight would read as a measured time).
 std::string DateTime(const MemberRecord& m, const char* separator) {
-  std::string date = DateAs(FieldText(m.testDate), "%Y-%m-%d");
-  if (date.empty()) return {};
   std::string_view stored = FieldText(m.testDate);
-  std::string time = "00:00:00";
   auto colon = stored.find(':');
   if (colon != std::string_view::npos && colon >= 2 && colon + 6 <= stored.size()) {
-    time = std::string(stored.substr(colon - 2, 8));
+    // The day before the time of day ("2024年03月05日10:20:30").
+    std::string date = DateAs(stored.substr(0, colon - 2), "%Y-%m-%d");
+    if (date.empty()) date = DateAs(stored, "%Y-%m-%d");
+    return date.empty() ? std::string() : date + separator + std::string(stored.substr(colon - 2, 8));
   }
-  return date + separator + time;
+  return DateAs(stored, "%Y-%m-%d");
 }
 
 std::string KindWord(const MemberRecord& m) {
@@ -125,7 +128,7 @@ const std::vector<MemberEntry>& MemberEntries() {
       {"surfaceBoxes", [](auto& m, auto&) { return Boxes({"侧面", "表面", "底面"}, m.surface); }},
       {"moisture", [](auto& m, auto&) { return std::string(ListText(kMoistures, m.moisture)); }},
       {"moisturePad", [](auto& m, auto&) { return std::string(m.moisture ? "     潮湿" : "     风干"); }},
-      {"moistureList", [](auto& m, auto&) { return std::string(m.moisture ? "潮湿、" : "干燥、"); }},
+      {"moistureList", [](auto& m, auto&) { return std::string(m.moisture ? "潮湿" : "干燥"); }},
       {"moistureSp", [](auto& m, auto&) { return std::string(m.moisture ? "潮湿 " : "风干 "); }},
       {"moistureBoxes", [](auto& m, auto&) { return Boxes({"干燥", "潮湿"}, m.moisture); }},
       {"texture", [](auto& m, auto&) { return std::string(TextureWord(m.texture)); }},
@@ -160,7 +163,7 @@ const std::vector<MemberEntry>& MemberEntries() {
        }},
       {"meanStrengthMPa", [](auto& m, auto&) { return Mean(m, "%.1fMPa"); }},
       {"stdDevMPa", [](auto& m, auto&) { return Dev(m, "%.2fMPa"); }},
-      {"estimatedMpa", [](auto& m, auto& c) { return Estimate(m, c, "%.1fMpa"); }},
+      {"estimatedMpa", [](auto& m, auto& c) { return Estimate(m, c, "%.1fMPa"); }},
       {"estimatedLine", [](auto& m, auto& c) {
          if (m.estimatedStrength < c.range.low) return Format("推定值 <%.1f MPa  ", c.range.low);
          if (m.estimatedStrength > c.range.high) return Format("推定值 >%.1f MPa  ", c.range.high);
@@ -169,10 +172,12 @@ const std::vector<MemberEntry>& MemberEntries() {
       {"meanLine", [](auto& m, auto&) { return "强度平均值 = " + Mean(m, "%.1f MPa") + "  "; }},
       {"stdDevLine", [](auto& m, auto&) { return "标准差 =  " + Dev(m, "%.2f MPa") + "  "; }},
       {"minLine", [](auto& m, auto& c) { return "最小强度 = " + Min(m, c) + "  MPa  "; }},
-      {"estimateSentence", [](auto& m, auto& c) { return "推定强度 = " + Estimate(m, c, "%0.1f Mpa"); }},
+      {"estimateSentence", [](auto& m, auto& c) { return "推定强度 = " + Estimate(m, c, "%0.1f MPa"); }},
       {"percent", [](auto& m, auto& c) { return DesignPercentText(m, c.range); }},
       {"verdict", [](auto& m, auto& c) {
-         return std::string(MeetsDesignGrade(m, c.range) ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
+         const std::optional<bool> meets = MeetsDesignGrade(m, c.range.low, c.range.high);
+         if (!meets) return std::string("强度推定值无法判定是否满足设计要求");
+         return std::string(*meets ? "强度推定值满足设计要求" : "强度推定值不满足设计要求");
        }},
       {"correctionValue", [](auto& m, auto&) { return Format("%.1f", m.correctionValue); }},
       {"no", [](auto&, auto& c) { return Format("%d", c.running); }},

@@ -38,6 +38,13 @@ std::optional<BuildingMemberName> ParseBuildingMemberName(std::string_view gbkNa
 
 bool IsBuildingMemberName(std::string_view gbkName) { return ParseBuildingMemberName(gbkName).has_value(); }
 
+char LeadingKindLetter(std::string_view gbkName) {
+  const auto first = gbkName.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  const char c = gbkName[first];
+  return c == 'Z' || c == 'L' || c == 'Q' ? c : 0;
+}
+
 int CommonAreaCount(const MemberList& members, std::span<const int> reported) {
   int common = 0;
   for (int i : reported) {
@@ -68,6 +75,18 @@ FormatFit CheckFormatFit(int format, const MemberList& members, std::span<const 
       }
     }
     if (!any) fit.obstacle = FormatObstacle::NoTickedMembers;
+    return fit;
+  }
+  if (format == 8) {
+    // The summary without building numbers sorts the ticked members by the letter their
+    // names begin with; without one such member it would be a report of nothing.
+    bool any = false;
+    for (int i = 0; i < static_cast<int>(ticked.size()) && i < members.GetSize(); ++i) {
+      if (!ticked[static_cast<std::size_t>(i)]) continue;
+      any = true;
+      if (LeadingKindLetter(FieldText(members.ElementAt(i).name)) != 0) return fit;
+    }
+    fit.obstacle = any ? FormatObstacle::NoKindLetter : FormatObstacle::NoTickedMembers;
     return fit;
   }
   if (format == 6 || format == 7) {
@@ -101,6 +120,7 @@ std::string FormatFitReason(const FormatFit& fit) {
     case FormatObstacle::MixedAreaCounts: return "所选构件的测区数不一致，须同为5个或10个";
     case FormatObstacle::AreaCountNot5Or10:
       return "测区数须为5个或10个，所选构件为" + std::to_string(fit.commonAreaCount) + "个";
+    case FormatObstacle::NoKindLetter: return "没有名称以Z（柱）、L（梁）或Q（墙）开头的勾选构件";
     case FormatObstacle::TooManyAreas:
       return "每个构件最多" + std::to_string(fit.areaLimit) + "个测区，构件“" + fit.memberName + "”有" +
              std::to_string(fit.memberAreas) + "个";
@@ -113,6 +133,7 @@ std::string FormatFitMessage(int format, const FormatFit& fit) {
     case FormatObstacle::None: return {};
     case FormatObstacle::NoTickedMembers: return std::string(kSelectMembersMessage);
     case FormatObstacle::NamingRule: return std::string(kNamingRuleMessage);
+    case FormatObstacle::NoKindLetter: return std::string(kKindLetterMessage);
     case FormatObstacle::MixedAreaCounts:
     case FormatObstacle::AreaCountNot5Or10: return std::string(kAreaCountMessage);
     case FormatObstacle::TooManyAreas:

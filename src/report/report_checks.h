@@ -29,12 +29,18 @@ struct BuildingMemberName {
 };
 std::optional<BuildingMemberName> ParseBuildingMemberName(std::string_view gbkName);
 bool IsBuildingMemberName(std::string_view gbkName);
+// The kind a name begins with for the building summary without building numbers, blanks
+// ignored: 'Z' (柱), 'L' (梁), 'Q' (墙), or 0 for any other name.
+char LeadingKindLetter(std::string_view gbkName);
 
 inline constexpr std::string_view kSelectMembersMessage = "请选择构件！";
 inline constexpr std::string_view kNamingRuleMessage =
     "所选择的构件中存在无法识别的构件名称，\r\n请检查构件名称是否规范！\r\n\r\n构件命名规则: "
     "a#bFcd\r\na-楼号,#-楼号分隔符\r\nb-楼层,F-楼层分隔符\r\nc-类型(Z-柱、L-梁、Q-墙)\r\nd-"
     "轴线(长度不限)\r\n\r\n举例:\r\n10#20FZ1234\r\n十号楼二十层 柱 1234(轴线)";
+inline constexpr std::string_view kKindLetterMessage =
+    "所选择的构件中没有名称以Z（柱）、L（梁）或Q（墙）开头的构件，\r\n"
+    "地区格式08按构件名称的第一个字母分为柱、梁、墙，请检查构件名称！";
 inline constexpr std::string_view kAreaCountMessage =
     "所选择测区不一致或者不是5个或10个测区，请重新选择！";
 
@@ -49,6 +55,7 @@ enum class FormatObstacle {
   MixedAreaCounts,    // the format needs one area count and the members' counts differ
   AreaCountNot5Or10,  // the members share an area count other than 5 or 10
   TooManyAreas,       // a member has more areas than a block of the spreadsheet holds
+  NoKindLetter,       // no ticked member's name begins with Z, L or Q (the summary would be empty)
 };
 struct FormatFit {
   FormatObstacle obstacle = FormatObstacle::None;

@@ -40,6 +40,9 @@ struct ReportInput {
   std::vector<char> ticked;    // one per member, in list order
   int currentMember = 0;
   int basisIndex = 0;          // evaluation basis of the settings
+  int confidenceIndex = 0;     // the batch interval's confidence and quantile of the settings
+  int quantileIndex = 0;
+  const StaffNames* staff = nullptr;  // the project's people (signature lines); none: blanks
   int commonAreaCount = 0;     // set by the checks of formats 6 and 7
   CivilDate today;
   // The conversion range of a member's standard (the range loading its rules sets).

@@ -32,17 +32,16 @@ namespace {
 double ListPercent(double strength, int grade) { return RoundHalfEven(strength / grade * 100.0, 1); }
 }  // namespace
 
-bool MeetsDesignGrade(const MemberRecord& m, const StrengthRange& r) {
-  int g = GradeNumber(m);
-  double s = m.estimatedStrength;
-  return g > 0 && s >= r.low && ListPercent(s, g) >= 100.0;
-}
+namespace {
+// A whole percentage, rounded once from the unrounded ratio (26.46 % is 26, not 26.5 then 27).
+double WholePercent(double strength, int grade) { return std::round(strength * 100.0 / grade); }
+}  // namespace
 
 std::string GradePercentText(double s, int g, const StrengthRange& r) {
   if (g <= 0) return "0";
-  if (s < r.low) return Format("<%.0f", std::round(ListPercent(r.low, g)));
-  if (s > r.high) return Format(">%.0f", std::round(ListPercent(r.high, g)));
-  return Format("%.0f", std::round(ListPercent(s, g)));
+  if (s < r.low) return Format("<%.0f", WholePercent(r.low, g));
+  if (s > r.high) return Format(">%.0f", WholePercent(r.high, g));
+  return Format("%.0f", WholePercent(s, g));
 }
 
 std::string DesignPercentText(const MemberRecord& m, const StrengthRange& r) {

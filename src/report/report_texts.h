@@ -24,9 +24,6 @@ inline std::string StrengthText(double v, const StrengthRange& r, const char* fo
 std::string DefinedText(double v, const char* format);
 // The member's mean carbonation depth, "--" when it was not measured.
 std::string MeanCarbonationText(const MemberRecord& m, const char* format = "%.1f");
-// Whether the estimate reaches the design grade: the percentage of the grade as the member list
-// shows it (one decimal) is at least 100, and the estimate is not below the range.
-bool MeetsDesignGrade(const MemberRecord& m, const StrengthRange& r);
 // Estimate ÷ grade in whole percent, from the member list's one-decimal percentage rounded half
 // away from zero ("48" for 19.0 MPa at C40); "<25" / ">150" for an estimate outside the range;
 // "---%" without a grade number.

@@ -145,6 +145,7 @@ const WideLayout kWide34 = {'W', 'D', 'T', 'U', 'K', 'S', "FHJLMOQRTU", 31, 'F',
 void FillWide(const WideLayout& w, SheetCells& s, const ReportInput& in, const MemberRecord& m, int b) {
   StrengthRange range = in.RangeOf(m);
   s.SetText(At('C', b + 5), ProjectText(*in.project, "testNo"));
+  s.SetText(At('C', b + 7), FieldUtf8(m.name));
   s.SetText(At(w.grade, b + 5), FieldUtf8(m.designGrade));
   s.SetText(At(w.grade, b + 7), FieldUtf8(m.testDate));
   int areas = AreaCount(m);

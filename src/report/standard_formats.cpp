@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "calc/carbonation.h"
+#include "calc/design_grade.h"
 #include "records/dates.h"
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
@@ -87,7 +88,7 @@ Result<FillData> BuildMemberSummaryReport(const ReportInput& in) {
     row.Set("minStrength", StrengthText(m.minStrength, range, "%0.1f"));
     row.Set("estimatedStrength", StrengthText(m.estimatedStrength, range, "%0.1f"));
     if (!StrengthsReportable(m)) ClearStrengths(row);
-    else if (MeetsDesignGrade(m, range)) ++meeting;
+    else if (MeetsDesignGrade(m, range.low, range.high) == true) ++meeting;
   }
   data.Set("closing", Format("该工程所有构件的混凝土强度按单个构件检测，共检测%d个构件，其中%d个构件符合设计要求。", n,
                              meeting));
@@ -120,7 +121,7 @@ Result<FillData> BuildTestRecordReport(const ReportInput& in) {
       page.Set("surface", std::string(SurfaceWord(m.surface)));
       page.Set("angle", std::string(AngleWord(m.angle)));
       page.Set("meanStrength", DefinedText(m.meanStrength, "%.1f"));
-      page.Set("stdDev", DefinedText(m.stdDev, "%.1f"));
+      page.Set("stdDev", DefinedText(m.stdDev, "%.2f"));
       page.Set("minStrength", StrengthText(m.minStrength, range));
       page.Set("estimatedStrength", StrengthText(m.estimatedStrength, range));
       if (!StrengthsReportable(m)) ClearStrengths(page);

@@ -30,7 +30,7 @@ void ApplyPrintDefaults(PrintConfig& c) {
   c.pageNumberPosition = 0;
   c.headerPosition = 0;
   c.footerPosition = 0;
-  c.pageNumberFormat = 0;
+  c.pageNumberFormat = 5;  // "第1页 共N页"
   c.totalPages = 0;
   c.startPage = 1;
   // The footer band holds the footer text and, on a line of its own below it, the

@@ -31,6 +31,14 @@ std::string ToBase64(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<std::string> FromBase64(std::string_view text) {
+  // libsodium's decoder takes some bytes above 0x7f for letters of the alphabet, so that a
+  // changed byte of a signature line could decode to the same signature: only the alphabet
+  // itself is read.
+  for (char c : text) {
+    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                          c == '/' || c == '=';
+    if (!alphabet) return std::nullopt;
+  }
   std::string out(text.size(), '\0');
   std::size_t length = 0;
   const char* end = nullptr;
@@ -51,6 +59,16 @@ PublicKey PublicOf(const SecretKey& secret) {
   PublicKey pub{};
   crypto_sign_ed25519_sk_to_pk(pub.data(), secret.data());
   return pub;
+}
+
+bool KeyPairIntact(const SecretKey& secret) {
+  if (!CryptoReady()) return false;
+  PublicKey pub{};
+  SecretKey again{};
+  bool intact = crypto_sign_seed_keypair(pub.data(), again.data(), secret.data()) == 0 &&
+                sodium_memcmp(again.data(), secret.data(), again.size()) == 0;
+  sodium_memzero(again.data(), again.size());
+  return intact;
 }
 
 std::string SignDetached(std::string_view message, const SecretKey& secret) {

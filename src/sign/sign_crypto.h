@@ -31,6 +31,9 @@ std::optional<std::string> FromBase64(std::string_view text);
 bool MakeKeyPair(PublicKey& pub, SecretKey& secret);
 // The public half kept inside an Ed25519 secret key.
 PublicKey PublicOf(const SecretKey& secret);
+// Whether the public half kept in a secret key is the one its seed (the first half) makes:
+// a flipped bit or a zeroed file breaks the pair, and signatures made with it never verify.
+bool KeyPairIntact(const SecretKey& secret);
 std::string SignDetached(std::string_view message, const SecretKey& secret);  // 64 bytes
 bool VerifyDetached(std::string_view message, std::string_view signature, const PublicKey& pub);
 

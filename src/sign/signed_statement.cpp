@@ -1,5 +1,6 @@
 #include "sign/signed_statement.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "sign/qr_code.h"
@@ -82,23 +83,32 @@ bool ParseCount(std::string_view s, int& out) {
 
 }  // namespace
 
+Result<std::string> SignedStatementText(const StatementHeader& header, std::span<const MemberRecord* const> members,
+                                        std::size_t listed, const SigningKey& key) {
+  if (!CryptoReady()) return Error{"签名库无法初始化"};
+  listed = std::min(listed, members.size());
+  std::string text = SignedPart(header, static_cast<int>(members.size()), CanonicalValuesDigest(members), members,
+                                listed, KeyFingerprint(key.pub));
+  std::string sig = SignDetached(text, key.secret);
+  // A key damaged in memory after it was loaded must not put a code on paper that fails.
+  if (!VerifyDetached(text, sig, key.pub)) return Error{"签名自检未通过：签名密钥已损坏"};
+  return text + "S=" + ToBase64(reinterpret_cast<const std::uint8_t*>(sig.data()), sig.size()) + "\n";
+}
+
 Result<std::string> SignStatement(const StatementHeader& header, std::span<const MemberRecord* const> members,
                                   const SigningKey& key) {
-  if (!CryptoReady()) return Error{"签名库无法初始化"};
-  std::string digest = CanonicalValuesDigest(members);
-  std::string fingerprint = KeyFingerprint(key.pub);
   // A statement of version kMaxQrVersion holds at most a few hundred bytes: start from the
   // members that could possibly fit and drop one at a time.
-  std::size_t listed = members.size();
-  for (;;) {
-    std::string text = SignedPart(header, static_cast<int>(members.size()), digest, members, listed, fingerprint);
-    if (text.size() < 1000 || listed == 0) {
-      std::string sig = SignDetached(text, key.secret);
-      text += "S=" + ToBase64(reinterpret_cast<const std::uint8_t*>(sig.data()), sig.size()) + "\n";
-      if (EncodeQr(text)) return text;
-      if (listed == 0) return Error{"检测单位、报告编号和工程名称太长，二维码放不下"};
+  for (std::size_t listed = members.size();; --listed) {
+    if (listed > 0 && SignedPart(header, static_cast<int>(members.size()), std::string(64, '0'), members, listed,
+                                 std::string(19, '0'))
+                              .size() >= 1000) {
+      continue;
     }
-    --listed;
+    auto text = SignedStatementText(header, members, listed, key);
+    if (!text) return text;
+    if (EncodeQr(*text)) return text;
+    if (listed == 0) return Error{"检测单位、报告编号和工程名称太长，二维码放不下"};
   }
 }
 

@@ -55,6 +55,11 @@ struct StatementHeader {
 Result<std::string> SignStatement(const StatementHeader& header, std::span<const MemberRecord* const> members,
                                   const SigningKey& key);
 
+// The signed text of all members with the first `listed` of them listed, whether it fits a
+// code or not (SignStatement's step; each signature is checked once made).
+Result<std::string> SignedStatementText(const StatementHeader& header, std::span<const MemberRecord* const> members,
+                                        std::size_t listed, const SigningKey& key);
+
 // The statement of a text, checked for its form only (no key needed).
 Result<Statement> ParseStatement(std::string_view text);
 

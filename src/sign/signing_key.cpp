@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "records/file_io.h"
 #include "records/system_error_text.h"
@@ -26,11 +28,11 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes text to a new file of the given mode beside path, then renames it over path.
-Status WriteKeyFile(const std::string& path, const std::string& text, mode_t mode) {
+// PATH.new with text and the given mode, flushed to disk: the first half of replacing PATH.
+Status WriteKeyFileBeside(const std::string& path, const std::string& text, mode_t mode) {
   std::string temp = path + ".new";
   ::unlink(temp.c_str());
-  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
   if (!fd.valid()) return Error{path + "：" + SystemErrorText(errno)};
   ::fchmod(fd.get(), mode);  // the umask may have taken bits away; never added any
   bool written = WriteAt(fd.get(), text.data(), text.size(), 0) && ::fsync(fd.get()) == 0;
@@ -39,21 +41,40 @@ Status WriteKeyFile(const std::string& path, const std::string& text, mode_t mod
     written = false;
     err = errno;
   }
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    if (written) err = errno;
+  if (!written) {
     ::unlink(temp.c_str());
     return Error{path + "：" + SystemErrorText(err)};
   }
   return Status::Ok();
 }
 
-Result<std::string> ReadSmallFile(const std::string& path) {
+void SyncFolder(const std::string& dir) {
+  UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
+}
+
+std::string ReadFailure(const std::string& path, int err) {
+  return path + "：" + (err == EINVAL ? std::string(kNotRegularFileText) : SystemErrorText(err));
+}
+
+// The text of a small file (a key is a line of base64), and the file's mode.
+Result<std::string> ReadSmallFile(const std::string& path, mode_t* mode = nullptr) {
   int err = 0;
   UniqueFd fd = OpenRegularForReading(path, err);
-  if (!fd.valid()) return Error{path + "：" + SystemErrorText(err)};
+  if (!fd.valid()) return Error{ReadFailure(path, err)};
+  struct stat st {};
+  if (mode) *mode = ::fstat(fd.get(), &st) == 0 ? st.st_mode : 0777;
   char buffer[512];
   std::size_t n = ReadAt(fd.get(), buffer, sizeof buffer, 0);
-  return std::string(buffer, n);
+  std::string text(buffer, n);
+  std::fill(std::begin(buffer), std::end(buffer), '\0');
+  return text;
+}
+
+std::string OctalMode(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
 }
 
 }  // namespace
@@ -67,9 +88,31 @@ Status CreateSigningKey(const std::string& dataDir, bool force) {
   SigningKey key;
   if (!MakeKeyPair(key.pub, key.secret)) return Error{"无法生成签名密钥（随机数来源不可用）"};
   std::string secretText = ToBase64(key.secret.data(), key.secret.size()) + "\n";
-  if (Status s = WriteKeyFile(secretPath, secretText, 0600); !s) return s;
+  // Both files are complete on disk before either is replaced, and the two renames follow
+  // each other at once. A kill between them leaves a public key file that does not belong to
+  // the secret key (the old secret key is still there); loading the key finds that and says
+  // so, so no document is signed with a key the published one cannot check.
+  Status written = WriteKeyFileBeside(publicPath, PublicKeyText(key.pub) + "\n", 0644);
+  if (written) written = WriteKeyFileBeside(secretPath, secretText, 0600);
   std::fill(secretText.begin(), secretText.end(), '\0');
-  return WriteKeyFile(publicPath, PublicKeyText(key.pub) + "\n", 0644);
+  const std::string publicTemp = publicPath + ".new", secretTemp = secretPath + ".new";
+  if (!written) {
+    ::unlink(publicTemp.c_str());
+    return written;
+  }
+  if (::rename(publicTemp.c_str(), publicPath.c_str()) != 0) {
+    int err = errno;
+    ::unlink(publicTemp.c_str());
+    ::unlink(secretTemp.c_str());
+    return Error{publicPath + "：" + SystemErrorText(err)};
+  }
+  if (::rename(secretTemp.c_str(), secretPath.c_str()) != 0) {
+    int err = errno;
+    ::unlink(secretTemp.c_str());
+    return Error{secretPath + "：" + SystemErrorText(err) + "（公钥文件已换新，签名密钥未换：请再次生成密钥）"};
+  }
+  SyncFolder(dataDir);
+  return Status::Ok();
 }
 
 std::string NoSigningKeyMessage(const std::string& dataDir) {
@@ -80,14 +123,33 @@ Result<SigningKey> LoadSigningKey(const std::string& dataDir) {
   std::string path = dataDir + std::string(kSecretKeyFileName);
   if (!Exists(path)) return Error{NoSigningKeyMessage(dataDir)};
   if (!CryptoReady()) return Error{"签名库无法初始化"};
-  auto text = ReadSmallFile(path);
+  mode_t mode = 0;
+  auto text = ReadSmallFile(path, &mode);
   if (!text) return Error{"签名密钥无法读取：" + text.error()};
+  // A key others can read may have been copied, one others can write may have been replaced.
+  if ((mode & 077) != 0) {
+    return Error{"签名密钥文件别人也能读写（权限 " + OctalMode(mode) + "）：" + path +
+                 "；请改为只有本人能读写（chmod 600）"};
+  }
   auto bytes = FromBase64(Trimmed(*text));
+  std::fill(text->begin(), text->end(), '\0');
   if (!bytes || bytes->size() != kSecretKeyBytes) return Error{"签名密钥文件已损坏：" + path};
   SigningKey key;
   std::memcpy(key.secret.data(), bytes->data(), kSecretKeyBytes);
   std::fill(bytes->begin(), bytes->end(), '\0');
+  if (!KeyPairIntact(key.secret)) return Error{"签名密钥文件已损坏（密钥的两半不再成对）：" + path};
   key.pub = PublicOf(key.secret);
+  // The published key must check what this key signs.
+  std::string publicPath = dataDir + std::string(kPublicKeyFileName);
+  if (Exists(publicPath)) {
+    auto published = ReadPublicKeyFile(publicPath);
+    if (!published) return Error{published.error()};
+    if (*published != key.pub) {
+      return Error{"签名密钥与公钥文件不成对（更换密钥时可能被中断）：" + publicPath + " 的指纹为 " +
+                   KeyFingerprint(*published) + "，签名密钥的指纹为 " + KeyFingerprint(key.pub) +
+                   "；请重新生成密钥（korvane-cli keys init --force）并公布新的公钥"};
+    }
+  }
   return key;
 }
 

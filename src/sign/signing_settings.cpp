@@ -1,14 +1,15 @@
 #include "sign/signing_settings.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "records/file_io.h"
 #include "settings/ini_file.h"
 
 namespace korvane {
 namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 int NumberOr(const std::optional<std::string>& text, int fallback) {
   if (!text) return fallback;
@@ -17,11 +18,11 @@ int NumberOr(const std::optional<std::string>& text, int fallback) {
   return ec == std::errc() && end == text->data() + text->size() ? v : fallback;
 }
 
+// The settings text; anything but a small regular file (a FIFO, a folder) reads as empty.
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  int err = 0;
+  auto text = ReadSmallRegularFile(path, kMaxSettingsBytes, err);
+  return text ? *text : std::string();
 }
 
 }  // namespace
@@ -39,7 +40,12 @@ SigningSettings LoadSigningSettings(const std::string& dataDir) {
 
 Status SaveSigningSettings(const std::string& dataDir, const SigningSettings& settings) {
   std::string path = dataDir + std::string(kSigningSettingsFileName);
-  IniFile ini = IniFile::Parse(ReadText(path));
+  // Lines of the file this program does not write are kept, so a file that cannot be read
+  // is not replaced.
+  int err = 0;
+  auto old = ReadSmallRegularFile(path, kMaxSettingsBytes, err);
+  if (!old && err != ENOENT) return Error{old.error()};
+  IniFile ini = IniFile::Parse(old ? *old : std::string());
   ini.Set("sign", "enabled", settings.enabled ? "1" : "0");
   ini.Set("sign", "sizeMm", std::to_string(settings.sizeMm));
   ini.Set("sign", "corner", std::to_string(static_cast<int>(settings.corner)));

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "records/gbk_text.h"
+
 namespace korvane {
 
 ProjectMatch MatchProject(const Statement& st, std::span<const MemberRecord> members) {
@@ -21,6 +23,20 @@ ProjectMatch MatchProject(const Statement& st, std::span<const MemberRecord> mem
     best = ProjectMatch::ValuesDiffer;
   }
   return best;
+}
+
+ProjectComparison CompareWithProject(const Statement& st, const ProjectInfo& project,
+                                     std::span<const MemberRecord> members) {
+  ProjectComparison c;
+  auto compare = [&](const char* field, const std::string& stated, const std::string& inProject) {
+    if (stated != inProject) c.fields.push_back({field, stated, inProject});
+  };
+  // As DocumentSigner::Sign takes them from the project.
+  compare("检测单位", st.lab, FieldUtf8(project.testingBody));
+  compare("报告编号", st.reportNo, FieldUtf8(project.reportNo));
+  compare("工程名称", st.project, FieldUtf8(project.projectName));
+  c.members = MatchProject(st, members);
+  return c;
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
+#include "upload/record_plausibility.h"
 #include "upload/upload_protocol.h"
 
 namespace korvane {
@@ -50,6 +51,8 @@ void PutDate(const MemberRecord& m, std::uint8_t* out) {
     std::fill(std::begin(v), std::end(v), 0);
   }
   for (int i = 0; i < 6; ++i) out[i] = static_cast<std::uint8_t>(std::clamp(v[i], 0, 99));
+  // No date rather than one the receiver refuses as line noise.
+  if (!IsInstrumentDate(std::span<const std::uint8_t, 6>(out, 6))) std::fill(out, out + 6, 0);
 }
 
 }  // namespace
@@ -68,8 +71,8 @@ std::vector<std::uint8_t> EncodeMemberRecord(const MemberRecord& m, int fallback
   std::vector<std::uint8_t> r(RecordLength(areas), 0);
 
   std::string_view name = FieldText(m.name);
-  auto visible = [](char c) { return c > 0x20 && c < 0x7F; };
-  bool plain = name.size() >= 3 && name.size() <= 7 && visible(name[0]) && visible(name[1]) &&
+  auto letter = [](char c) { return IsInstrumentNameLetter(static_cast<std::uint8_t>(c)); };
+  bool plain = name.size() >= 3 && name.size() <= 7 && letter(name[0]) && letter(name[1]) &&
                std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
   long number = plain ? std::strtol(std::string(name.substr(2)).c_str(), nullptr, 10) : -1;
   if (plain && number <= 0xFFFF) {
@@ -92,8 +95,11 @@ std::vector<std::uint8_t> EncodeMemberRecord(const MemberRecord& m, int fallback
   r[15] = InstrumentCodeOf(m.standard);
   for (int a = 0; a < areas; ++a) {
     r[kRecordFixedSize + static_cast<std::size_t>(a)] = CarbonationTenths(m.areaCarbonation[a]);
-    std::memcpy(&r[kRecordFixedSize + static_cast<std::size_t>(areas + a * kReadingsPerArea)],
-                m.readings[a], kReadingsPerArea);
+    for (int k = 0; k < kReadingsPerArea; ++k) {
+      // The instrument's scale: a larger value in a file is sent as the largest it can read.
+      r[kRecordFixedSize + static_cast<std::size_t>(areas + a * kReadingsPerArea + k)] =
+          static_cast<std::uint8_t>(std::min<int>(m.readings[a][k], kMaxInstrumentReading));
+    }
   }
   return r;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "records/name_lists.h"
+#include "upload/record_plausibility.h"
 
 namespace korvane {
 namespace {
@@ -87,10 +88,13 @@ MemberRecord DecodeMemberRecord(std::span<const std::uint8_t> r) {
   int kept = std::min(areas, kMaxAreas);
   m.areaCount = static_cast<std::uint8_t>(kept);
 
-  // Bytes of any value: the text is cut to the field rather than written past it.
-  char date[64];
-  std::snprintf(date, sizeof date, "20%02d-%02d-%02d %02d:%02d:%02d", ByteAt(r, 5), ByteAt(r, 6),
-                ByteAt(r, 7), ByteAt(r, 8), ByteAt(r, 9), ByteAt(r, 10));
+  // Bytes of any value: the text is cut to the field rather than written past it. Six zeros
+  // come from an instrument without a clock: no date rather than "2000-00-00".
+  char date[64] = {};
+  if (ByteAt(r, 5) | ByteAt(r, 6) | ByteAt(r, 7) | ByteAt(r, 8) | ByteAt(r, 9) | ByteAt(r, 10)) {
+    std::snprintf(date, sizeof date, "20%02d-%02d-%02d %02d:%02d:%02d", ByteAt(r, 5), ByteAt(r, 6),
+                  ByteAt(r, 7), ByteAt(r, 8), ByteAt(r, 9), ByteAt(r, 10));
+  }
   std::memcpy(m.testDate, date, std::min(std::strlen(date), sizeof m.testDate - 1));
 
   std::uint8_t surface = ByteAt(r, 11);
@@ -127,6 +131,13 @@ DecodedMembers DecodeMembers(std::span<const std::uint8_t> data, int announced,
     std::span<const std::uint8_t> record = data.subspan(pos);
     int areas = record.size() > 4 ? record[4] : 0;
     std::size_t length = RecordLength(areas);
+    // Checked before the length: noise is told as noise, also when it claims more bytes than came.
+    if (std::string why = ImplausibleRecordReason(record.first(std::min(length, record.size())));
+        !why.empty()) {
+      out.refusedRecord = i + 1;
+      out.refusedReason = std::move(why);
+      break;
+    }
     if (record.size() < length) {
       // Zeros in place of the readings that never came would pass for measurements.
       out.lastRecordCut = true;
@@ -148,7 +159,16 @@ int CompleteRecordCounter::Update(std::span<const std::uint8_t> data) {
     }
     if (data.size() - next_ <= 4) break;
     const std::size_t length = RecordLength(data[next_ + 4]);
-    if (data.size() - next_ < length) break;
+    const std::size_t arrived = std::min(length, data.size() - next_);
+    // What has arrived of a record is checked at once: noise is told without waiting for the
+    // bytes its area count claims.
+    if (std::string why = ImplausibleRecordReason(data.subspan(next_, arrived)); !why.empty()) {
+      ended_ = true;
+      refusedRecord_ = count_ + 1;
+      refusedReason_ = std::move(why);
+      break;
+    }
+    if (arrived < length) break;
     starts_.push_back(next_);
     next_ += length;
     ++count_;

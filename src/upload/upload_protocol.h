@@ -53,6 +53,10 @@ struct DecodedMembers {
   bool endMark = false;        // a record position held 0xFE
   bool lastRecordCut = false;  // the data ended inside a record, which is left out
   int areasDropped = 0;        // test areas beyond 71 left out, over all records
+  // The first record that cannot be what a hammer sent (1-based; 0: none) and why: it and
+  // everything after it are left out, since the next record's place comes from its bytes.
+  int refusedRecord = 0;
+  std::string refusedReason;
 };
 
 // Decodes up to announced records from data, whole records only. progress, when given, hears the number of
@@ -61,7 +65,8 @@ DecodedMembers DecodeMembers(std::span<const std::uint8_t> data, int announced,
                              const std::function<bool(int done)>& progress = {});
 
 // Counts the records that have arrived whole while the data still come in, split the way
-// DecodeMembers splits them: at most announced, none after an end mark.
+// DecodeMembers splits them: at most announced, none after an end mark or from the first
+// implausible record on.
 class CompleteRecordCounter {
  public:
   explicit CompleteRecordCounter(int announced) : announced_(announced) {}
@@ -69,6 +74,9 @@ class CompleteRecordCounter {
   int Update(std::span<const std::uint8_t> data);
   // Where each complete record starts in data, in order.
   const std::vector<std::size_t>& starts() const { return starts_; }
+  // The first implausible record (1-based; 0: none so far) and why.
+  int refusedRecord() const { return refusedRecord_; }
+  const std::string& refusedReason() const { return refusedReason_; }
 
  private:
   std::vector<std::size_t> starts_;
@@ -76,6 +84,8 @@ class CompleteRecordCounter {
   int count_ = 0;
   std::size_t next_ = 0;  // where the first incomplete record starts
   bool ended_ = false;
+  int refusedRecord_ = 0;
+  std::string refusedReason_;
 };
 
 // Finds the identification in the bytes arriving on one port while the receiver waits:

@@ -7,6 +7,7 @@
 
 #include "records/gbk_text.h"
 #include "serial/serial_port.h"
+#include "upload/record_plausibility.h"
 #include "upload/upload_texts.h"
 
 namespace korvane {
@@ -232,7 +233,7 @@ void UploadReceiver::Body() {
   CompleteRecordCounter complete(r.announced);
   completeMembers_ = complete.Update(data);
   TellArrived(data, complete, 0);
-  while (!r.bufferFull && !interrupt_.triggered()) {
+  while (!r.bufferFull && !interrupt_.triggered() && complete.refusedRecord() == 0) {
     std::size_t room = config_.bufferSize - data.size();
     if (room == 0) {
       // Full: anything still arriving is more than can be kept.
@@ -248,6 +249,8 @@ void UploadReceiver::Body() {
     const int before = completeMembers_;
     completeMembers_ = complete.Update(data);
     TellArrived(data, complete, before);
+    // Noise, not records: nothing after it can be placed, so there is no use waiting for more.
+    if (complete.refusedRecord() > 0) break;
   }
   r.stopped = interrupt_.triggered() && !cancelled_;
   closeAll();
@@ -274,7 +277,12 @@ void UploadReceiver::Body() {
   r.endMark = decoded.endMark;
   r.lastRecordCut = decoded.lastRecordCut;
   r.areasDropped = decoded.areasDropped;
+  r.refusedRecord = decoded.refusedRecord;
+  r.refusedReason = decoded.refusedReason;
   Emit(ReceivePhase::Parsing, std::string(kUploadTextDone));
+  if (r.refusedRecord > 0) {
+    Emit(ReceivePhase::Parsing, ImplausibleRecordText(r.refusedRecord, r.refusedReason), -1, true);
+  }
   if (r.bufferFull) Emit(ReceivePhase::Parsing, std::string(kUploadTextBufferFull), -1, true);
   // A record cut short by Stop is only what had arrived when the user saved: no news.
   if (r.lastRecordCut && !r.stopped) {

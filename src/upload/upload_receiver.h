@@ -49,6 +49,10 @@ struct ReceiveResult {
   bool lastRecordCut = false;
   bool stopped = false;      // Stop ended the data before the line fell silent
   int areasDropped = 0;
+  // The first record that cannot be what a hammer sent (1-based; 0: none) and why (UTF-8):
+  // the data phase ends there, and it and what followed are left out.
+  int refusedRecord = 0;
+  std::string refusedReason;
   std::size_t bytesReceived = 0;
   std::chrono::steady_clock::time_point lastByteAt{};
 };

@@ -171,7 +171,8 @@ TEST(CheckCommands, ListFollowsEditsAndLeadsToTheField) {
   // A double-click on it makes the member current and puts the focus in 仪器编号.
   QTreeWidgetItem* item = nullptr;
   for (int r = 0; r < list->list()->topLevelItemCount(); ++r) {
-    if (list->list()->topLevelItem(r)->text(2) == QStringLiteral("instrument")) item = list->list()->topLevelItem(r);
+    // The list names the rule in Chinese; its id stays in the findings.
+    if (list->list()->topLevelItem(r)->text(2) == QStringLiteral("仪器信息")) item = list->list()->topLevelItem(r);
   }
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(1), QString::fromStdString(FieldUtf8(w.app.document().members().ElementAt(kSound).name)));

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -248,6 +249,7 @@ TEST(AddMemberDialog, CopiesTheSourceMemberWithANewName) {
   EXPECT_EQ(dialog->source(), 2);
   Child<QLineEdit>(d.get(), "1355")->setText("新梁");
   Child<QLineEdit>(d.get(), "1359")->setText("8");
+  Click(d.get(), "1378");  // 复制回弹值、碳化深度和芯样强度
   Click(d.get(), "1");
   const auto& members = w.app.document().members();
   ASSERT_EQ(members.GetSize(), 6);
@@ -258,6 +260,35 @@ TEST(AddMemberDialog, CopiesTheSourceMemberWithANewName) {
   EXPECT_EQ(added.readings[0][0], 32);  // member 3's readings
   EXPECT_EQ(0, std::memcmp(added.readings, members.ElementAt(2).readings, sizeof added.readings));
   EXPECT_TRUE(w.app.document().dataModified());
+}
+
+TEST(AddMemberDialog, ANewMemberStartsWithoutReadingsUnlessTheDialogCopiesThem) {
+  Window w;
+  Load(w, Members(3, 6));
+  w.app.SetCurrentMember(1);
+  auto d = Open(w, "dlg150");
+  auto* copy = Child<QCheckBox>(d.get(), "1378");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->isChecked());
+  // The dialog shows what the new member gets: no depth, no strengths.
+  EXPECT_EQ(Child<QLineEdit>(d.get(), "1357")->text(), "---");
+  EXPECT_NE(Child<QLineEdit>(d.get(), "1358")->text().indexOf("推定值=---"), -1);
+  Click(d.get(), "1378");
+  EXPECT_NE(Child<QLineEdit>(d.get(), "1357")->text(), "---");
+  Click(d.get(), "1378");
+  Child<QLineEdit>(d.get(), "1355")->setText("新柱");
+  Click(d.get(), "1");
+  const auto& members = w.app.document().members();
+  ASSERT_EQ(members.GetSize(), 4);
+  const MemberRecord& added = members.ElementAt(3);
+  EXPECT_EQ(MemberName(added), "新柱");
+  EXPECT_EQ(added.areaCount, 6);  // the areas, empty
+  for (int a = 0; a < 6; ++a) {
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(added.readings[a][r], 0) << a;
+    EXPECT_EQ(added.areaCarbonation[a], -1) << a;
+    EXPECT_LT(added.coreStrength[a], 0.0f) << a;
+  }
+  EXPECT_LT(added.meanCarbonation, 0.0f);
 }
 
 TEST(AddMemberDialog, EmptyDocumentCopiesTheTemplateAndCancelAddsNothing) {
@@ -645,6 +676,33 @@ TEST(ProjectInfoDialog, AreaAndTemperatureRefuseLetters) {
   EXPECT_EQ(Child<QLineEdit>(d.get(), "1064")->toolTip(),
             QStringLiteral("已拒绝“2x”：环境温度为数字（℃），最多一位小数"));
   EXPECT_TRUE(Child<QLineEdit>(d.get(), "1067")->toolTip().contains(QStringLiteral("已拒绝“12a”")));
+}
+
+TEST(NameLimits, ProjectAndMemberNamesSayTheirLimitWhileTyped) {
+  Window w;
+  Load(w, Members(1, 3));
+  struct Case {
+    const char* dialog;
+    const char* box;
+    int characters;  // Chinese characters the record holds
+  } cases[] = {{"dlg105", "1052", 54}, {"dlg150", "1355", 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    auto d = Open(w, c.dialog);
+    auto* box = Child<QLineEdit>(d.get(), c.box);
+    ASSERT_NE(box, nullptr);
+    const QString limit = QStringLiteral("最多可输入%1个汉字").arg(c.characters);
+    // Named before anything is typed ...
+    EXPECT_TRUE(box->toolTip().contains(limit)) << box->toolTip().toStdString();
+    box->clear();
+    // 梁, typed as an input method delivers it: one key event per character.
+    for (int k = 0; k < c.characters + 3; ++k) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x6881)));
+      QApplication::sendEvent(box, &press);
+    }
+    // ... and the characters beyond it are refused with the reason, not dropped unseen.
+    EXPECT_EQ(box->text().size(), c.characters);
+  }
 }
 
 TEST(MemberListMarks, StarAndHeadersExplainThemselves) {

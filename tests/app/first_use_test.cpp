@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -12,7 +13,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QToolButton>
+#include <QTreeView>
 
 #include "app/qt_translations.h"
 #include "app/window_geometry.h"
@@ -104,6 +108,34 @@ TEST(StandardDialogs, SpeakChinese) {
   auto* fileName = dialog.findChild<QLabel*>("fileNameLabel");
   ASSERT_NE(fileName, nullptr);
   EXPECT_NE(fileName->text(), "File &name:");
+}
+
+// Under the C locale (the tests run so, as many servers and containers do) month, day and
+// column names are Chinese all the same.
+TEST(StandardDialogs, CalendarsAndFileListsSpeakChineseWhateverTheSystemLocale) {
+  ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance()));
+  QCalendarWidget calendar;
+  calendar.setCurrentPage(2026, 9);
+  calendar.show();
+  QApplication::processEvents();
+  auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), QStringLiteral("九月"));
+  // The weekday heading of the first column.
+  const QString weekday = calendar.locale().dayName(Qt::Monday, QLocale::ShortFormat);
+  EXPECT_FALSE(weekday.contains(QRegularExpression("[A-Za-z]"))) << weekday.toStdString();
+
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setViewMode(QFileDialog::Detail);
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(tree, nullptr);
+  for (int c = 0; c < tree->model()->columnCount(); ++c) {
+    const QString heading = tree->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_FALSE(heading.contains(QRegularExpression("[A-Za-z]{2,}"))) << heading.toStdString();
+  }
+  // Dates in the list are written the Chinese way.
+  EXPECT_EQ(QLocale().toString(QDate(2026, 9, 10), QLocale::LongFormat), QStringLiteral("2026年9月10日星期四"));
 }
 
 TEST(StandardDialogs, FileDialogsStartInTheFolderOfTheCurrentFile) {

@@ -20,6 +20,7 @@
 #include "records/gbk_text.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs/qt_ui.h"
+#include "ui/panes/batch_panel.h"
 #include "window_fixture.h"
 
 namespace korvane {
@@ -58,7 +59,8 @@ TEST(MainWindow, StartsWithTheStartMemberAndItsLayout) {
   }
   QStringList menus;
   for (QAction* a : w.frame->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "工具(&T)", "计算(&C)", "帮助(&H)"}));
+  EXPECT_EQ(menus, QStringList({"文件(&F)", "编辑(&E)", "构件(&M)", "测区(&A)", "查看(&V)", "工具(&T)", "计算(&C)",
+                                "帮助(&H)"}));
   // tarn.ini is created with the defaults.
   EXPECT_EQ(ReadBytes(w.dataDir + "tarn.ini").size(), 108u);
 }
@@ -175,6 +177,21 @@ TEST(MainWindow, FailedOpenKeepsDocumentAndTitle) {
   EXPECT_EQ(w.Rows(), 2);
   EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + good));
   EXPECT_EQ(w.RecentTexts().size(), 2);
+}
+
+TEST(MainWindow, BatchCommandFollowsTheTicksOfAProjectMadeInTheWindow) {
+  Window w;
+  ASSERT_FALSE(w.app.fileOpened());
+  w.Cmd(kAddArea)->trigger();  // some work on the start member, no file anywhere
+  EXPECT_FALSE(w.Cmd(kBatchEvaluate)->isEnabled());
+  w.app.SetTicked(0, true);
+  EXPECT_TRUE(w.Cmd(kBatchEvaluate)->isEnabled());
+  w.Cmd(kBatchEvaluate)->trigger();
+  auto* batch = w.frame->findChild<BatchPanel*>("dlg134");
+  ASSERT_NE(batch, nullptr);
+  EXPECT_TRUE(batch->batchMode());
+  w.app.SetTicked(0, false);
+  EXPECT_FALSE(w.Cmd(kBatchEvaluate)->isEnabled());
 }
 
 TEST(MainWindow, CommandLineFileOpensAtStart) {
@@ -424,7 +441,9 @@ TEST(MemberList, ImportAppendsThroughTheDocument) {
   ASSERT_EQ(w.Rows(), 5);
   EXPECT_EQ(w.Cell(4, 1), "n1");
   EXPECT_TRUE(w.Cell(4, 0).startsWith("5"));
-  EXPECT_EQ(ReadBytes(path).size(), 3000u + 5 * 4044u);
+  // An edit like any other: the title shows "*", one undo step, nothing written before 保存.
+  EXPECT_EQ(ReadBytes(path).size(), 3000u + 3 * 4044u);
+  EXPECT_TRUE(w.frame->isWindowModified());
   EXPECT_EQ(FieldUtf8(w.app.document().project().projectName), "乙工程");
   EXPECT_EQ(w.app.document().currentPath(), path);
   EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
@@ -432,15 +451,20 @@ TEST(MemberList, ImportAppendsThroughTheDocument) {
   EXPECT_TRUE(w.Table()->selectionModel()->isRowSelected(1, {}));
 }
 
-TEST(MemberList, ImportWithoutAFileOnDiskIsRefused) {
+TEST(MemberList, ImportIntoANewProjectTakesTheMembersAndIsOneUndoStep) {
   Window w;
   std::string other = w.dir.file("b.KVRA");
   WriteDataFile(other, {"n0"});
   w.ui.openFiles = {other};
   w.FocusList();
   ASSERT_TRUE(w.ContextCommand(kImportFile));
-  EXPECT_EQ(w.ui.messages.back().text, "读取文件错误，请检查是否已在别处打开。");
+  EXPECT_TRUE(w.ui.messages.empty());
+  EXPECT_EQ(w.Rows(), 2);
+  EXPECT_TRUE(w.frame->isWindowModified());
+  EXPECT_EQ(w.app.document().currentPath(), "");
+  w.Cmd(kUndo)->trigger();
   EXPECT_EQ(w.Rows(), 1);
+  EXPECT_FALSE(w.frame->isWindowModified());
 }
 
 TEST(ClosePrompt, ThreeAnswers) {
@@ -521,7 +545,8 @@ TEST(TeachingMode, RightAndWrongPassword) {
   AnswerPassword("4069");
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_TRUE(w.app.teachingMode());
-  EXPECT_EQ(w.Title(), "Korvane(教学版本)");
+  // The title keeps the open file under the new caption.
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane(教学版本) - " + path));
   EXPECT_EQ(w.ui.messages.back().text, "密码输入正确，进入教学版本！");
   EXPECT_EQ(w.frame->statusMessage()->text(), "密码输入正确，进入教学版本！");
 
@@ -533,7 +558,7 @@ TEST(TeachingMode, RightAndWrongPassword) {
   AnswerPassword("4069");
   w.Cmd(kToggleTeaching)->trigger();
   EXPECT_FALSE(w.app.teachingMode());
-  EXPECT_EQ(w.Title(), "Korvane");
+  EXPECT_EQ(w.Title(), QString::fromStdString("Korvane - " + path));
   EXPECT_EQ(w.ui.messages.back().text, "密码输入正确，退出教学版本！");
 }
 

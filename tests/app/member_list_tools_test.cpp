@@ -94,7 +94,12 @@ TEST(MemberListTools, PastedReadingsFillTheCurrentMemberAsOneUndoableEdit) {
     rows += cells.join('\t') + "\t1.0\n";
   }
   QGuiApplication::clipboard()->setText(rows);
+  // Areas 1 and 2 hold readings: replaced only after 是.
+  w.ui.answers.push_back(MsgAnswer::Yes);
   w.Cmd(kPasteReadings)->trigger();
+  ASSERT_EQ(w.ui.messages.size(), 1u);
+  EXPECT_EQ(w.ui.messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_NE(w.ui.messages[0].text.find("第1、第2测区已有回弹值"), std::string::npos) << w.ui.messages[0].text;
   const MemberRecord& m = w.app.document().members().ElementAt(1);
   for (int a = 0; a < 2; ++a) {
     for (int k = 0; k < 16; ++k) EXPECT_EQ(m.readings[a][k], 40 + a + k % 3);

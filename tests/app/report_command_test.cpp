@@ -74,6 +74,31 @@ TEST(ReportCommand, ASpreadsheetFormatAsksForAnXlsxFile) {
   EXPECT_EQ(w.ui.saveDialogs, 2);
 }
 
+// A name typed without the extension is written with it: the question before replacing is
+// about that file, not about the name as typed.
+TEST(ReportCommand, AnExistingReportIsReplacedOnlyAfterTheQuestionAlsoWithoutItsExtension) {
+  test::Window w;
+  test::WriteBytes(w.dataDir + "myReportSel.txt", std::vector<char>{'3', '3'});
+  const std::string existing = w.dir.file("b.xlsx");
+  test::WriteBytes(existing, std::vector<char>{'o', 'l', 'd'});
+  w.ui.saveFiles = {w.dir.file("b")};  // after 否 the chooser is cancelled
+  w.ui.answers = {MsgAnswer::No};
+  ReportSelectDialog dialog(w.app, w.frame.get());
+  dialog.Confirm();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  ASSERT_EQ(w.ui.messages.size(), 1u);
+  EXPECT_EQ(w.ui.messages[0].text, "“b.xlsx” 已存在。\n要替换它吗？");
+  EXPECT_EQ(w.ui.saveDialogs, 2);
+
+  w.ui.saveFiles = {w.dir.file("b")};
+  w.ui.answers = {MsgAnswer::Yes};
+  ReportSelectDialog again(w.app, w.frame.get());
+  again.Confirm();
+  EXPECT_EQ(again.result(), QDialog::Accepted);
+  EXPECT_EQ(again.outputPath(), existing);
+  EXPECT_EQ(w.ui.messages.size(), 2u);
+}
+
 TEST(ReportCommand, RefusedFormatShowsItsMessageAndWritesNothing) {
   test::Window w;
   w.ui.saveFiles.push_back(w.dir.file("r.docx"));

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/dialog_commands.h"
+#include "datafile/member_file.h"
 #include "document/document_test_files.h"
 #include "model/command_ids.h"
 #include "records/gbk_text.h"
@@ -180,7 +181,7 @@ TEST(PeopleDialog, NewestFirstWithSignaturesAndRemovalByNumber) {
   EXPECT_EQ(Child<QComboBox>(d.get(), "1365")->currentText(), "");
 }
 
-TEST(PeopleDialog, ConfirmStoresRolesAndSignaturesAndTheCommandSavesTheDocument) {
+TEST(PeopleDialog, ConfirmStoresRolesAndSignaturesAndLeavesTheProjectUnsaved) {
   Window w;
   const std::string path = w.dir.file("doc.KVRA");
   test::WriteDataFile(path, {"m0"});
@@ -207,11 +208,17 @@ TEST(PeopleDialog, ConfirmStoresRolesAndSignaturesAndTheCommandSavesTheDocument)
   EXPECT_EQ(config.signatureRole[1], 3);
   EXPECT_EQ(config.signatureRole[0], 0);  // as it was: entry 0 selected at opening
   EXPECT_EQ(LoadPrintConfig(w.dataDir + "prtcfg.cfg").signatureKind, 1);
-  EXPECT_FALSE(w.app.document().dataModified());  // saved by the command
-  EXPECT_EQ(w.frame->statusMessage()->text(), "=>数据保存成功。");
+  // The project is changed, not written: "*" in the title, the file as it was until 保存.
+  EXPECT_TRUE(w.frame->isWindowModified());
+  EXPECT_EQ(FieldUtf8(ReadMemberFileContent(path)->staff.slot[kTester1]), "");
+  w.Cmd(kUndo)->trigger();
+  EXPECT_EQ(FieldUtf8(w.app.document().staff().slot[kTester1]), "");
+  w.Cmd(kRedo)->trigger();
+  w.Cmd(kSave)->trigger();
+  EXPECT_EQ(FieldUtf8(ReadMemberFileContent(path)->staff.slot[kTester1]), "赵六");
 }
 
-TEST(PeopleDialog, CancelAfterAddKeepsThePersonAndStillSaves) {
+TEST(PeopleDialog, CancelAfterAddKeepsThePersonAndWritesNoProject) {
   Window w;
   const std::string path = w.dir.file("doc.KVRA");
   test::WriteDataFile(path, {"m0"});
@@ -223,10 +230,13 @@ TEST(PeopleDialog, CancelAfterAddKeepsThePersonAndStillSaves) {
     Child<QComboBox>(d, "1364")->setEditText("孙七");
     Click(d, "2");
   });
+  const auto onDisk = test::ReadBytes(path);
   ASSERT_TRUE(w.frame->RunCommand(kStaff));
   EXPECT_EQ(LoadPeople(w.dataDir + "people.info").size(), 1u);
   EXPECT_EQ(FieldUtf8(w.app.printConfig().staffCopy[kTester1]), "");
-  EXPECT_FALSE(w.app.document().dataModified());
+  // 取消 leaves the other edit of the window unsaved and the project's file untouched.
+  EXPECT_TRUE(w.app.document().dataModified());
+  EXPECT_EQ(test::ReadBytes(path), onDisk);
 }
 
 TEST(AddPersonDialog, ImportNeedsAPlainName) {

@@ -244,12 +244,15 @@ TEST(Menus, ItemsOfEachPopupInOrder) {
   EXPECT_EQ(texts("menuEdit"),
             "撤销(&U) 重做(&R) | 复制构件信息 粘贴 | 删除构件 切换版本 人员信息 补全构件测区 | 导入回弹值(CSV)... 粘贴回弹值");
   EXPECT_EQ(texts("menuCompleteAreas"), "补全10个测区 补全15个测区 补全20个测区");
-  EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正 | 强度图");
+  EXPECT_EQ(texts("menuMembers"),
+            "增加构件 批量添加构件 修改构件名称 | 全选 有效性修改 | 导入文件 另存选中构件 | 工程信息 选择规程 全国规程");
+  EXPECT_EQ(texts("menuAreas"), "增加测区 删除测区 增加5个测区 增加10个测区 增加20个测区 | 回弹值与碳化值输入...");
+  EXPECT_EQ(texts("menuView"), "工具栏(&T) 状态栏(&S) | 剔除数据 龄期修正 | 下一窗格 前一窗格 | 强度图");
   EXPECT_EQ(texts("menuHelp"), "关于 Korvane(&A)... 软件升级");
   // Alt+T and Alt+C open their menus.
   QStringList bar;
   for (QAction* a : w.frame->menuBar()->actions()) bar << a->text();
-  EXPECT_EQ(bar.join(' ').toStdString(), "文件(&F) 编辑(&E) 查看(&V) 工具(&T) 计算(&C) 帮助(&H)");
+  EXPECT_EQ(bar.join(' ').toStdString(), "文件(&F) 编辑(&E) 构件(&M) 测区(&A) 查看(&V) 工具(&T) 计算(&C) 帮助(&H)");
   EXPECT_EQ(texts("menuCalc"), "计算批构件");
 }
 

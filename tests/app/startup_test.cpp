@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "app/main_window.h"
@@ -152,6 +154,43 @@ TEST(Screenshot, RendersTheWindowWithoutADisplay) {
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.errors.contains(QStringLiteral("读取文件错误。"))) << run.errors.toStdString();
   EXPECT_FALSE(QImage(QString::fromStdString(png2)).isNull());
+}
+
+// The picture is what its name says, and a name that is not a regular file is never opened
+// for writing (a FIFO would hold the program until someone read it).
+TEST(Screenshot, WritesTheFormatItsNameSaysAndRefusesAFifo) {
+  TempDir dir;
+  std::string file = dir.file("demo.KVRA");
+  WriteDataFile(file, {"一层柱KZ1"});
+  std::string data = dir.file("data");
+  std::filesystem::create_directories(data);
+  std::filesystem::copy(std::string(KORVANE_BIN_DIR) + "/Info", data + "/Info",
+                        std::filesystem::copy_options::recursive);
+  auto shoot = [&](const std::string& target, const QStringList& more = {}) {
+    return RunKorvane(QStringList{"--app-dir", QString::fromStdString(data), "--screenshot",
+                                  QString::fromStdString(target)} +
+                      more + QStringList{QString::fromStdString(file)});
+  };
+  const std::string jpg = dir.file("shot.JPG");
+  ASSERT_EQ(shoot(jpg).exitCode, 0);
+  std::vector<char> bytes = ReadBytes(jpg);
+  ASSERT_GE(bytes.size(), 3u);
+  EXPECT_EQ(std::string(bytes.data(), 3), "\xff\xd8\xff");  // a JPEG, not PNG bytes
+  ASSERT_EQ(shoot(dir.file("chart.jpeg"), {"--chart", "member"}).exitCode, 0);
+  EXPECT_EQ(ReadBytes(dir.file("chart.jpeg")).at(0), '\xff');
+
+  ProcessRun other = shoot(dir.file("shot.bmp"));
+  EXPECT_EQ(other.exitCode, 1);
+  EXPECT_TRUE(other.errors.contains(QStringLiteral(".png 或 .jpg"))) << other.errors.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("shot.bmp")));
+
+  const std::string fifo = dir.file("fifo.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const QStringList& more : {QStringList{}, QStringList{"--chart", "member"}, QStringList{"--dialog", "dlg105"}}) {
+    ProcessRun run = shoot(fifo, more);
+    EXPECT_EQ(run.exitCode, 1) << more.join(' ').toStdString();  // -1: still waiting after 120 s
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("不是普通文件"))) << run.errors.toStdString();
+  }
 }
 
 TEST(Screenshot, RendersEveryDialogByName) {

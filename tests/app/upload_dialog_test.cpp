@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QUndoStack>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include "app/window_fixture.h"
 #include "datafile/member_file.h"
 #include "model/command_ids.h"
+#include "model/edit_history.h"
 #include "records/gbk_text.h"
 #include "records/name_lists.h"
 #include "serial/pseudo_terminal.h"
@@ -332,6 +336,107 @@ TEST(UploadDialog, UnsavedChangesAreAskedAboutBeforeTheReceivedFileReplacesThem)
   EXPECT_EQ(file->members.size(), 3u);
   EXPECT_EQ(w.app.document().members().GetSize(), 1);
   EXPECT_TRUE(w.app.document().dataModified());
+}
+
+// 保存 onto an existing file asks first, with the question every save under a new name asks:
+// 否 goes back to the chooser and the file stays as it was; 是 replaces it.
+TEST(UploadDialog, SavingOverAnExistingFileAsksFirst) {
+  for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    SCOPED_TRACE(answer == MsgAnswer::Yes ? "yes" : "no");
+    SimulatedHammer hammer;
+    Window w;
+    const std::string path = w.dir.file("project.KVRA");
+    const std::vector<char> before(5000, 'p');
+    test::WriteBytes(path, before);
+    w.ui.saveFiles.push_back(path);  // after 否 the chooser is cancelled
+    w.ui.answers.push_back(answer);
+    hammer.Play(EncodeTransmission(HammerMembers()), 100us);
+    OnNextModal([&](QWidget* dialog) {
+      auto* label = Child<QLabel>(dialog, "1344");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000));
+      QTest::mouseClick(Child<QPushButton>(dialog, "1343"), Qt::LeftButton);
+      if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    w.frame->RunCommand(cmd::kUpload);
+    hammer.Join();
+    ASSERT_FALSE(w.ui.messages.empty());
+    EXPECT_EQ(w.ui.messages[0].text, "“project.KVRA” 已存在。\n要替换它吗？");
+    EXPECT_EQ(w.ui.messages[0].caption, "确认另存为");
+    EXPECT_EQ(w.ui.messages[0].defaultAnswer, MsgAnswer::No);
+    if (answer == MsgAnswer::No) {
+      EXPECT_EQ(w.ui.saveDialogs, 2);
+      EXPECT_EQ(test::ReadBytes(path), before);
+      EXPECT_EQ(w.app.document().currentPath(), "");
+    } else {
+      EXPECT_EQ(w.ui.saveDialogs, 1);
+      auto file = ReadMemberFileContent(path);
+      ASSERT_TRUE(file.ok()) << file.error();
+      EXPECT_EQ(file->members.size(), 3u);
+      EXPECT_EQ(w.app.document().currentPath(), path);
+    }
+  }
+}
+
+// Two hammers into one project: each upload joins the open project as one undo step, named
+// as the user chose (numbers going on, or a prefix per instrument), and nothing is written.
+TEST(UploadDialog, ReceivingIntoTheOpenProjectNamesThemAndWritesNothing) {
+  Window w;
+  struct Upload {
+    const char* prefix;
+    bool renumberShown;  // the box as the dialog offers it
+    bool renumber;
+    std::vector<std::string> added;
+  } uploads[] = {
+      // A new project's blank form is replaced: nothing to number on from.
+      {"", false, false, {"QL001", "QL002", "QL003"}},
+      {"", true, true, {"QL004", "QL005", "QL006"}},
+      {"B-", true, false, {"B-QL001", "B-QL002", "B-QL003"}},
+  };
+  std::string path;
+  std::vector<char> saved;
+  int steps = 0;
+  for (const Upload& u : uploads) {
+    SCOPED_TRACE(u.prefix);
+    SimulatedHammer hammer;
+    hammer.Play(EncodeTransmission(HammerMembers()), 100us);
+    const int before = w.app.document().members().GetSize() == 1 ? 0 : w.app.document().members().GetSize();
+    const int choosers = w.ui.saveDialogs;
+    OnNextModal([&](QWidget* dialog) {
+      auto* label = Child<QLabel>(dialog, "1344");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == Utf8(kUploadTextDone); }, 15000));
+      auto* renumber = Child<QCheckBox>(dialog, "uploadRenumber");
+      auto* prefix = Child<QLineEdit>(dialog, "uploadPrefix");
+      ASSERT_TRUE(renumber && prefix);
+      EXPECT_EQ(renumber->isChecked(), u.renumberShown);
+      renumber->setChecked(u.renumber);
+      QTest::keyClicks(prefix, QString::fromUtf8(u.prefix));
+      QTest::mouseClick(Child<QPushButton>(dialog, "uploadIntoProject"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(w.frame->RunCommand(cmd::kUpload));
+    hammer.Join();
+    const Document& doc = w.app.document();
+    ASSERT_EQ(doc.members().GetSize(), before + 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FieldUtf8(doc.members().GetAt(before + i).name), u.added[i]);
+    EXPECT_EQ(doc.currentMember(), before);
+    EXPECT_TRUE(doc.dataModified());
+    EXPECT_EQ(w.ui.saveDialogs, choosers);
+    EXPECT_EQ(w.ui.statuses.back().find("已把3个构件接收到当前项目"), 0u) << w.ui.statuses.back();
+    EXPECT_EQ(w.app.history().stack()->count(), ++steps);
+    if (path.empty()) {
+      // Saved after the first upload: the later ones must leave the file alone.
+      path = w.dir.file("two-hammers.KVRA");
+      w.ui.saveFiles.push_back(path);
+      ASSERT_TRUE(w.app.commands().SaveDocumentAs());
+      saved = test::ReadBytes(path);
+    } else {
+      EXPECT_EQ(test::ReadBytes(path), saved);
+    }
+  }
+  EXPECT_EQ(w.Rows(), 9);
+  // One undo takes back the whole last upload.
+  ASSERT_TRUE(w.frame->RunCommand(cmd::kUndo));
+  EXPECT_EQ(w.app.document().members().GetSize(), 6);
+  EXPECT_EQ(FieldUtf8(w.app.document().members().GetAt(5).name), "QL006");
 }
 
 }  // namespace

@@ -168,6 +168,35 @@ TEST(BatchStatistics, SingleAreaAndNothingTicked) {
   EXPECT_FALSE(BatchStatistics(members, std::span<const int>()).has_value());
 }
 
+// The minimum as the batch panel shows it: below the range is "<10.0" however it got there.
+TEST(BatchStatistics, AMinimumBelowTheRangeIsShownAsBelowIt) {
+  struct Case {
+    const char* what;
+    std::vector<float> converted;
+    float core;  // beside each of the first six areas; 0 for none
+    const char* minimum;
+  } cases[] = {
+      {"in range", {12.0f, 20.0f, 22.0f, 24.0f, 26.0f, 28.0f}, 0.0f, "12.0"},
+      // Within the edge's tolerance for the statistics, below 10.0 for the grid.
+      {"a hair below the edge", {9.999995f, 20.0f, 22.0f, 24.0f, 26.0f, 28.0f}, 0.0f, "<10.0"},
+      // Cores 2 MPa under the conversions: the batch's correction takes 11.0 to 9.0.
+      {"corrected below", {11.0f, 20.0f, 22.0f, 24.0f, 26.0f, 28.0f}, -2.0f, "<10.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemberRecord m = MemberWithStrengths(c.converted);
+    if (c.core != 0.0f) {
+      for (std::size_t i = 0; i < c.converted.size(); ++i) m.coreStrength[i] = c.converted[i] + c.core;
+    }
+    std::vector<MemberRecord> members = {m};
+    const int ticked[] = {0};
+    auto st = BatchStatistics(members, ticked);
+    ASSERT_TRUE(st.has_value());
+    EXPECT_FALSE(st->OutOfRange());
+    EXPECT_EQ(BatchMinimumText(*st), c.minimum);
+  }
+}
+
 // Areas converted outside the curve's range hold stand-ins (0.0 or the first table value less
 // one below, the top plus 1.1 above): a batch with one has no mean, deviation or estimate.
 TEST(BatchStatistics, AreasOutsideTheRangeGiveNoEstimateInEveryBasis) {

@@ -7,14 +7,18 @@
 #include <cstring>
 
 #include "calc/calc_test_support.h"
+#include "calc/carbonation.h"
+#include "calc/design_grade.h"
 #include "calc/evaluate_member.h"
 #include "calc/liaoning.h"
 #include "calc/member_statistics.h"
 #include "calc/round_half_even.h"
+#include "calc/strength_chart.h"
 #include "calc/strength_correction.h"
 #include "calc/weakest_three.h"
 #include "records/gbk_text.h"
 #include "records/member_helpers.h"
+#include "records/name_lists.h"
 #include "support/test_support.h"
 
 namespace korvane {
@@ -263,6 +267,43 @@ TEST_F(EvaluateTest, WithoutCoresTheDerivationClearsTheCorrection) {
   EXPECT_FLOAT_EQ(m.pumpedCorrection[0], 1.0f);
 }
 
+TEST_F(EvaluateTest, TooFewCoresKeepTheEnteredCorrectionUntilSixTakeOver) {
+  std::vector<long> rm(10, 300);
+  MemberRecord m = MemberWithRebounds(9, rm, 0);
+  m.correctionValue = 3.0f;  // entered with 强度修正
+  EvaluateMember(m, kUseStoredCorrection, rc.ctx);
+  EXPECT_FLOAT_EQ(m.areaStrength[0], 33.0f);
+  // Cores typed one after the other, each evaluated as the readings grid asks.
+  for (int k = 0; k < 6; ++k) {
+    MemberRecord before = m;
+    m.coreStrength[k] = 32.0f;
+    const int request = CoreEditRequest(before, m);
+    EvaluateMember(m, request, rc.ctx);
+    if (request == kDeriveCorrection) EvaluateMember(m, kUseStoredCorrection, rc.ctx);
+    const std::string note = CoreCorrectionNote(m);
+    if (k < 5) {
+      EXPECT_FLOAT_EQ(m.correctionValue, 3.0f) << k;
+      EXPECT_FLOAT_EQ(m.areaStrength[0], 33.0f) << k;
+      EXPECT_NE(note.find("仍按“强度修正”的修正值3.0MPa修正"), std::string::npos) << note;
+    } else {
+      // The sixth core takes over: 32.0 - 30.0.
+      EXPECT_FLOAT_EQ(m.correctionValue, 2.0f);
+      EXPECT_FLOAT_EQ(m.areaStrength[0], 32.0f);
+      EXPECT_TRUE(note.empty()) << note;
+    }
+  }
+  // Below six again, the cores' correction goes with them.
+  MemberRecord before = m;
+  m.coreStrength[5] = -1.0f;
+  EXPECT_EQ(CoreEditRequest(before, m), kDeriveCorrection);
+  EvaluateMember(m, kDeriveCorrection, rc.ctx);
+  EXPECT_FLOAT_EQ(m.correctionValue, 0.0f);
+  // A factor entered by hand is named as a factor.
+  m.correctionMode = kCorrectionFactor;
+  m.correctionValue = 1.05f;
+  EXPECT_NE(CoreCorrectionNote(m).find("修正系数1.05"), std::string::npos) << CoreCorrectionNote(m);
+}
+
 TEST_F(EvaluateTest, FactorZeroBecomesOneAndNothingIsApplied) {
   MemberRecord m = MemberWithRebounds(9, {300, 310}, 0);
   m.correctionMode = 1;
@@ -410,6 +451,54 @@ TEST_F(EvaluateTest, InvalidCountsAndStandardsAreMadeSound) {
   m.standard = 40;
   EvaluateMember(m, kUseStoredCorrection, rc.ctx);
   EXPECT_EQ(m.standard, kDefaultStandard);
+}
+
+TEST(EvaluateWithoutRules, NoStrengthsWhereTheMissingFileWouldBeRead) {
+  struct Case {
+    const char* what;
+    int standard;
+    int tableLookup, angle, surface, pumped;
+    bool evaluated;  // with no rule file at all
+  } cases[] = {
+      {"the file's own table", 9, 0, kHorizontalAngle, 0, 0, false},
+      {"national rules without the table switch", 5, 0, kHorizontalAngle, 0, 0, false},
+      {"built-in national table, horizontal, side face", 5, 1, kHorizontalAngle, 0, 0, true},
+      {"built-in national table, tested upwards", 5, 1, 0, 0, 0, false},
+      {"built-in national table, top face", 5, 1, kHorizontalAngle, 1, 0, false},
+      {"curve with the pumped correction", 5, 0, kHorizontalAngle, 0, 1, false},
+      {"curve without any correction", 11, 0, 0, 2, 0, true},  // no angle or surface corrections
+  };
+  TempDir empty;
+  RecordingContext rc{empty.path().string()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemberRecord m = MemberWithRebounds(c.standard, {300, 320, 340, 360, 380}, 4);
+    SetFieldGbk(m.designGrade, "C30");
+    m.tableLookup = static_cast<int8_t>(c.tableLookup);
+    m.angle = static_cast<uint8_t>(c.angle);
+    m.surface = static_cast<uint8_t>(c.surface);
+    m.pumped = static_cast<uint8_t>(c.pumped);
+    EvaluateMember(m, kUseStoredCorrection, rc.ctx);
+    EXPECT_EQ(MemberEvaluated(m), c.evaluated);
+    EXPECT_EQ(StrengthsReportable(m), c.evaluated);
+    EXPECT_EQ(MeetsDesignGrade(m, 10.0, 60.0).has_value(), c.evaluated);
+    const MemberChartData chart = MemberChartNumbers(m, 10.0, 60.0);
+    EXPECT_EQ(chart.bars.empty(), !c.evaluated);
+    if (!c.evaluated) {
+      EXPECT_TRUE(chart.Find(ChartLine::Kind::Estimated) == nullptr);
+      for (int a = 0; a < 5; ++a) EXPECT_LT(m.areaStrength[a], 0.0f);
+      EXPECT_FLOAT_EQ(m.meanRebound[1], 32.0f);  // what needs no rules is still there
+      EXPECT_FLOAT_EQ(m.meanCarbonation, 1.0f);
+    }
+  }
+  // With the file in place the same member is evaluated again.
+  MemberRecord m = MemberWithRebounds(9, {300, 320, 340}, 0);
+  EvaluateMember(m, kUseStoredCorrection, rc.ctx);
+  ASSERT_FALSE(MemberEvaluated(m));
+  test::WriteRules(empty.path().string(), "专用规程.CALC", *test::LinearConversionRules());
+  EvaluateMember(m, kUseStoredCorrection, rc.ctx);
+  EXPECT_TRUE(MemberEvaluated(m));
+  EXPECT_FLOAT_EQ(m.estimatedStrength, 30.0f);
 }
 
 TEST(WeakestThree, ScansInListOrder) {

@@ -69,7 +69,7 @@ TEST_F(RuleFoldersTest, ADamagedUserFileIsReportedNotPassedOver) {
   test::WriteRules(app.path().string(), "专用规程.CALC", *ShiftedRules(0.0f));
   std::filesystem::create_directories(data.file("Info"));
   test::WriteBytes(DataFile("专用规程.CALC"), std::vector<char>(200, '\x7f'));
-  EXPECT_FLOAT_EQ(Strength(), 0.0f);
+  EXPECT_LT(Strength(), 0.0f);  // not evaluated: no strength at all
   ASSERT_EQ(rc.statuses->size(), 1u);
   const std::string& status = rc.statuses->front();
   EXPECT_NE(status.find("读取规程文件:" + DataFile("专用规程.CALC") + "错误："), std::string::npos)

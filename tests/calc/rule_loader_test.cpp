@@ -284,8 +284,11 @@ TEST_F(LoaderTest, EveryEvaluationOfAMemberWithoutRulesShowsTheMessage) {
   EvaluateMember(m, kUseStoredCorrection, rc.ctx);
   EvaluateMember(m, kUseStoredCorrection, rc.ctx);
   EXPECT_EQ(rc.statuses->size(), 2u);
-  EXPECT_FLOAT_EQ(m.convertedStrength[0], 0.0f);  // empty tables: below range
+  // Its conversion is the file's table: without it the member has no strengths at all.
+  EXPECT_FALSE(MemberEvaluated(m));
+  EXPECT_LT(m.convertedStrength[0], 0.0f);
   EXPECT_FLOAT_EQ(m.meanStrength, -1.0f);
+  EXPECT_FLOAT_EQ(m.estimatedStrength, -1.0f);
 }
 
 // Conversion, angle, surface and pumped tables all in use.

@@ -23,6 +23,7 @@ MemberRecord Evaluated(const std::vector<float>& strengths, float mean, float es
   for (std::size_t i = 0; i < strengths.size(); ++i) {
     m.areaStrength[i] = strengths[i];
     m.areaCarbonation[i] = 4;
+    for (auto& reading : m.readings[i]) reading = 36;
   }
   m.meanStrength = mean;
   m.estimatedStrength = estimated;
@@ -50,6 +51,12 @@ TEST(MemberChartNumbers, BarsLinesAndAxisFollowTheMember) {
   MemberRecord unreportable = Evaluated({30.0f, 31.0f}, 30.5f, 29.0f);
   unreportable.areaCarbonation[0] = -1;  // not measured
   unreportable.areaCarbonation[1] = -2;  // neither a depth nor "not measured"
+  // A new member: one area, nothing read; its stored results are the zeros of no readings.
+  MemberRecord unread = Evaluated({0.0f}, 0.0f, 0.0f);
+  for (auto& reading : unread.readings[0]) reading = 0;
+  // Readings in the first area only.
+  MemberRecord partly = Evaluated({30.0f, 0.0f}, 30.0f, 30.0f);
+  for (auto& reading : partly.readings[1]) reading = 0;
   const MemberCase cases[] = {
       {"in range",
        Evaluated({32.5f, 28.1f, 35.0f}, 31.9f, 28.1f),
@@ -92,6 +99,20 @@ TEST(MemberChartNumbers, BarsLinesAndAxisFollowTheMember) {
        {{"30.0", ChartRange::In, 30.0}, {"--", ChartRange::None, 0.0}},
        {{K::Grade, "设计等级 C30"}},
        {30.0},
+       35.0},
+      {"a member without readings: no bar, no strengths",
+       unread,
+       10.0, 60.0,
+       {{"--", ChartRange::None, 0.0}},
+       {{K::Grade, "设计等级 C30"}},
+       {30.0},
+       35.0},
+      {"an area without readings has no bar",
+       partly,
+       10.0, 60.0,
+       {{"30.0", ChartRange::In, 30.0}, {"--", ChartRange::None, 0.0}},
+       {{K::Mean, "平均值 30.0"}, {K::Estimated, "推定值 30.0"}, {K::Grade, "设计等级 C30"}},
+       {30.0, 30.0, 30.0},
        35.0},
   };
   for (const MemberCase& c : cases) {

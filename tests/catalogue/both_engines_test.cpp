@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue_expectations.h"
 #include "calc/calc_context.h"
+#include "catalogue/catalogue_schema.h"
 #include "catalogue/database.h"
 #include "catalogue/indexer.h"
 #include "catalogue/throwaway_postgres.h"
@@ -190,6 +191,117 @@ TEST_F(BothEngines, LargeLoadSameAnswers) {
     EXPECT_EQ(AsInt((*names)[0][0]), 42);
   }
   ExpectSameAnswers(sqlite, pg, test::ExpectedMembers({folder.p1, folder.p2, folder.p3, folder.p4}));
+}
+
+// A file name that is not UTF-8 (GBK, as copied from a Windows share) is kept escaped the same
+// way on both engines, and the folder's other files are catalogued with it.
+TEST_F(BothEngines, FileNameNotInUtf8IsCataloguedOnBoth) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.path() / "gbk";
+  std::filesystem::create_directories(folder);
+  for (int i = 1; i <= 3; ++i) {
+    test::MakeProject((folder / ("ok" + std::to_string(i) + ".KVRA")).string(), 4, i, "工程" + std::to_string(i),
+                      "G-" + std::to_string(i));
+  }
+  const std::string gbkName = (folder / "\xb6\xfe\xb2\xe3\xc1\xba.KVRA").string();  // 二层梁 in GBK
+  std::filesystem::copy_file(folder / "ok1.KVRA", gbkName);
+  const std::string sqlite = dir.file("catalogue.sqlite");
+  {
+    auto admin = OpenDatabase(Url());
+    ASSERT_TRUE(admin) << admin.error();
+    ASSERT_TRUE((*admin)->Run("DROP DATABASE IF EXISTS gbk"));
+    ASSERT_TRUE((*admin)->Run("CREATE DATABASE gbk"));
+  }
+  std::string pg = Url();
+  pg.replace(pg.rfind("/postgres"), 9, "/gbk");
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string indexed;
+    for (const std::string& db : {sqlite, pg}) {
+      auto run = RunCli({"index", folder.string(), "--db", db, "--json"});
+      ASSERT_EQ(run.exitCode, 0) << db << ": " << run.err;
+      auto json = nlohmann::json::parse(run.out);
+      EXPECT_EQ(json[pass == 0 ? "added" : "unchanged"], 4) << db;
+      if (indexed.empty()) indexed = run.out;
+      else EXPECT_EQ(run.out, indexed);
+    }
+  }
+  auto fromSqlite = RunCli({"search", "--db", sqlite, "--json"});
+  auto fromPg = RunCli({"search", "--db", pg, "--json"});
+  ASSERT_EQ(fromPg.exitCode, 0) << fromPg.err;
+  EXPECT_EQ(fromSqlite.out, fromPg.out);
+  auto found = nlohmann::json::parse(fromPg.out);  // strict: refuses bytes that are not UTF-8
+  ASSERT_EQ(found["members"].size(), 16u);
+  EXPECT_EQ(found["members"][0]["file"], (folder / "\\xb6\\xfe\\xb2\\xe3\\xc1\\xba.KVRA").string());
+}
+
+// One entry the database refuses (here by a rule of the database's keeper) is named, and the
+// folder's other files are written, on either engine.
+TEST_F(BothEngines, OneEntryTheDatabaseRefusesIsNamedAndTheRestWritten) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.path() / "f";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"a", "bad", "c"}) {
+    test::MakeProject((folder / (std::string(name) + ".KVRA")).string(), 3, name[0], "工程", name);
+  }
+  {
+    auto admin = OpenDatabase(Url());
+    ASSERT_TRUE(admin) << admin.error();
+    ASSERT_TRUE((*admin)->Run("DROP DATABASE IF EXISTS refuses"));
+    ASSERT_TRUE((*admin)->Run("CREATE DATABASE refuses"));
+  }
+  std::string pg = Url();
+  pg.replace(pg.rfind("/postgres"), 9, "/refuses");
+  const std::string sqlite = dir.file("catalogue.sqlite");
+  const std::string roots[] = {folder.string()};
+  CalcContext calc;
+  calc.appDir = std::string(KORVANE_BIN_DIR) + "/";
+  for (const std::string& url : {sqlite, pg}) {
+    SCOPED_TRACE(url);
+    auto db = OpenDatabase(url);
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(EnsureCatalogueSchema(**db));
+    auto rule = (*db)->Run(url == sqlite ? "CREATE TRIGGER refuse BEFORE INSERT ON catalogue_files"
+                                           " WHEN new.path LIKE '%bad%' BEGIN SELECT RAISE(ABORT, 'not this one'); END"
+                                         : "ALTER TABLE catalogue_files ADD CONSTRAINT refuse CHECK (path NOT LIKE '%bad%')");
+    ASSERT_TRUE(rule) << rule.error();
+    auto summary = IndexFolders(**db, roots, calc);
+    ASSERT_TRUE(summary) << summary.error();
+    ASSERT_EQ(summary->problems.size(), 1u);
+    EXPECT_TRUE(summary->problems[0].starts_with((folder / "bad.KVRA").string() + ": not written")) << summary->problems[0];
+    auto files = (*db)->Run("SELECT path FROM catalogue_files ORDER BY path");
+    ASSERT_TRUE(files) << files.error();
+    ASSERT_EQ(files->size(), 2u);
+    EXPECT_EQ(AsText((*files)[1][0]), (folder / "c.KVRA").string());
+    auto members = (*db)->Run("SELECT COUNT(*) FROM catalogue_members");
+    ASSERT_TRUE(members) << members.error();
+    EXPECT_EQ(AsInt((*members)[0][0]), 6);
+  }
+}
+
+// A fault of the server says the server's reason (here: the session ended by the server), and
+// the next transaction connects again.
+TEST_F(BothEngines, ServerFaultSaysTheReasonAndTheNextTransactionReconnects) {
+  auto db = OpenDatabase(Url());
+  ASSERT_TRUE(db) << db.error();
+  auto pid = (*db)->Run("SELECT pg_backend_pid()");
+  ASSERT_TRUE(pid) << pid.error();
+  {
+    auto admin = OpenDatabase(Url());
+    ASSERT_TRUE(admin) << admin.error();
+    const SqlValue v[] = {(*pid)[0][0]};
+    ASSERT_TRUE((*admin)->Run("SELECT pg_terminate_backend(CAST(? AS INTEGER))", v));
+  }
+  // The first statement gets the server's last word; the next finds no connection at all.
+  for (const char* sql : {"SELECT 1", "SELECT 2"}) {
+    auto failed = (*db)->Run(sql);
+    ASSERT_FALSE(failed) << sql;
+    EXPECT_TRUE(failed.error().starts_with("PostgreSQL: ")) << failed.error();
+    EXPECT_GT(failed.error().size(), std::string("PostgreSQL: ").size() + 10) << sql << ": " << failed.error();
+  }
+  ASSERT_TRUE((*db)->Begin());
+  auto again = (*db)->Run("SELECT 1");
+  EXPECT_TRUE(again) << again.error();
+  EXPECT_TRUE((*db)->Commit());
 }
 
 }  // namespace

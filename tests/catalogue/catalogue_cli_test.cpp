@@ -55,9 +55,9 @@ TEST(CatalogueCli, IndexesSearchesAndCountsWhatTheFilesHold) {
             json::parse(R"({"duplicates":[{"reportNo":"HT2024-0315","files":[")" + folder.p3 + "\",\"" +
                         folder.p1 + "\"]}]}"));
 
-  // Nothing changed: nothing read.
+  // Nothing changed: nothing read, the damaged file included (remembered by size and time).
   json again = RunJson({"index", folder.root.string(), "--db", db, "--json"});
-  EXPECT_EQ(again["unchanged"], 4);
+  EXPECT_EQ(again["unchanged"], 5);
   EXPECT_EQ(again["added"], 0);
   EXPECT_EQ(again["updated"], 0);
   EXPECT_EQ(again["members"], 0);
@@ -83,7 +83,7 @@ TEST(CatalogueCli, SecondRunTakesChangedGoneAndDamagedFiles) {
   EXPECT_EQ(second["added"], 0);
   EXPECT_EQ(second["updated"], 1);
   EXPECT_EQ(second["removed"], 1);
-  EXPECT_EQ(second["unchanged"], 1);
+  EXPECT_EQ(second["unchanged"], 2);  // p2 (only touched) and the damaged file as it was
   EXPECT_EQ(second["members"], 12);
   ASSERT_EQ(second["damaged"], 2);
   EXPECT_EQ(second["damagedFiles"][0]["file"], folder.broken);

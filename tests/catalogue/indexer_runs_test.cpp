@@ -44,6 +44,7 @@ TEST(IndexerRuns, CancelledRunKeepsWholeEntriesAndTheNextRunFinishes) {
   const std::string roots[] = {folder.root.string()};
 
   std::size_t calls = 0;
+  int damagedFirst = 0;
   IndexOptions options;
   options.filesPerTransaction = 1;
   options.progress = [&](std::size_t, std::size_t) { ++calls; };
@@ -55,6 +56,7 @@ TEST(IndexerRuns, CancelledRunKeepsWholeEntriesAndTheNextRunFinishes) {
     ASSERT_TRUE(summary) << summary.error();
     EXPECT_TRUE(summary->cancelled);
     EXPECT_EQ(summary->added + static_cast<int>(summary->damaged.size()), 2);
+    damagedFirst = static_cast<int>(summary->damaged.size());
     auto counts = EntryCounts(**db);
     EXPECT_EQ(counts.size(), static_cast<std::size_t>(summary->added));
     for (const auto& [file, c] : counts) EXPECT_EQ(c.first, c.second) << file;
@@ -66,7 +68,8 @@ TEST(IndexerRuns, CancelledRunKeepsWholeEntriesAndTheNextRunFinishes) {
   auto rest = IndexFolders(**db, roots, calc);
   ASSERT_TRUE(rest) << rest.error();
   EXPECT_FALSE(rest->cancelled);
-  EXPECT_EQ(rest->unchanged + rest->added, 4);
+  // The damaged file, when the first run got to it, is remembered as unchanged.
+  EXPECT_EQ(rest->unchanged + rest->added, 4 + damagedFirst);
   EXPECT_LT(rest->added, 4);
   EXPECT_EQ(rest->damaged.size(), 1u);
   for (const auto& [file, c] : EntryCounts(**db)) EXPECT_EQ(c.first, c.second) << file;

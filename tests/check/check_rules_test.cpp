@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "calc/calc_context.h"
+#include "calc/evaluate_member.h"
 #include "check/project_check.h"
 #include "records/dates.h"
 #include "records/gbk_text.h"
@@ -268,6 +270,33 @@ TEST(CheckRules, MissingRuleFileIsAnError) {
   EXPECT_NE(findings[0].message.find("缺少规程文件"), std::string::npos);
 }
 
+TEST(CheckRules, ADateWithATimeOfDayIsADateAsThePanelShowsIt) {
+  Fixture fx;
+  (void)SetFieldUtf8(fx.at(0).testDate, "2024年03月01日10:20:30");
+  EXPECT_TRUE(fx.Run().empty());
+  EXPECT_EQ(MemberAgeInDays(fx.at(0)), 60);  // the age the reports print
+  (void)SetFieldUtf8(fx.at(0).testDate, "2024年03月01日上午");
+  EXPECT_EQ(Ids(fx.Run()), (std::vector<Found>{{0, "test-date"}}));
+}
+
+TEST(CheckRules, AMemberWithoutItsRulesHasOnlyTheRuleFileFinding) {
+  test::TempDir empty;
+  Fixture fx;
+  fx.calc.appDir = empty.path().string() + "/";
+  // Liaoning converts by its rule file's table: without the file nothing is converted.
+  fx.at(0).standard = 2;
+  fx.at(0).areaStrength[2] = 5.0f;  // as a stored result might still say
+  EvaluateMember(fx.at(0), kUseStoredCorrection, fx.calc);
+  EXPECT_FALSE(MemberEvaluated(fx.at(0)));
+  auto findings = fx.Run();
+  EXPECT_EQ(Ids(findings), (std::vector<Found>{{0, "rule-file"}}));
+  // Even a record whose stored strengths were not cleared gets no notice of range or grade
+  // while its rule file is missing.
+  fx.at(0).stdDev = 1.0f;
+  fx.at(0).estimatedStrength = 5.0f;
+  EXPECT_EQ(Ids(fx.Run()), (std::vector<Found>{{0, "rule-file"}}));
+}
+
 TEST(CheckRules, ProjectFieldsFollowWhatTheFormatPrints) {
   struct Case {
     int format;
@@ -291,6 +320,31 @@ TEST(CheckRules, ProjectFieldsFollowWhatTheFormatPrints) {
     fx.request.reportFormat.reset();
     EXPECT_TRUE(fx.Run().empty()) << c.format;
   }
+}
+
+TEST(CheckRules, AFormatThatRefusesTheMembersSaysWhy) {
+  Fixture fx;  // one member of ten areas
+  fx.request.reportFormat = 33;  // a sheet of five areas a member
+  auto findings = fx.Run();
+  ASSERT_EQ(Ids(findings), (std::vector<Found>{{std::nullopt, "report-format"}}));
+  EXPECT_EQ(findings[0].severity, Severity::Error);
+  EXPECT_EQ(findings[0].message, "报告格式33不能用这些构件生成：每个构件最多5个测区，构件“构件1”有10个");
+  // The sheet of ten areas takes it.
+  fx.request.reportFormat = 34;
+  EXPECT_TRUE(fx.Run().empty());
+}
+
+TEST(CheckRules, RulesHaveChineseNamesForTheWindow) {
+  for (std::string_view id : {rule::kReadings, rule::kRuleFile, rule::kTestDate, rule::kAge, rule::kAreas,
+                              rule::kCarbonationCoverage, rule::kOutOfRange, rule::kBelowGrade,
+                              rule::kDuplicateName, rule::kInstrument, rule::kProjectFields, rule::kBatch,
+                              rule::kReportFormat}) {
+    const std::string_view name = RuleName(id);
+    EXPECT_NE(name, id);
+    EXPECT_EQ(std::count_if(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }), 0) << name;
+  }
+  EXPECT_EQ(RuleName(rule::kBelowGrade), "低于设计等级");
+  EXPECT_EQ(RuleName("no-such-rule"), "no-such-rule");
 }
 
 TEST(CheckRules, AFieldTheFormatDoesNotPrintMayStayBlank) {

@@ -165,6 +165,19 @@ TEST(CliCheck, ProjectAndBatchFindingsHaveNoMember) {
   EXPECT_NE(lines.out.find("\n检测批: 警告 batch: "), std::string::npos) << lines.out;
 }
 
+TEST(CliCheck, AFormatThatRefusesTheMembersIsAnError) {
+  TempDir dir;
+  ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "4"}).exitCode, 0);
+  Document doc = test::LoadEvaluatedInProcess(dir.file("d.KVRA"));
+  ASSERT_EQ(doc.members().ElementAt(0).areaCount, 10);
+  // 客户格式33 holds five areas a member: it cannot be made for member 0.
+  auto run = RunCli({"check", dir.file("d.KVRA"), "--members", "0", "--format", "33", "--today", "2099-01-01"});
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("工程: 错误 report-format: 报告格式33不能用这些构件生成：每个构件最多5个测区"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(CliCheck, DemonstrationProjectHasOnlyWhatItsNumbersSay) {
   TempDir dir;
   ASSERT_EQ(RunCli({"demo", dir.file("d.KVRA"), "--members", "24", "--seed", "5"}).exitCode, 0);

@@ -41,11 +41,21 @@ TEST(CliEvaluate, JsonCarriesEveryStoredResultExactly) {
     EXPECT_EQ(jm["shortName"], FieldUtf8(m.shortName));
     EXPECT_EQ(jm["standard"], m.standard);
     EXPECT_EQ(jm["pumped"], m.pumped);
-    EXPECT_EQ(F(jm["meanCarbonation"]), m.meanCarbonation);
-    EXPECT_EQ(F(jm["minStrength"]), m.minStrength);
-    EXPECT_EQ(F(jm["meanStrength"]), m.meanStrength);
-    EXPECT_EQ(F(jm["stdDev"]), m.stdDev);
-    EXPECT_EQ(F(jm["estimatedStrength"]), m.estimatedStrength);
+    // A stored result exactly where the table shows a number; null and the shown mark else.
+    const std::pair<const char*, float> results[] = {{"meanCarbonation", m.meanCarbonation},
+                                                     {"minStrength", m.minStrength},
+                                                     {"meanStrength", m.meanStrength},
+                                                     {"stdDev", m.stdDev},
+                                                     {"estimatedStrength", m.estimatedStrength}};
+    for (const auto& [name, stored] : results) {
+      const std::string shown = jm[std::string(name) + "Text"].get<std::string>();
+      if (jm[name].is_null()) {
+        EXPECT_TRUE(shown == "--" || shown == "---" || shown[0] == '<' || shown[0] == '>') << name << " " << shown;
+      } else {
+        EXPECT_EQ(F(jm[name]), stored) << name;
+        EXPECT_NEAR(std::stod(shown), stored, 0.01) << name;
+      }
+    }
     EXPECT_EQ(F(jm["correctionValue"]), m.correctionValue);
     EXPECT_EQ(jm["correctionMode"], m.correctionMode);
     EXPECT_EQ(jm["carbonationClass"], CarbonationClass(m));
@@ -55,9 +65,9 @@ TEST(CliEvaluate, JsonCarriesEveryStoredResultExactly) {
       EXPECT_EQ(F(ja["meanRebound"]), m.meanRebound[a]);
       EXPECT_EQ(F(ja["angleCorrection"]), m.angleCorrection[a]);
       EXPECT_EQ(F(ja["surfaceCorrection"]), m.surfaceCorrection[a]);
-      EXPECT_EQ(F(ja["convertedStrength"]), m.convertedStrength[a]);
+      if (!ja["convertedStrength"].is_null()) EXPECT_EQ(F(ja["convertedStrength"]), m.convertedStrength[a]);
       EXPECT_EQ(F(ja["pumpedCorrection"]), m.pumpedCorrection[a]);
-      EXPECT_EQ(F(ja["areaStrength"]), m.areaStrength[a]);
+      if (!ja["areaStrength"].is_null()) EXPECT_EQ(F(ja["areaStrength"]), m.areaStrength[a]);
       EXPECT_EQ(ja["areaCarbonation"], m.areaCarbonation[a]);
     }
   }

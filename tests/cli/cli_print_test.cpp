@@ -106,7 +106,8 @@ TEST_F(CliPrint, DemonstrationProjectWithTheDefaultConfiguration) {
   EXPECT_NE(page.find(line), std::string::npos) << line;
   EXPECT_NE(page.find("测区测区平均角度角度修正"), std::string::npos);
   EXPECT_NE(page.find("检测：审核：计算：日期："), std::string::npos);
-  EXPECT_NE(page.find("." + std::to_string(thirdPage) + "."), std::string::npos);  // page number, format .1.
+  // The page number of the default configuration: "第N页 共M页", M the job's pages.
+  EXPECT_NE(page.find("第" + std::to_string(thirdPage) + "页共"), std::string::npos) << page;
 
   std::string fonts = Shell("pdffonts '" + pdf + "'");
   EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;  // embedded

@@ -14,7 +14,9 @@
 #include "records/gbk_text.h"
 #include "serial/pseudo_terminal.h"
 #include "support/test_support.h"
+#include "upload/record_bytes.h"
 #include "upload/transmission_encoder.h"
+#include "upload/upload_protocol.h"
 
 namespace korvane {
 namespace {
@@ -128,6 +130,44 @@ TEST(CliReceive, NothingAcceptableWritesNoFile) {
     EXPECT_EQ(rx.err.substr(rx.err.find("korvane-cli receive:")).find('\n'),
               rx.err.substr(rx.err.find("korvane-cli receive:")).size() - 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.KVRA")));
+  }
+}
+
+// 10 MB of noise after a valid identification and header: refused with the reason; the
+// members before it are written, none made of the noise.
+TEST(CliReceive, NoiseAfterAValidHeaderIsRefusedWithTheReason) {
+  for (int good : {0, 1}) {
+    SCOPED_TRACE(good);
+    test::TempDir dir;
+    std::vector<MemberRecord> members(static_cast<std::size_t>(good), MakeEmptyMember());
+    for (auto& m : members) m.areaCount = 2;
+    std::vector<std::uint8_t> bytes = EncodeTransmission(members);
+    bytes[kIdentificationSize + 9] = 3;
+    test::Append(bytes, test::NoiseBytes(10 << 20));
+    auto pty = PseudoTerminal::Create();
+    ASSERT_TRUE(pty.ok());
+    std::thread line([&] {
+      if (!pty->WaitForSlaveOpen(10000ms)) return;
+      std::this_thread::sleep_for(50ms);
+      constexpr std::size_t kPiece = 1 << 16;
+      for (std::size_t at = 0; at < bytes.size() && pty->SlaveOpen(); at += kPiece) {
+        const std::size_t n = std::min(kPiece, bytes.size() - at);
+        (void)pty->Write(std::span<const std::uint8_t>(bytes).subspan(at, n), 200ms);
+      }
+    });
+    test::CliRun rx = RunCli({"receive", "--port", pty->slavePath(), "-o", dir.file("x.KVRA"), "--timeout", "10"});
+    line.join();
+    EXPECT_EQ(rx.exitCode, 1) << rx.err;
+    EXPECT_NE(rx.err.find("record " + std::to_string(good + 1) + " is not what a rebound hammer sends"),
+              std::string::npos) << rx.err;
+    EXPECT_NE(rx.err.find("个构件的数据不合理"), std::string::npos) << rx.err;
+    if (good == 0) {
+      EXPECT_FALSE(std::filesystem::exists(dir.file("x.KVRA")));
+      continue;
+    }
+    auto got = ReadMemberFileContent(dir.file("x.KVRA"));
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(got->members.size(), 1u);
   }
 }
 

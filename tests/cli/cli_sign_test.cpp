@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
 #include "cli/cli_process.h"
 #include "records/gbk_text.h"
 #include "records/member_list.h"
+#include "sign/document_signer.h"
 #include "sign/signing_key.h"
 #include "support/test_support.h"
 
@@ -102,6 +104,118 @@ TEST_F(CliSign, KeysAreMadeOnceKeptSecretAndShown) {
   EXPECT_EQ(PublicKey(), pub);
   ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
   EXPECT_NE(PublicKey(), pub);
+}
+
+// A key that would make codes the published key cannot check: keys show fails naming the
+// fault, and pages print without codes, the reason on stderr.
+TEST_F(CliSign, ADamagedOrHalfReplacedKeyMakesNoCodesAndSaysWhy) {
+  const std::string secretPath = app.file(std::string(kSecretKeyFileName));
+  const std::string publicPath = app.file(std::string(kPublicKeyFileName));
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"one bit of the seed flipped",
+       [&] {
+         std::vector<char> file = test::ReadBytes(secretPath);
+         std::string text(file.begin(), file.end());
+         auto bytes = FromBase64(text.substr(0, text.find('\n')));
+         ASSERT_TRUE(bytes);
+         (*bytes)[5] = static_cast<char>((*bytes)[5] ^ 0x10);
+         std::string changed = ToBase64(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()) + "\n";
+         test::WriteBytes(secretPath, changed.data(), changed.size());
+       },
+       "已损坏"},
+      {"the public key of the pair before",
+       [&] {
+         std::vector<char> old = test::ReadBytes(publicPath);
+         ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
+         test::WriteBytes(publicPath, old);
+       },
+       "不成对"},
+      {"readable by others", [&] { ::chmod(secretPath.c_str(), 0644); }, "chmod 600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(RunCli({"keys", "init", "--force", "--app-dir", App()}).exitCode, 0);
+    c.damage();
+    auto show = RunCli({"keys", "show", "--app-dir", App()});
+    EXPECT_EQ(show.exitCode, 1) << show.out;
+    EXPECT_NE(show.err.find(c.reason), std::string::npos) << show.err;
+    std::string pdf = work.file("out.pdf");
+    auto run = RunCli({"print", project, "--pdf", pdf, "--app-dir", App()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("未加签名二维码"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
+}
+
+// A genuine statement compared with a copy of its project under another lab, report number
+// or project name: the differing field is named and the code does not pass.
+TEST_F(CliSign, VerifyAgainstAProjectNamesTheFieldThatDiffers) {
+  ASSERT_EQ(RunCli({"keys", "init", "--app-dir", App()}).exitCode, 0);
+  Document doc = test::LoadEvaluatedInProcess(project);
+  std::vector<const MemberRecord*> members;
+  for (int i = 0; i < doc.members().GetSize(); ++i) members.push_back(&doc.members().ElementAt(i));
+  auto statement = LoadDocumentSigner(App() + "/", "2026-12-14").Sign(doc.project(), members);
+  ASSERT_TRUE(statement) << statement.error();
+  const std::vector<char> bytes = test::ReadBytes(project);
+  struct Case {
+    const char* field;  // "" for the project itself
+    std::string from, to;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"工程名称", "滨江花园", "海港新城"},
+      {"报告编号", "HT2024-0315", "XX9999-0001"},
+      {"检测单位", "江州建设工程检测中心", "海港建设工程检测中心"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::string file(bytes.begin(), bytes.end());
+    if (!c.from.empty()) {
+      const std::string from = *Utf8ToGbk(c.from), to = *Utf8ToGbk(c.to);
+      auto at = file.find(from);
+      ASSERT_NE(at, std::string::npos);
+      file.replace(at, from.size(), to);
+    }
+    std::string copy = work.file("copy.KVRA");
+    test::WriteBytes(copy, file.data(), file.size());
+    auto run = RunCli({"verify", "--text", *statement, "--project", copy, "--app-dir", App()});
+    EXPECT_NE(run.out.find("数值一致"), std::string::npos) << run.out << run.err;
+    if (*c.field == '\0') {
+      EXPECT_EQ(run.exitCode, 0) << run.out;
+      EXPECT_EQ(run.out.find("不同"), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.exitCode, 1) << run.out;
+      EXPECT_NE(run.out.find(std::string(c.field) + "不同（声明为“" + c.from), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("工程文件为“" + c.to), std::string::npos) << run.out;
+    }
+  }
+}
+
+// A forged code may carry terminal controls or bytes that are not UTF-8 wherever its text is
+// quoted back: every message shows them escaped.
+TEST_F(CliSign, VerifyShowsControlsAndBadBytesOfAStatementEscaped) {
+  const std::string clear = "\x1b[2J", bad = "\xff\xfe";
+  const std::string tail = "C=00000000\nK=0000-0000-0000-0000\nS=" + std::string(86, 'A') + "==\n";
+  const std::string head = "KVS/1\nL=a\nR=b\nD=2026-12-14\nP=c\n";
+  const std::string hash = "H=" + std::string(64, '0') + "\n";
+  const std::string forged[] = {
+      "KVS/" + clear + bad + "\n",
+      head + "N=" + clear + bad + "\n" + hash + tail,
+      head + "N=1\n" + hash + "M=" + clear + "|" + bad + "\n" + tail,
+  };
+  for (const auto& text : forged) {
+    auto run = RunCli({"verify", "--text", text, "--key", PublicKeyText(korvane::PublicKey{})});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string all = run.out + run.err;
+    EXPECT_EQ(all.find('\x1b'), std::string::npos) << all;
+    EXPECT_EQ(all.find('\xff'), std::string::npos) << all;
+    EXPECT_NE(all.find("\\x1b[2J"), std::string::npos) << all;
+  }
 }
 
 TEST_F(CliSign, WithoutAKeyPagesPrintWithoutCodes) {

@@ -207,7 +207,7 @@ TEST(MemberFile, LoaderClampsOutOfRangeFields) {
   EXPECT_EQ(onDisk[3000 + 3 * 4044 + 104], 0);
 }
 
-TEST(MemberFile, AppendAddsToDocumentAndCurrentFile) {
+TEST(MemberFile, AppendAddsToTheDocumentAndWritesNoFile) {
   TempDir dir;
   WriteBytes(dir.file("cur.KVRA"), FileImage({SampleMember(1), SampleMember(2), SampleMember(3)}));
   std::vector<char> other = FileImage({SampleMember(4), SampleMember(5)});
@@ -224,13 +224,15 @@ TEST(MemberFile, AppendAddsToDocumentAndCurrentFile) {
   EXPECT_EQ(FieldUtf8(doc.project().projectName), "Other project");
   EXPECT_EQ(doc.currentPath(), dir.file("cur.KVRA"));
   EXPECT_EQ(doc.currentMember(), 2);
-  EXPECT_EQ(ReadBytes(dir.file("cur.KVRA")).size(), 3000u + 5 * 4044);
+  // The appended members wait for the user's save: the open project's file is as it was.
+  EXPECT_EQ(ReadBytes(dir.file("cur.KVRA")).size(), 3000u + 3 * 4044);
+  EXPECT_TRUE(doc.dataModified());
 
-  // Appending while the current file cannot be opened changes nothing.
+  // A document without a file takes the members all the same.
   Document fresh;
-  EXPECT_FALSE(fresh.ReadMemberFile(dir.file("other.KVRA"), true, ui, {}));
-  EXPECT_EQ(ui.messages.back().text, "读取文件错误，请检查是否已在别处打开。");
-  EXPECT_EQ(fresh.members().GetSize(), 0);
+  EXPECT_TRUE(fresh.ReadMemberFile(dir.file("other.KVRA"), true, ui, {}));
+  EXPECT_EQ(fresh.members().GetSize(), 2);
+  EXPECT_TRUE(fresh.currentPath().empty());
 }
 
 // Members are appended to a data file only: a device or a FIFO under the name takes none.

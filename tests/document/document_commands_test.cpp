@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "document/app_state.h"
@@ -148,9 +149,9 @@ TEST(OpenDocument, AnswerYesSavesTheNamedFileWithoutAChooser) {
   f.ui.openFiles.push_back(second);
   EXPECT_TRUE(f.commands.OpenDocument());
   EXPECT_EQ(f.ui.saveDialogs, 0);
-  ASSERT_EQ(f.ui.messages.size(), 2u);
-  EXPECT_EQ(f.ui.messages[1].text, "保存成功。");
-  EXPECT_EQ(f.ui.messages[1].icon, MsgIcon::Information);
+  // The question was the only box: the save is told in the status line, as 保存 tells it.
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_NE(std::find(f.ui.statuses.begin(), f.ui.statuses.end(), "\r\n=>数据保存成功。"), f.ui.statuses.end());
   // The changed member went to the project's own file.
   EXPECT_EQ(ReadBytes(first)[3000 + 117], 3);
   EXPECT_EQ(f.state.document.currentPath(), second);
@@ -281,6 +282,7 @@ TEST(SaveDocument, NewDocumentAsksForANameAndKeepsIt) {
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(f.ui.statuses, std::vector<std::string>{"\r\n=>数据保存成功。"});
   EXPECT_EQ(ReadBytes(path).size(), 3000u + 4044u);
+  EXPECT_EQ(f.recent, std::vector<std::string>{path});
 
   // The next save writes there without asking.
   f.Modify();
@@ -354,6 +356,8 @@ TEST(SaveDocumentAs, WorksOnTheNewFileAfterwards) {
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(ReadBytes(copy)[3000 + 117], 3);
   EXPECT_EQ(ReadBytes(path), original);
+  // The new file joins the recent files, after the one opened.
+  EXPECT_EQ(f.recent, (std::vector<std::string>{path, copy}));
   // Save (Ctrl+S) now writes the new file, without a chooser; the old one stays as it was.
   EditMember(f.state, 0, [](MemberRecord& m) { m.floor = 7; });
   EXPECT_TRUE(f.commands.SaveDocument());
@@ -421,20 +425,42 @@ TEST(EditStaff, ANewProjectKeepsTheNamesWithoutAskingForAFile) {
   EXPECT_EQ(FieldUtf8(saved->staff.slot[kTester1]), "李四");
 }
 
-TEST(EditStaff, ANamedProjectIsSavedToItsFile) {
-  Fixture f;
-  int shown = 0;
-  f.commands.hooks().staffDialog = [&shown] { ++shown; };
-  std::string path = f.dir.file("s.KVRA");
-  WriteDataFile(path, {"甲"});
-  f.ui.openFiles.push_back(path);
-  ASSERT_TRUE(f.commands.OpenDocument());
-  f.Modify();
-  f.commands.EditStaff();
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(f.ui.saveDialogs, 0);
-  EXPECT_EQ(ReadBytes(path)[3000 + 117], 3);
-  EXPECT_EQ(f.state.document.currentPath(), path);
+TEST(EditStaff, ANamedProjectIsNotWrittenByTheDialog) {
+  struct Case {
+    const char* what;
+    const char* typed;  // what the dialog leaves in 检测人; nullptr: 取消/Esc
+  } cases[] = {{"确定 with a change", "李四"}, {"取消", nullptr}, {"确定 without a change", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    int shown = 0;
+    f.commands.hooks().staffDialog = [&] {
+      ++shown;
+      if (c.typed) (void)SetFieldUtf8(f.state.document.staff().slot[kTester1], c.typed);
+    };
+    std::string path = f.dir.file("s.KVRA");
+    WriteDataFile(path, {"甲"});
+    f.ui.openFiles.push_back(path);
+    ASSERT_TRUE(f.commands.OpenDocument());
+    const auto onDisk = ReadBytes(path);
+    f.Modify();  // another edit of the window, not saved either
+    const bool wasModified = f.state.document.dataModified();
+    f.commands.EditStaff();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(f.ui.saveDialogs, 0);
+    EXPECT_EQ(ReadBytes(path), onDisk) << "the dialog wrote the project";
+    EXPECT_EQ(f.state.document.dataModified(), wasModified);
+    EXPECT_EQ(f.state.document.currentPath(), path);
+    const bool changed = c.typed && *c.typed;
+    EXPECT_EQ(f.ui.statuses.size() > 0 && f.ui.statuses.back() == kMsgStaffUnsaved, changed);
+    if (changed) {
+      // The names and the other edit reach the file with 保存.
+      ASSERT_TRUE(f.commands.SaveDocument());
+      auto saved = ReadMemberFileContent(path);
+      ASSERT_TRUE(saved);
+      EXPECT_EQ(FieldUtf8(saved->staff.slot[kTester1]), c.typed);
+    }
+  }
 }
 
 TEST(EditProjectInfo, ShowsTheOpenProjectNeverTheDefaultsOrAnotherProject) {
@@ -513,6 +539,19 @@ TEST(ToggleTeachingMode, RightPasswordSwitchesBothWays) {
   EXPECT_EQ(f.ui.messages.back().text, "密码输入正确，退出教学版本！");
 }
 
+TEST(ToggleTeachingMode, TheTitleKeepsTheOpenFile) {
+  Fixture f;
+  std::string path = f.dir.file("工程.KVRA");
+  WriteDataFile(path, {"甲"});
+  f.ui.openFiles.push_back(path);
+  ASSERT_TRUE(f.commands.OpenDocument());
+  f.commands.hooks().passwordDialog = [] { return std::optional<std::string>("4069"); };
+  ASSERT_TRUE(f.commands.ToggleTeachingMode());
+  EXPECT_EQ(f.title(), "Korvane(教学版本) - " + path);
+  ASSERT_TRUE(f.commands.ToggleTeachingMode());
+  EXPECT_EQ(f.title(), "Korvane - " + path);
+}
+
 TEST(ToggleTeachingMode, WrongOrCancelledPasswordChangesNothing) {
   Fixture f;
   for (std::optional<std::string> entered :
@@ -561,6 +600,10 @@ TEST(NewDocument, StartsAnEmptyProjectAfterThePrompt) {
   ASSERT_EQ(f.members(), 1);
   EXPECT_EQ(MemberName(f.state.document.members().ElementAt(0)), "构件1");
   EXPECT_EQ(f.state.document.members().ElementAt(0).areaCount, 1);
+  // Its one area is not measured until a depth is typed: no 0.00 mm that counts as measured.
+  EXPECT_EQ(f.state.document.members().ElementAt(0).areaCarbonation[0], -1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.state.document.members().ElementAt(0).carbonationReadings[0][k], -1);
+  EXPECT_LT(f.state.document.members().ElementAt(0).meanCarbonation, 0.0f);
   EXPECT_EQ(f.state.document.currentPath(), "");
   EXPECT_FALSE(f.state.document.dataModified());
   EXPECT_EQ(FieldText(f.state.document.project().projectName), "");

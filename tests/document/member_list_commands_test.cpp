@@ -7,6 +7,7 @@
 #include "document/area_completion.h"
 #include "document/document_commands.h"
 #include "document/member_edit.h"
+#include "document/project_lock.h"
 #include "document_test_files.h"
 #include "support/test_support.h"
 
@@ -39,19 +40,25 @@ struct Opened {
   DocumentCommands commands{state, ui, {}};
 };
 
-TEST(ImportMemberFile, AppendsToDocumentAndFileOnDisk) {
+TEST(ImportMemberFile, AppendsToTheDocumentAndWritesNothingUntilSaved) {
   Opened d({"a", "b", "c"}, "甲");
   std::string other = d.dir.file("other.KVRA");
   WriteDataFile(other, {"x", "y"}, "乙");
+  const auto before = ReadBytes(d.path);
   d.state.document.SetCurrent(1);
   d.ui.openFiles.push_back(other);
 
   EXPECT_TRUE(ImportMemberFile(d.state, d.ui, d.commands.loadHooks()));
   EXPECT_EQ(d.Names(), std::vector<std::string>({"a", "b", "c", "x", "y"}));
-  EXPECT_EQ(ReadBytes(d.path).size(), 3000u + 5 * 4044u);
+  // The project's file is as it was: the import is an edit waiting for 保存.
+  EXPECT_EQ(ReadBytes(d.path), before);
+  EXPECT_TRUE(d.state.document.dataModified());
   EXPECT_EQ(FieldUtf8(d.state.document.project().projectName), "乙");
   EXPECT_EQ(d.state.document.currentPath(), d.path);
   EXPECT_EQ(d.state.document.currentMember(), 1);
+  ASSERT_TRUE(d.commands.SaveDocument());
+  EXPECT_EQ(ReadBytes(d.path).size(), 3000u + 5 * 4044u);
+  EXPECT_FALSE(d.state.document.dataModified());
 }
 
 TEST(ImportMemberFile, CancelledOrBrokenFileChangesNothing) {
@@ -66,18 +73,16 @@ TEST(ImportMemberFile, CancelledOrBrokenFileChangesNothing) {
   EXPECT_EQ(ReadBytes(d.path).size(), 3000u + 4044u);
 }
 
-TEST(ImportMemberFile, AProjectFileThatCannotBeWrittenIsNamedNotTheImportedOne) {
+TEST(ImportMemberFile, AProjectWhoseFileIsGoneStillTakesTheMembersWithoutWritingIt) {
   Opened d({"a"});
   std::string other = d.dir.file("other.KVRA");
   WriteDataFile(other, {"x"});
   std::filesystem::remove(d.path);  // the open project's file is gone
   d.ui.openFiles.push_back(other);
-  EXPECT_FALSE(ImportMemberFile(d.state, d.ui, d.commands.loadHooks()));
-  ASSERT_FALSE(d.ui.messages.empty());
-  EXPECT_EQ(d.ui.messages.back().text, std::string(kMsgOpenFailed));
-  const std::string projectName = std::filesystem::path(d.path).filename().string();
-  EXPECT_EQ(d.ui.messages.back().detail, "文件：" + projectName);
-  EXPECT_EQ(d.Names(), std::vector<std::string>({"a"}));
+  EXPECT_TRUE(ImportMemberFile(d.state, d.ui, d.commands.loadHooks()));
+  EXPECT_TRUE(d.ui.messages.empty());
+  EXPECT_EQ(d.Names(), std::vector<std::string>({"a", "x"}));
+  EXPECT_FALSE(std::filesystem::exists(d.path));
 }
 
 TEST(SaveTickedMembers, Cases) {
@@ -122,6 +127,22 @@ TEST(SaveTickedMembers, Cases) {
   d.ui.answers = {MsgAnswer::Yes};
   EXPECT_TRUE(SaveTickedMembers(d.state, d.ui, first));
   EXPECT_EQ(ReadBytes(target).size(), 3000u + 4044u);
+}
+
+TEST(SaveTickedMembers, AFileAnotherWindowHasOpenIsNotWritten) {
+  Opened d({"a", "b"});
+  const std::string target = d.dir.file("open.KVRA");
+  WriteDataFile(target, {"x", "y", "z"});
+  const auto before = ReadBytes(target);
+  ProjectLock otherWindow;
+  ASSERT_EQ(otherWindow.Acquire(target), ProjectLock::State::Acquired);
+  const int ticked[] = {0};
+  d.ui.saveFiles.push_back(target);
+  d.ui.answers = {MsgAnswer::Yes};  // replace it: yes
+  EXPECT_FALSE(SaveTickedMembers(d.state, d.ui, ticked));
+  EXPECT_NE(d.ui.messages.back().text.find("“open.KVRA”正在被另一个窗口使用"), std::string::npos)
+      << d.ui.messages.back().text;
+  EXPECT_EQ(ReadBytes(target), before);
 }
 
 TEST(DeleteSelectedMembers, TheQuestionNamesTheMembers) {
@@ -236,19 +257,15 @@ TEST(AppendEmptyAreas, ClearsTheNewAreasAndStopsAt71) {
   m.readings[3][5] = 77;          // left over from an earlier, deleted area
   m.coreStrength[3] = 40.0f;
   m.carbonationReadings[3][0] = 9;
-  MemberRecord hidden = m;
-  AppendEmptyAreas(m, 2, true);
+  AppendEmptyAreas(m, 2);
   EXPECT_EQ(m.areaCount, 5);
   EXPECT_EQ(m.readings[3][5], 0);
   EXPECT_LT(m.coreStrength[3], 0.0f);
   EXPECT_EQ(m.areaCarbonation[3], -1);
   EXPECT_EQ(m.carbonationReadings[3][0], -1);
-  // With the measurements hidden their bytes stay as the record holds them.
-  AppendEmptyAreas(hidden, 1, false);
-  EXPECT_EQ(hidden.carbonationReadings[3][0], 9);
 
   MemberRecord full = NamedMember("b", 70);
-  AppendEmptyAreas(full, 5, true);
+  AppendEmptyAreas(full, 5);
   EXPECT_EQ(full.areaCount, 71);
 }
 

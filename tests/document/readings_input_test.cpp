@@ -153,16 +153,27 @@ TEST(ReadingsInput, TooFewAreasToChooseFromMeasuresThemAll) {
   EXPECT_EQ(MeasuredAreas(doc.Member(), 2), 2);
 }
 
-TEST(ReadingsInput, WithoutRandomAreaBoxTheAreaCountStays) {
-  OneMember doc(4);
-  ReadingsBuffer buffer = BufferOf(doc.Member());
-  FillRandomReadings(buffer, 0, 5, 50, 0, doc.state.random);
-  ReadingsInputChoice choice;  // mode 2, five areas, no carbonation
-  CommitReadingsInput(doc.state, buffer, choice);
-  const MemberRecord& m = doc.Member();
-  EXPECT_EQ(m.areaCount, 4);
-  EXPECT_EQ(m.readings[4][0], 50);
-  EXPECT_EQ(m.areaCarbonation[0], 4);  // carbonation untouched
+TEST(ReadingsInput, EveryAreaFilledStaysInTheMember) {
+  struct Case {
+    int areas, first, count, areasAfter;
+  } cases[] = {{4, 0, 5, 5}, {10, 1, 10, 11}, {12, 1, 10, 12}, {10, 0, 5, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.areas) + " areas from " + std::to_string(c.first));
+    OneMember doc(c.areas);
+    ReadingsBuffer buffer = BufferOf(doc.Member());
+    FillRandomReadings(buffer, c.first, c.count, 50, 0, doc.state.random);
+    ReadingsInputChoice choice;  // no carbonation, no random areas
+    choice.mode = c.count == 10 ? InputMode::TenAreas : InputMode::FiveAreas;
+    choice.count = c.count;
+    choice.first = c.first;
+    CommitReadingsInput(doc.state, buffer, choice);
+    const MemberRecord& m = doc.Member();
+    EXPECT_EQ(m.areaCount, c.areasAfter);
+    EXPECT_EQ(m.readings[c.first + c.count - 1][0], 50);
+    EXPECT_EQ(m.areaCarbonation[0], 4);  // carbonation of the areas it had untouched
+    // The areas gained have no carbonation measured.
+    for (int a = c.areas; a < c.areasAfter; ++a) EXPECT_EQ(m.areaCarbonation[a], -1) << a;
+  }
 }
 
 TEST(ReadingsInput, SeveralAreasStartAtTheSelectedAreaAndFitARecord) {

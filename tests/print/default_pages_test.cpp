@@ -108,10 +108,13 @@ TEST(DefaultPages, MarginsHeaderLinesAndTheProjectInTheHeader) {
     RecordingCanvas page = DrawPage(*composer, p);
     EXPECT_TRUE(page.HasText(header)) << "page " << p;
   }
-  // Each member's first page names it beside 构件名称 and gives its grade.
+  // Each member's first page names it beside 构件名称 and gives its grade (a continuation
+  // page repeats the name with "（续）" only).
   for (int p = composer->summaryPageCount() + 1; p <= composer->PageCount(); ++p) {
     RecordingCanvas page = DrawPage(*composer, p);
-    if (!page.HasText("构件名称")) continue;
+    bool continued = false;
+    for (const auto& c : page.Texts()) continued |= c.text.ends_with("（续）");
+    if (!page.HasText("构件名称") || continued) continue;
     EXPECT_TRUE(page.HasText("设计强度")) << "page " << p;
     EXPECT_TRUE(page.HasText("C30")) << "page " << p;
     for (const MemberRecord& m : job.members) {

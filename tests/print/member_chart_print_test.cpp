@@ -10,6 +10,7 @@
 #include "print/member_chart_drawing.h"
 #include "print/page_geometry.h"
 #include "print/print_test_support.h"
+#include "print/print_texts.h"
 #include "settings/member_chart_setting.h"
 
 namespace korvane {
@@ -103,11 +104,43 @@ TEST(MemberChartPrint, AChartThatDoesNotFitStartsTheNextPageWhole) {
   const RecordingCanvas second = DrawPage(on, 2);
   const CanvasCall* title = second.FindText(kChartTitle);
   ASSERT_NE(title, nullptr);
-  // The first page still holds every table row it held without the chart.
-  EXPECT_EQ(DrawPage(on, 1).Texts(), DrawPage(off, 1).Texts());
+  // The first page still holds every table row it held without the chart (its number says
+  // "共2页" instead of "共1页", nothing else differs).
+  auto withoutNumber = [](const RecordingCanvas& page) {
+    std::vector<std::string> texts;
+    for (const auto& c : page.Texts()) {
+      if (!c.text.starts_with("第1页")) texts.push_back(c.text);
+    }
+    return texts;
+  };
+  EXPECT_EQ(withoutNumber(DrawPage(on, 1)), withoutNumber(DrawPage(off, 1)));
+  EXPECT_TRUE(DrawPage(on, 1).HasText("第1页 共2页"));
   // Page 2 starts with the chart at the top of the frame.
   const PageFrame frame = MarginFrame(on.job().config, on.job().device);
   EXPECT_LT(title->y1, frame.top + 8 * 10 * 2);
+}
+
+TEST(MemberChartPrint, NoLineStrikesThroughABarsValue) {
+  // Bars of 24.0 … 26.5 under the mean of 25.0: their values stand where the mean's line runs.
+  PrintJob job = ChartJob(6, true);
+  for (int k = 0; k < 6; ++k) job.members[0].areaStrength[k] = 24.0f + 0.5f * static_cast<float>(k);
+  const RecordingCanvas page = DrawPage(Compose(job), 1);
+  const CanvasCall* title = page.FindText(kChartTitle);
+  ASSERT_NE(title, nullptr);
+  int values = 0, struck = 0;
+  for (const CanvasCall& text : page.Texts()) {
+    if (text.y1 < title->y1 || text.text.size() != 4 || text.text[2] != '.') continue;
+    ++values;
+    const int h = -text.font.height;
+    const int right = text.x1 + static_cast<int>(GbkWidth(text.text)) * h / 2;
+    for (const CanvasCall& line : page.Lines()) {
+      if (line.y1 != line.y2 || line.y1 <= text.y1 || line.y1 >= text.y1 + h) continue;
+      const int from = std::min(line.x1, line.x2), to = std::max(line.x1, line.x2);
+      if (from < right && to > text.x1) ++struck;
+    }
+  }
+  EXPECT_EQ(values, 6);
+  EXPECT_EQ(struck, 0);
 }
 
 TEST(MemberChartPrint, TheCustomerLayoutHasNoChart) {

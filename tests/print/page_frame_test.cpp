@@ -31,8 +31,8 @@ PageComposer Compose(const PrintJob& job) {
   return std::move(composer).value();
 }
 
-TEST(PageNumber, SixFormatsWithTheTotalAsEntered) {
-  const char* expected[] = {".3.", "3", "-3-", "3/0", "第3页", "第3页 共0页"};
+TEST(PageNumber, SixFormatsWithTheJobsTotalUnlessOneIsEntered) {
+  const char* expected[] = {".3.", "3", "-3-", "3/3", "第3页", "第3页 共3页"};
   for (int format = 0; format < 6; ++format) {
     PrintJob job = ThreePageJob();
     job.config.pageNumberFormat = static_cast<uint8_t>(format);
@@ -60,6 +60,7 @@ TEST(PageNumber, SixPositions) {
                {4, 2100 - 3 * kHf, 20},                 {5, 0, 20}};
   for (const auto& c : cases) {
     PrintJob job = ThreePageJob();
+    job.config.pageNumberFormat = 0;
     job.config.pageNumberPosition = static_cast<uint8_t>(c.position);
     RecordingCanvas page = DrawPage(Compose(job), 1);
     const CanvasCall* number = page.FindText(".1.");
@@ -67,6 +68,19 @@ TEST(PageNumber, SixPositions) {
     EXPECT_EQ(number->x1, c.x) << c.position;
     EXPECT_EQ(number->y1, c.y) << c.position;
   }
+}
+
+TEST(PageNumber, ANewInstallationPrintsPageOfTotal) {
+  PrintJob job = test::NewInstallationJob();
+  job.members = {SampleMember("A", 3), SampleMember("B", 3)};
+  PageComposer composer = Compose(job);
+  ASSERT_EQ(composer.PageCount(), 3);  // the summary and one page a member
+  for (int page = 1; page <= 3; ++page) {
+    EXPECT_TRUE(DrawPage(composer, page).HasText("第" + std::to_string(page) + "页 共3页")) << page;
+  }
+  // A job that starts at page 5 ends at page 7: the total is the last number printed.
+  job.config.startPage = 5;
+  EXPECT_TRUE(DrawPage(Compose(job), 1).HasText("第5页 共7页"));
 }
 
 TEST(PageNumber, CountsSummaryPagesAndStartsAtTheStartPage) {

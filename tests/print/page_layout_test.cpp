@@ -99,16 +99,60 @@ TEST(PageLayout, TwentyEightRowsOverTwoPagesOfTwentyFive) {
   EXPECT_EQ(composer.MemberRowTotal(0), 28);  // 2 + 11 + 15
   ASSERT_EQ(composer.PageCount(), 2);
 
-  // Page 2: rows 26-28 are the calculation rows of areas 8, 9 and 10 in slots 0-2.
+  // Page 2: the member's name and the calculation table's three heading lines in slots 0-3,
+  // then rows 26-28, the calculation rows of areas 8, 9 and 10, in slots 4-6.
   RecordingCanvas page = DrawPage(composer, 2);
   const int top = 210;
-  for (int slot = 0; slot < 3; ++slot) {
+  EXPECT_EQ(TextsBetween(page, top, top + 80), (std::vector<std::string>{"构件名称", "柱1（续）"}));
+  EXPECT_EQ(TextsBetween(page, top + 80, top + 160).at(1), "测区平均");
+  for (int slot = 4; slot < 7; ++slot) {
     auto texts = TextsBetween(page, top + 80 * slot, top + 80 * (slot + 1));
     ASSERT_EQ(texts.size(), 10u) << "slot " << slot;
-    EXPECT_EQ(texts[0], std::to_string(8 + slot));
+    EXPECT_EQ(texts[0], std::to_string(4 + slot));
   }
-  EXPECT_EQ(TextsBetween(page, top + 240, 2160), std::vector<std::string>{});  // down to the frame bottom
-  EXPECT_EQ(TextsBetween(page, top + 160, top + 240).back(), "31.4");
+  EXPECT_EQ(TextsBetween(page, top + 560, 2160), std::vector<std::string>{});  // down to the frame bottom
+  EXPECT_EQ(TextsBetween(page, top + 480, top + 560).back(), "31.4");
+}
+
+// The lowest text y of a page with this text, or -1.
+int FirstY(const RecordingCanvas& page, const std::string& text) {
+  int y = -1;
+  for (const auto& c : page.Texts()) {
+    if (c.text == text && (y < 0 || c.y1 < y)) y = c.y1;
+  }
+  return y;
+}
+
+TEST(PageLayout, ContinuationPagesOfALongMemberRepeatItsNameAndTheHeadings) {
+  for (int format : {0, 1}) {  // the standard and the customer layout
+    PrintJob job = test::NewInstallationJob();
+    job.config.printFormat = static_cast<uint8_t>(format);
+    job.config.printSummary = 0;
+    job.members = {SampleMember("柱71", 71)};
+    PageComposer composer = Compose(job);
+    const int pages = composer.PageCount();
+    ASSERT_GE(pages, 3) << format;
+    for (int page = 1; page <= pages; ++page) {
+      RecordingCanvas canvas = DrawPage(composer, page);
+      EXPECT_TRUE(canvas.HasText("第" + std::to_string(page) + "页 共" + std::to_string(pages) + "页"));
+      if (page > 1) {
+        EXPECT_TRUE(canvas.HasText("柱71（续）")) << format << " page " << page;
+      }
+      // A page with rows of the record table (the first reading, 30, stands in each) shows
+      // that table's heading ("测区" and the sixteen reading numbers) above them; a page
+      // with rows of the calculation table (its corrections, 0.0) shows its heading ("测区平均").
+      const int readings = FirstY(canvas, "30");
+      if (readings >= 0) {
+        EXPECT_GE(FirstY(canvas, "16"), 0) << format << " page " << page;
+        EXPECT_LT(FirstY(canvas, "16"), readings) << format << " page " << page;
+      }
+      const int means = format == 0 ? FirstY(canvas, "0.0") : -1;
+      if (means >= 0) {
+        EXPECT_GE(FirstY(canvas, "测区平均"), 0) << "page " << page;
+        EXPECT_LT(FirstY(canvas, "测区平均"), means) << "page " << page;
+      }
+    }
+  }
 }
 
 TEST(PageLayout, RowTextsAreCentredInTheirSlot) {

@@ -224,18 +224,20 @@ TEST(CustomerLayout, TwentySevenRowsUnderTheTitleAndTheCalibrationTableWhole) {
             (std::vector<std::string>{"1.0", "35.0", "-1.5", "0.0", "33.5", "25.0"}));
   EXPECT_EQ(slot(17).front(), "强度换算平均值：25.0 MPa");
   // The calibration table (rows 20-27) does not fit below the results of page 1: it starts
-  // page 2 whole, with its empty row, title, 使用前/使用后, heading and four directions.
+  // page 2 whole, below the member's name, with its empty row, title, 使用前/使用后, heading
+  // and four directions.
   EXPECT_TRUE(slot(19).empty());
   EXPECT_FALSE(first.HasText("附：率定表"));
   RecordingCanvas second = DrawPage(*composer, 2);
   auto secondSlot = [&](int s) { return TextsBetween(second, top + 80 * s, top + 80 * (s + 1)); };
-  EXPECT_EQ(secondSlot(0), std::vector<std::string>{});
-  EXPECT_EQ(secondSlot(1), std::vector<std::string>{"附：率定表"});
-  EXPECT_EQ(secondSlot(2), (std::vector<std::string>{"使用前", "使用后"}));
-  ASSERT_FALSE(secondSlot(3).empty());
-  EXPECT_EQ(secondSlot(3).front(), "角度");
-  ASSERT_FALSE(secondSlot(7).empty());
-  EXPECT_EQ(secondSlot(7).front(), "270");
+  EXPECT_EQ(secondSlot(0), (std::vector<std::string>{"构件名称", "墙1（续）"}));
+  EXPECT_EQ(secondSlot(1), std::vector<std::string>{});
+  EXPECT_EQ(secondSlot(2), std::vector<std::string>{"附：率定表"});
+  EXPECT_EQ(secondSlot(3), (std::vector<std::string>{"使用前", "使用后"}));
+  ASSERT_FALSE(secondSlot(4).empty());
+  EXPECT_EQ(secondSlot(4).front(), "角度");
+  ASSERT_FALSE(secondSlot(8).empty());
+  EXPECT_EQ(secondSlot(8).front(), "270");
 }
 
 TEST(CustomerLayout, CalibrationAloneStartsWithItsTitle) {

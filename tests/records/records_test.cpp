@@ -76,6 +76,13 @@ TEST(Dates, FormatsAndParses) {
       {"2023-02-29", false, {}},
       {"2021年13月01日", false, {}},
       {"2021年03月04", false, {}},
+      // A time of day after the 日, as records typed elsewhere carry it.
+      {"2022年05月10日10:20:30", true, {2022, 5, 10}},
+      {"2022年05月10日 10:20", true, {2022, 5, 10}},
+      {"2022年05月10日24:00", false, {}},
+      {"2022年05月10日10:2", false, {}},
+      {"2022年05月10日上午", false, {}},
+      {"2022年05月10日10:20:30x", false, {}},
       {"", false, {}},
       {"abc", false, {}},
   };

@@ -51,6 +51,15 @@ class AllFormats : public ::testing::Test {
       doc.members().SetAt(i, m);
     }
     ASSERT_TRUE(doc.WriteMembersTo(building, std::vector<int>{0, 1, 2, 3}).ok());
+    // And named by kind letter and location, as the summary without building numbers sorts.
+    kinds = dir.file("类.KVRA");
+    const char* kindNames[] = {"Z101", "L102", "Q103", "Z104"};
+    for (int i = 0; i < 4; ++i) {
+      MemberRecord m = doc.members().GetAt(i);
+      ASSERT_TRUE(NameNewMemberUtf8(m, kindNames[i]).ok());
+      doc.members().SetAt(i, m);
+    }
+    ASSERT_TRUE(doc.WriteMembersTo(kinds, std::vector<int>{0, 1, 2, 3}).ok());
   }
   int Report(const std::string& file, int format, const std::string& output, const std::string& members,
              std::string* error = nullptr) {
@@ -66,7 +75,7 @@ class AllFormats : public ::testing::Test {
     return rc;
   }
   test::TempDir dir;
-  std::string project, building;
+  std::string project, building, kinds;
 };
 
 TEST_F(AllFormats, EachFormatIsProducedAndOpens) {
@@ -74,7 +83,7 @@ TEST_F(AllFormats, EachFormatIsProducedAndOpens) {
     const ReportFormat* f = FindReportFormat(format);
     std::string out = dir.file("r" + std::to_string(format));
     std::string error;
-    const std::string& file = format == 5 ? building : project;
+    const std::string& file = format == 5 ? building : format == 8 ? kinds : project;
     ASSERT_EQ(Report(file, format, out, MembersFor(format), &error), 0) << format << ": " << error;
     std::string path = out + "." + std::string(ReportExtension(*f));
     if (f->engine == ReportEngine::Word) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report/make_report.h"
+#include "report/report_checks.h"
 #include "report/report_test_support.h"
 #include "report/report_texts.h"
 #include "support/test_support.h"
@@ -101,7 +102,7 @@ TEST_F(BuildingSummary, AGroupWithAnAreaOutsideTheRangeSaysWhyItHasNoEstimate) {
   EXPECT_NE(rows[1][5], "测区强度超出换算范围");
 }
 
-TEST_F(BuildingSummary, UngradedMemberCountsAsC30AndNothingTickedWritesNoTable) {
+TEST_F(BuildingSummary, UngradedMemberCountsAsC30AndNothingTickedIsRefused) {
   Add("Z1", -2, "C--", 27.0f);
   test::Docx d;
   Make(8, fx.Input({0}), d);
@@ -117,9 +118,11 @@ TEST_F(BuildingSummary, UngradedMemberCountsAsC30AndNothingTickedWritesNoTable) 
   }
   EXPECT_TRUE(row);
 
-  test::Docx empty;
-  Make(8, fx.Input({}, /*current=*/0), empty);
-  for (const auto& t : empty.tables) EXPECT_NE(t[0][0], "序号");
+  // Nothing ticked: a summary of no member is not written.
+  ReportInput none = fx.Input({}, /*current=*/0);
+  Status refused = CheckReport(8, none);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), kSelectMembersMessage);
 }
 
 TEST_F(BuildingSummary, BuildingNumbersNameTheFloors) {

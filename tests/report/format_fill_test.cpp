@@ -177,8 +177,9 @@ class FormatFill : public ::testing::Test {
       for (const auto& f : Marks(t)) {
         ++marks;
         // Table rows are judged row by row below. The signed code is a picture, never text
-        // (checked in report_qr_test).
-        EXPECT_TRUE(!f.value.empty() || IsAreaField(f.name) || f.name == "grade" || f.name == "qr")
+        // (checked in report_qr_test). A batch with an estimate has no reason to give.
+        EXPECT_TRUE(!f.value.empty() || IsAreaField(f.name) || f.name == "grade" || f.name == "qr" ||
+                    f.name == "batchReason")
             << format << ": {{" << f.name << "}} empty";
       }
     }

@@ -80,6 +80,14 @@ TEST_F(OutOfRangeTexts, NoFormatPrintsAStoredMarkerAsANumber) {
     const ReportFormat* f = FindReportFormat(format);
     std::string output = dir.file("r" + std::to_string(format));
     std::ostringstream o, e;
+    if (format == 8) {
+      // No name begins with the kind letter: the summary would hold no member and is refused,
+      // with the reason.
+      EXPECT_EQ(cli::Run({"report", project, "--format", "8", "-o", output, "--app-dir", test::BuiltAppDir()}, o, e),
+                1);
+      EXPECT_NE(e.str().find("没有名称以Z（柱）、L（梁）或Q（墙）开头的构件"), std::string::npos) << e.str();
+      continue;
+    }
     ASSERT_EQ(cli::Run({"report", project, "--format", std::to_string(format), "-o", output, "--app-dir",
                         test::BuiltAppDir()},
                        o, e),
@@ -89,13 +97,44 @@ TEST_F(OutOfRangeTexts, NoFormatPrintsAStoredMarkerAsANumber) {
     for (const char* marker : {"-1.0", "-1.00", "−1", "-1 ", ">-1<"}) {
       EXPECT_EQ(text.find(marker), std::string::npos) << marker;
     }
-    // Formats 0, 15 and 21 print no strengths; format 8 takes only names that begin with the
-    // kind letter.
-    if (format != 0 && format != 8 && format != 15 && format != 21) {
+    // Formats 0, 15 and 21 print no strengths.
+    if (format != 0 && format != 15 && format != 21) {
       bool below = text.find("&lt;10.0") != std::string::npos || text.find("&lt; 10.0") != std::string::npos;
       EXPECT_TRUE(below) << "no <10.0";
     }
   }
+}
+
+TEST_F(OutOfRangeTexts, EvaluateGivesNullAndTheShownTextWhereTheTableShowsAMark) {
+  std::ostringstream json, jsonErr;
+  ASSERT_EQ(cli::Run({"evaluate", project, "--app-dir", test::BuiltAppDir(), "--json"}, json, jsonErr), 0)
+      << jsonErr.str();
+  const std::string j = json.str();
+  // The slab below the table: no mean, no deviation, minimum and estimate below the range.
+  for (const char* expected : {"\"meanStrength\":null,\"meanStrengthText\":\"---\"",
+                               "\"stdDev\":null,\"stdDevText\":\"---\"",
+                               "\"minStrength\":null,\"minStrengthText\":\"<10.0\"",
+                               "\"estimatedStrength\":null,\"estimatedStrengthText\":\"<10.0\"",
+                               "\"convertedStrength\":null,\"convertedStrengthText\":\"<10.0\"",
+                               "\"meanCarbonation\":null,\"meanCarbonationText\":\"--\""}) {
+    EXPECT_NE(j.find(expected), std::string::npos) << expected << "\n" << j;
+  }
+  // No stored marker as a number.
+  for (const char* marker : {"Strength\":-", "stdDev\":-", "meanCarbonation\":-"}) {
+    EXPECT_EQ(j.find(marker), std::string::npos) << marker;
+  }
+
+  std::ostringstream csv, csvErr;
+  ASSERT_EQ(cli::Run({"evaluate", project, "--app-dir", test::BuiltAppDir(), "--csv"}, csv, csvErr), 0)
+      << csvErr.str();
+  std::istringstream lines(csv.str());
+  std::string header, first;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  // index,name,standard,areaCount,pumped,meanCarbonation,minStrength,meanStrength,stdDev,estimatedStrength,...
+  EXPECT_NE(first.find(",<10.0,---,---,<10.0,"), std::string::npos) << first;
+  EXPECT_EQ(csv.str().find(",-1,"), std::string::npos) << csv.str();
+  EXPECT_EQ(csv.str().find(",-1\n"), std::string::npos) << csv.str();
 }
 
 }  // namespace

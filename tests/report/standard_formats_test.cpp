@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/design_grade.h"
 #include "report/make_report.h"
 #include "report/report_test_support.h"
 #include "support/test_support.h"
@@ -64,6 +65,27 @@ TEST_F(StandardFormats, MemberSummaryRowsAndClosingSentenceWithTheCountMeetingTh
   EXPECT_EQ(same.tables[0][1][3], "2024年05月06日");
   EXPECT_TRUE(test::HasParagraph(
       same, "该工程所有构件的混凝土强度按单个构件检测，共检测2个构件，其中0个构件符合设计要求。"));
+}
+
+TEST_F(StandardFormats, AnEstimateShownAboveTheRangeMeetsNoGradeAboveIt) {
+  // Stored 66.6, shown ">60.0": it meets C60, and nobody can say whether it meets C65 or C80.
+  const char* grades[] = {"C60", "C65", "C80"};
+  for (const char* grade : grades) {
+    MemberRecord m = test::ResultMember(grade, 10);
+    SET_UTF8(m.designGrade, grade);
+    m.meanStrength = -1;
+    m.stdDev = -1;
+    m.estimatedStrength = 66.6f;
+    fx.members.Add(m);
+  }
+  Docx d;
+  Make(1, fx.Input({0, 1, 2}), d);
+  EXPECT_TRUE(test::HasParagraph(
+      d, "该工程所有构件的混凝土强度按单个构件检测，共检测3个构件，其中1个构件符合设计要求。"));
+  // The same count as the checks and the catalogue's index give, member by member.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(MeetsDesignGrade(fx.members.ElementAt(i), 10.0, 60.0) == true, i == 0) << grades[i];
+  }
 }
 
 TEST_F(StandardFormats, NothingTickedReportsTheCurrentMemberAlone) {

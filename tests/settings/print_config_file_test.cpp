@@ -48,8 +48,8 @@ void ExpectDefaultValues(const PrintConfig& c) {
   EXPECT_EQ(c.pageNumberPosition, 0);
   EXPECT_EQ(c.headerPosition, 0);
   EXPECT_EQ(c.footerPosition, 0);
-  EXPECT_EQ(c.pageNumberFormat, 0);
-  EXPECT_EQ(c.totalPages, 0);
+  EXPECT_EQ(c.pageNumberFormat, 5);  // "第1页 共N页"
+  EXPECT_EQ(c.totalPages, 0);         // N is the job's last page
   EXPECT_EQ(c.startPage, 1);
   EXPECT_EQ(c.headerHeight, 10);
   EXPECT_EQ(c.footerHeight, 22);  // footer text above, signatures with pictures below

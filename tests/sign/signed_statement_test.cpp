@@ -97,6 +97,26 @@ std::string ChangedDigit(std::string text, std::size_t pos) {
   return text;
 }
 
+// The decoder of the signature line must not take a byte outside the base64 alphabet for a
+// letter: the statement with that byte changed would still verify.
+TEST(SignedStatement, AByteOutsideTheBase64AlphabetIsNoLetterOfIt) {
+  SigningKey key = NewKey();
+  std::vector<MemberRecord> members = {Member("梁L1", "C30", {30.1f, 31.2f}, 29.5f)};
+  const std::string text = *SignStatement(kHeader, Pointers(members), key);
+  const std::size_t sig = text.find("\nS=") + 3;
+  for (std::size_t pos = sig; pos < text.size() - 3; ++pos) {
+    for (int b = 0x80; b <= 0xff; ++b) {
+      std::string changed = text;
+      changed[pos] = static_cast<char>(b);
+      ASSERT_FALSE(FromBase64(changed.substr(sig, changed.size() - sig - 1))) << pos << " " << b;
+    }
+  }
+  std::string changed = text;
+  changed[sig + 40] = '\xd6';
+  EXPECT_EQ(VerifyStatement(changed, key.pub).failure, VerifyFailure::Form);
+  EXPECT_FALSE(ParsePublicKey("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\x80="));
+}
+
 TEST(SignedStatement, EachAlterationFailsWithItsOwnMessage) {
   SigningKey key = NewKey();
   SigningKey other = NewKey();

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -471,11 +473,31 @@ TEST(MemberPanel, MarkWeakestWritesThePrintConfiguration) {
   EXPECT_EQ(ReadBytes(p.appDir + "prtcfg.cfg")[5660], 0);
 }
 
-TEST(MemberPanel, BatchCommandIsOfferedAfterAFileWasOpened) {
+TEST(MemberPanel, TheNameBoxSaysItsLimitWhenItIsReached) {
   Panes p({TableMember("梁1", 2)});
+  auto* name = p.Find<QLineEdit>("1002");
+  EXPECT_EQ(name->toolTip(), QStringLiteral("最多可输入23个汉字（或46个字母、数字）"));
+  name->setFocus();
+  name->selectAll();
+  // 柱 × 24, typed as an input method delivers it: one key event per character.
+  for (int k = 0; k < 24; ++k) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x67f1)));
+    QApplication::sendEvent(name, &press);
+  }
+  EXPECT_EQ(name->text().size(), 23);
+  // Said in the status line (among what the evaluations of the 23 edits say there).
+  const auto& said = p.ui.statuses;
+  EXPECT_NE(std::find(said.begin(), said.end(), "已达到长度上限：最多可输入23个汉字（或46个字母、数字）"),
+            said.end());
+}
+
+TEST(MemberPanel, BatchCommandIsOfferedWheneverMembersAreTicked) {
+  // A project made in the window: no file was ever opened.
+  Panes p({TableMember("梁1", 2), TableMember("梁2", 2)});
+  ASSERT_FALSE(p.app.state().fileOpened);
   EXPECT_TRUE(p.view->HandlesCommand(cmd::kBatchEvaluate));
-  EXPECT_FALSE(p.view->IsCommandEnabled(cmd::kBatchEvaluate));
-  p.app.state().batchEnabled = true;
+  EXPECT_FALSE(p.view->IsCommandEnabled(cmd::kBatchEvaluate));  // nothing ticked
+  p.app.SetTicked(1, true);
   EXPECT_TRUE(p.view->IsCommandEnabled(cmd::kBatchEvaluate));
   EXPECT_FALSE(p.batch->batchMode());
   p.view->RunCommand(cmd::kBatchEvaluate);

@@ -88,15 +88,16 @@ TEST(PaneCommands, AreaCommandsReachTheGridWhicheverPaneIsActive) {
   EXPECT_TRUE(w.app.document().dataModified());
 }
 
-TEST(PaneCommands, BatchCommandRunsFromAnyPaneAfterAnOpen) {
+TEST(PaneCommands, BatchCommandRunsFromAnyPaneOnTheTickedMembers) {
   Window w;
   w.frame->SetActivePane(MainWindow::kMemberPanel);
   EXPECT_FALSE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
   w.Open({TableMember("一层梁", 10), TableMember("二层柱", 10, 2)});
   // The member list has the focus; the command still reaches the member data panel.
   w.frame->SetActivePane(MainWindow::kMemberList);
-  ASSERT_TRUE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
+  EXPECT_FALSE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());  // nothing ticked yet
   w.app.SetAllTicked(true);
+  ASSERT_TRUE(w.frame->action(cmd::kBatchEvaluate)->isEnabled());
   w.frame->action(cmd::kBatchEvaluate)->trigger();
   auto* batch = w.frame->findChild<BatchPanel*>("dlg134");
   EXPECT_TRUE(batch->batchMode());

@@ -225,6 +225,21 @@ TEST(ReadingsGrid, TypedCoreStrengthsChangeTheMembersStrength) {
   EXPECT_NEAR(p.Current().estimatedStrength, before + p.Current().correctionValue, 0.051f);
 }
 
+TEST(ReadingsGrid, AFirstCoreKeepsTheEnteredCorrectionAndSaysSo) {
+  MemberRecord member = TableMember("柱5", 10);
+  member.correctionMode = 0;
+  member.correctionValue = 2.0f;  // entered with 强度修正
+  Panes p({member});
+  const float corrected = p.Current().estimatedStrength;
+  TypeIntoCell(p, 0, kCore, "35.0");
+  QTRY_COMPARE(p.Current().coreStrength[0], 35.0f);
+  EXPECT_FLOAT_EQ(p.Current().correctionValue, 2.0f);
+  EXPECT_FLOAT_EQ(p.Current().estimatedStrength, corrected);
+  ASSERT_FALSE(p.ui.statuses.empty());
+  EXPECT_NE(p.ui.statuses.back().find("仍按“强度修正”的修正值2.0MPa修正"), std::string::npos)
+      << p.ui.statuses.back();
+}
+
 TEST(ReadingsGrid, CoreStrengthsOfOtherAreasKeepTheirDecimals) {
   MemberRecord member = TableMember("柱3", 3);
   member.coreStrength[0] = 31.27f;
@@ -442,6 +457,64 @@ TEST(ReadingsGrid, AreasAreAddedUpToSeventyOneAndTheLastDeleted) {
   EXPECT_EQ(p.grid->model()->areaRows(), 70);
   EXPECT_EQ(p.app.document().currentArea(), 69);
   EXPECT_EQ(p.grid->grid()->currentIndex().row(), 69);
+}
+
+TEST(ReadingsGrid, AddedAreasAreNotMeasuredAndLeaveTheMembersDepth) {
+  MemberRecord member = TableMember("梁1", 10);
+  for (int a = 0; a < 10; ++a) {
+    for (int k = 0; k < 3; ++k) member.carbonationReadings[a][k] = 8;
+    member.areaCarbonation[a] = 8;  // 2.0 mm everywhere
+  }
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "measurements shown" : "measurements hidden");
+    Panes p({member}, shown);
+    ASSERT_FLOAT_EQ(p.Current().meanCarbonation, 2.0f);
+    p.app.history().Flush();
+    const int steps = p.app.history().stack()->count();
+    p.grid->RunCommand(cmd::kAdd5Areas);
+    p.app.history().Flush();
+    EXPECT_EQ(p.app.history().stack()->count(), steps + 1);  // 增加5个测区 is one step
+    ASSERT_EQ(p.Current().areaCount, 15);
+    for (int a = 10; a < 15; ++a) {
+      EXPECT_EQ(p.Current().areaCarbonation[a], -1) << a;
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(p.Current().carbonationReadings[a][k], -1) << a;
+    }
+    // The mean of the ten measured areas, not of fifteen with five zeros.
+    EXPECT_FLOAT_EQ(p.Current().meanCarbonation, 2.0f);
+    p.grid->AddOneArea();
+    EXPECT_EQ(p.Current().areaCarbonation[15], -1);
+    EXPECT_FLOAT_EQ(p.Current().meanCarbonation, 2.0f);
+  }
+}
+
+TEST(ReadingsGrid, DeleteEmptiesADepthCellAndTheAreaIsNotMeasured) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "measurements shown" : "measurements hidden");
+    MemberRecord member = TableMember("梁1", 3);
+    member.areaCarbonation[1] = 8;
+    for (int k = 0; k < 3; ++k) member.carbonationReadings[1][k] = 8;
+    Panes p({member}, shown);
+    const int column = FindGridColumn(shown, shown ? GridColumnKind::AreaCarbonation
+                                                   : GridColumnKind::CalcCarbonation);
+    QTableView* view = p.grid->grid();
+    view->setFocus();
+    view->setCurrentIndex(At(p, 1, column));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(p.Current().areaCarbonation[1], -1);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.Current().carbonationReadings[1][k], -1);
+    // Areas 1 and 3 keep their 1.0 mm: the depth is theirs, not a mean with a zero.
+    EXPECT_FLOAT_EQ(p.Current().meanCarbonation, 1.0f);
+    if (shown) EXPECT_EQ(Cell(p, 1, column), "--");
+    // With no area measured the 碳化计算 column shows no depth rather than 0.0.
+    for (int a : {0, 2}) {
+      view->setCurrentIndex(At(p, a, column));
+      QTest::keyClick(view, Qt::Key_Delete);
+    }
+    EXPECT_LT(p.Current().meanCarbonation, 0.0f);
+    const int calc = FindGridColumn(shown, GridColumnKind::CalcCarbonation);
+    EXPECT_EQ(Cell(p, 0, calc), "--");
+  }
 }
 
 TEST(ReadingsGrid, DeletingTheLastOfThreeAreasSelectsAreaOne) {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "document/document.h"
 #include "records/gbk_text.h"
 #include "records/member_list.h"
 #include "sign/document_signer.h"
@@ -84,20 +85,23 @@ class VerifyReportDialogTest : public ::testing::Test {
     m.areaCount = 1;
     m.areaStrength[0] = 30.0f;
     m.areaCarbonation[0] = 2;
-    members.Add(m);
-    const MemberRecord* page[] = {&members.ElementAt(0)};
+    doc.members().Add(m);
+    ASSERT_TRUE(SetFieldUtf8(doc.project().testingBody, "检测中心").ok());
+    ASSERT_TRUE(SetFieldUtf8(doc.project().reportNo, "B-1").ok());
+    ASSERT_TRUE(SetFieldUtf8(doc.project().projectName, "工程").ok());
+    const MemberRecord* page[] = {&doc.members().ElementAt(0)};
     statement = *SignStatement({"检测中心", "B-1", "2026-12-14", "工程"}, page, key);
   }
   TempDir data;
   std::string dir = data.path().string() + "/";
   SigningKey key;
-  MemberList members;
+  Document doc;
   std::string statement;
   test::RecordingUi ui;
 };
 
 TEST_F(VerifyReportDialogTest, PastedTextVerifiesAndAChangedOneIsRefused) {
-  VerifyReportDialog dialog(dir, members, ui);
+  VerifyReportDialog dialog(dir, doc, ui);
   EXPECT_EQ(dialog.objectName(), "dlg173");
   Control<QPlainTextEdit>(dialog, "2607")->setPlainText(QString::fromStdString(statement));
   Control<QPushButton>(dialog, "2608")->click();
@@ -111,13 +115,21 @@ TEST_F(VerifyReportDialogTest, PastedTextVerifiesAndAChangedOneIsRefused) {
   Control<QPushButton>(dialog, "2608")->click();
   result = Control<QPlainTextEdit>(dialog, "2609")->toPlainText();
   EXPECT_TRUE(result.contains(QStringLiteral("签名不符"))) << result.toStdString();
+
+  // The open project is another one: the code is genuine, but not this project's.
+  ASSERT_TRUE(SetFieldUtf8(doc.project().reportNo, "B-9").ok());
+  Control<QPlainTextEdit>(dialog, "2607")->setPlainText(QString::fromStdString(statement));
+  Control<QPushButton>(dialog, "2608")->click();
+  result = Control<QPlainTextEdit>(dialog, "2609")->toPlainText();
+  EXPECT_TRUE(result.contains(QStringLiteral("报告编号不同（声明为“B-1”，工程文件为“B-9”）"))) << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("有 1 项验证未通过"))) << result.toStdString();
 }
 
 TEST_F(VerifyReportDialogTest, APictureOfTheCodeIsReadAndChecked) {
   std::string png = QrPng(*EncodeQr(statement), 4);
   std::string path = data.file("code.png");
   test::WriteBytes(path, png.data(), png.size());
-  VerifyReportDialog dialog(dir, members, ui);
+  VerifyReportDialog dialog(dir, doc, ui);
   EXPECT_TRUE(dialog.VerifyFile(path)) << dialog.resultText().toStdString();
   // Another lab's key given: the code is refused as signed by another key.
   PublicKey other{};

@@ -284,3 +284,101 @@ TEST(UploadStream, EncodedMembersComeBackAsSent) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// No checksum guards the records: what no hammer can send is refused with the reason, and
+// with it everything after it (its area count placed the next record).
+TEST(UploadRecord, ImplausibleRecordsAreRefusedWithTheReason) {
+  struct Case {
+    const char* what;
+    void (*change)(test::RecordBytes&);
+    const char* reason;  // part of the reason; nullptr: kept
+  };
+  const Case cases[] = {
+      {"as sent", [](test::RecordBytes&) {}, nullptr},
+      {"lower case and digits", [](test::RecordBytes& r) { r.letters[0] = 'z'; r.letters[1] = '9'; }, nullptr},
+      {"no clock", [](test::RecordBytes& r) { std::memset(r.date, 0, sizeof r.date); }, nullptr},
+      {"29 February of a leap year", [](test::RecordBytes& r) { r.date[0] = 24; r.date[1] = 2; r.date[2] = 29; }, nullptr},
+      {"no areas", [](test::RecordBytes& r) { r.areas = 0; }, nullptr},
+      {"readings at the scale's top", [](test::RecordBytes& r) { r.firstReading = 80; }, nullptr},
+      {"unread readings", [](test::RecordBytes& r) { r.firstReading = 0; }, nullptr},
+      {"a bracket for a letter", [](test::RecordBytes& r) { r.letters[0] = ')'; }, "第1个字母是字节 0x29"},
+      {"a control byte for a letter", [](test::RecordBytes& r) { r.letters[1] = 0; }, "第2个字母是字节 0x00"},
+      {"month 13", [](test::RecordBytes& r) { r.date[1] = 13; }, "2020-13-26 14:03:09 不是有效的日期"},
+      {"29 February of 2023", [](test::RecordBytes& r) { r.date[0] = 23; r.date[1] = 2; r.date[2] = 29; }, "不是有效的日期"},
+      {"day 0", [](test::RecordBytes& r) { r.date[2] = 0; }, "不是有效的日期"},
+      {"hour 24", [](test::RecordBytes& r) { r.date[3] = 24; }, "不是有效的日期"},
+      {"second 60", [](test::RecordBytes& r) { r.date[5] = 60; }, "不是有效的日期"},
+      {"year 100", [](test::RecordBytes& r) { r.date[0] = 100; }, "不是有效的日期"},
+      {"a reading of 100", [](test::RecordBytes& r) { r.firstReading = 85; }, "测区1的第16个回弹值为100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::RecordBytes good, odd;
+    c.change(odd);
+    std::vector<std::uint8_t> data = good.Bytes();
+    test::Append(data, odd.Bytes());
+    test::Append(data, good.Bytes());
+    DecodedMembers d = DecodeMembers(data, 3);
+    CompleteRecordCounter counter(3);
+    const int counted = counter.Update(data);
+    if (!c.reason) {
+      EXPECT_EQ(d.members.size(), 3u);
+      EXPECT_EQ(d.refusedRecord, 0);
+      EXPECT_EQ(counted, 3);
+      continue;
+    }
+    // The member before is kept; the odd one and the good one after it are not.
+    EXPECT_EQ(d.members.size(), 1u);
+    EXPECT_EQ(d.refusedRecord, 2);
+    EXPECT_NE(d.refusedReason.find(c.reason), std::string::npos) << d.refusedReason;
+    EXPECT_FALSE(d.lastRecordCut);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(counter.refusedRecord(), 2);
+    EXPECT_EQ(counter.refusedReason(), d.refusedReason);
+  }
+}
+
+// Noise is told as soon as its first bytes are in, not after the bytes its area count claims;
+// a record still arriving is never refused for the bytes it has yet to send.
+TEST(UploadRecord, ARecordIsJudgedOnTheBytesThatHaveArrived) {
+  test::RecordBytes good;
+  const std::vector<std::uint8_t> whole = good.Bytes();
+  for (std::size_t n = 1; n < whole.size(); ++n) {
+    std::span<const std::uint8_t> part(whole.data(), n);
+    DecodedMembers d = DecodeMembers(part, 1);
+    EXPECT_EQ(d.refusedRecord, 0) << n;
+    EXPECT_TRUE(d.lastRecordCut) << n;
+  }
+  std::vector<std::uint8_t> noise = {'K', 'L', 0, 1, 200, 20, 77};
+  noise.resize(16 + 17 * 200 - 1, 0x33);
+  CompleteRecordCounter counter(1);
+  EXPECT_EQ(counter.Update(std::span<const std::uint8_t>(noise).first(11)), 0);
+  EXPECT_EQ(counter.refusedRecord(), 1);
+  DecodedMembers d = DecodeMembers(noise, 1);
+  EXPECT_EQ(d.refusedRecord, 1);
+  EXPECT_FALSE(d.lastRecordCut);
+}
+
+// What the simulated hammer sends is never refused: names other than two letters or digits
+// and a number go out as GJ, a date that is no date goes out as none, readings at most 99.
+TEST(UploadStream, TheEncoderSendsOnlyWhatTheReceiverAccepts) {
+  std::vector<MemberRecord> sent(2, MakeEmptyMember());
+  SetFieldGbk(sent[0].name, "L-001");
+  SetFieldGbk(sent[0].testDate, "2021-02-30 10:00:00");
+  sent[0].areaCount = 2;
+  sent[0].readings[1][3] = 180;
+  SetFieldGbk(sent[1].name, "Ab12");
+  sent[1].areaCount = 1;
+  DecodedStream s = DecodeUploadStream(EncodeTransmission(sent));
+  EXPECT_EQ(s.decoded.refusedRecord, 0) << s.decoded.refusedReason;
+  ASSERT_EQ(s.decoded.members.size(), 2u);
+  EXPECT_EQ(FieldText(s.decoded.members[0].name), "GJ001");
+  EXPECT_EQ(s.decoded.members[0].readings[1][3], 99);
+  EXPECT_EQ(FieldText(s.decoded.members[1].name), "Ab012");
+}
+
+}  // namespace
+}  // namespace korvane

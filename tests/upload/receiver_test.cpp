@@ -19,6 +19,7 @@
 #include "records/gbk_text.h"
 #include "support/test_support.h"
 #include "upload/received_file.h"
+#include "upload/record_plausibility.h"
 #include "upload/receiver_fixture.h"
 #include "upload/record_bytes.h"
 #include "upload/upload_texts.h"
@@ -214,6 +215,46 @@ TEST(UploadReceiver, NoiseBeforeTheIdentificationIsSkipped) {
   ASSERT_TRUE(rx.WaitFinished());
   ASSERT_EQ(rx.result().members.size(), 2u);
   EXPECT_EQ(FieldText(rx.result().members[0].name), "KL001");
+}
+
+// 10 MB of noise after a valid identification and header (a loose cable, another device on
+// the port): no member is made of it, the reason is told, and the receiver stops reading at
+// the first record no hammer can send instead of taking in the rest.
+TEST(UploadReceiver, NoiseAfterAValidHeaderIsRefusedWithTheReason) {
+  for (int good : {0, 2}) {
+    SCOPED_TRACE(good);
+    PseudoTerminal hammer = NewInstrument();
+    Receiving rx({&hammer});
+    rx.Start();
+    ASSERT_TRUE(rx.WaitPhase(ReceivePhase::WaitingForInstrument));
+    std::vector<std::uint8_t> bytes = Transmission(good);
+    bytes[kIdentificationSize + 9] = 3;  // three announced
+    test::Append(bytes, test::NoiseBytes(10 << 20));
+    std::thread line([&] {
+      constexpr std::size_t kPiece = 1 << 16;
+      for (std::size_t at = 0; at < bytes.size() && !rx.receiver->finished(); at += kPiece) {
+        const std::size_t n = std::min(kPiece, bytes.size() - at);
+        (void)hammer.Write(std::span<const std::uint8_t>(bytes).subspan(at, n), 200ms);
+      }
+    });
+    const bool finished = rx.WaitFinished(20000ms);
+    line.join();
+    ASSERT_TRUE(finished);
+    const ReceiveResult& r = rx.result();
+    EXPECT_EQ(r.announced, 3);
+    EXPECT_EQ(r.members.size(), static_cast<std::size_t>(good));
+    EXPECT_EQ(r.refusedRecord, good + 1);
+    EXPECT_FALSE(r.refusedReason.empty());
+    EXPECT_LT(r.bytesReceived, std::size_t{1} << 20);
+    EXPECT_FALSE(r.bufferFull);
+    const std::string told = ImplausibleRecordText(good + 1, r.refusedReason);
+    EXPECT_TRUE(Contains(rx.Texts(), told));
+    EXPECT_NE(told.find("第" + std::to_string(good + 1) + "个构件的数据不合理"), std::string::npos);
+    // Only whole, plausible members were listed while they arrived.
+    int listed = 0;
+    for (const ReceiveEvent& e : rx.Events()) listed += e.memberNumber > 0;
+    EXPECT_EQ(listed, good);
+  }
 }
 
 TEST(UploadReceiver, TwoPortsAnsweringInOnePassTheLowerNumberWins) {

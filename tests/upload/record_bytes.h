@@ -2,6 +2,7 @@
 // Instrument records written byte by byte, the way a hammer lays them out.
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ inline std::vector<std::uint8_t> Start(int count, const std::string& id = "V1.00
                                       static_cast<std::uint8_t>(count & 0xFF)};
   b.insert(b.end(), header.begin(), header.end());
   return b;
+}
+
+// Line noise: size bytes of a fixed random sequence.
+inline std::vector<std::uint8_t> NoiseBytes(std::size_t size, unsigned seed = 20261214) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> bytes(size);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+  return bytes;
 }
 
 inline void Append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {

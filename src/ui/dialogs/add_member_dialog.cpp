@@ -67,6 +67,10 @@ AddMemberDialog::AddMemberDialog(OpenProject& app, QWidget* parent) : QDialog(pa
   carbonation_->setToolTip(QStringLiteral("随所选构件复制；添加后在测区表中修改碳化深度"));
   conclusion_ = ReadOnlyBox(1358, this);
   conclusion_->setMinimumWidth(520);
+  // Copying the readings is a choice the dialog names: a new member starts empty.
+  copyReadings_ = new QCheckBox(QStringLiteral("复制回弹值、碳化深度和芯样强度"), this);
+  copyReadings_->setObjectName(QStringLiteral("1378"));
+  copyReadings_->setToolTip(QStringLiteral("不勾选时新构件的测区为空，碳化深度为未测"));
 
   auto* grid = new QGridLayout;
   auto* sourceRow = new QHBoxLayout;
@@ -85,6 +89,7 @@ AddMemberDialog::AddMemberDialog(OpenProject& app, QWidget* parent) : QDialog(pa
   grid->addWidget(carbonation_, row++, 3);
   grid->addWidget(new QLabel(QStringLiteral("强度结论"), this), row, 0);
   grid->addWidget(conclusion_, row++, 1, 1, 3);
+  grid->addWidget(copyReadings_, row++, 0, 1, 4);
 
   auto* ok = NumberedButton(1, QStringLiteral("确定"), this);
   ok->setDefault(true);
@@ -98,6 +103,7 @@ AddMemberDialog::AddMemberDialog(OpenProject& app, QWidget* parent) : QDialog(pa
   connect(down, &QToolButton::clicked, this, [this] { StepSource(-1); });
   connect(ok, &QPushButton::clicked, this, &AddMemberDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(copyReadings_, &QCheckBox::toggled, this, [this] { ShowCopied(SourceRecord()); });
 
   const Document& doc = app_.document();
   const int count = doc.members().GetSize();
@@ -132,13 +138,20 @@ void AddMemberDialog::ShowSource(int k) {
   // the fields are copied from.
   form_->Load(m, standard_);
   areas_->setText(QString::number(m.areaCount));
-  carbonation_->setText(Utf8(ResultOrDashes(m.meanCarbonation, 1)));
-  MemberRulesInfo rules = LoadMemberRulesInfo(m, app_.calc());
-  conclusion_->setText(Utf8(StrengthConclusion(m, rules.strengthLow, rules.strengthHigh)));
+  ShowCopied(m);
+}
+
+void AddMemberDialog::ShowCopied(const MemberRecord& source) {
+  // What the new member will hold: the source's depth and strengths only when copied.
+  const bool copied = copyReadings_->isChecked();
+  const MemberRecord added = NewMemberFrom(source, copied);
+  carbonation_->setText(Utf8(ResultOrDashes(copied ? source.meanCarbonation : -1.0f, 1)));
+  MemberRulesInfo rules = LoadMemberRulesInfo(source, app_.calc());
+  conclusion_->setText(Utf8(StrengthConclusion(added, rules.strengthLow, rules.strengthHigh)));
 }
 
 void AddMemberDialog::Confirm() {
-  MemberRecord record = SourceRecord();
+  MemberRecord record = NewMemberFrom(SourceRecord(), copyReadings_->isChecked());
   NameNewMemberGbk(record, ToGbk(name_->text()));
   form_->StoreInto(record);
   AppendEvaluatedMember(app_.state(), record);

@@ -1,11 +1,13 @@
 #pragma once
-// 添加构件 (dialog 150): a new member copied from an existing one (chosen with the spin
-// buttons), with its own name and descriptive fields.
+// 添加构件 (dialog 150): a new member made from an existing one (chosen with the spin
+// buttons), with its own name and descriptive fields. It starts without readings unless
+// 复制回弹值、碳化深度和芯样强度 is ticked.
 
 #include <QDialog>
 
 #include "records/member_record.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -28,6 +30,8 @@ class AddMemberDialog : public QDialog {
  private:
   MemberRecord SourceRecord() const;
   void ShowSource(int k);
+  // The depth and the strengths the new member will start with, copied or not.
+  void ShowCopied(const MemberRecord& source);
   void Confirm();
 
   OpenProject& app_;
@@ -40,6 +44,7 @@ class AddMemberDialog : public QDialog {
   QLineEdit* areas_;
   QLineEdit* carbonation_;
   QLineEdit* conclusion_;
+  QCheckBox* copyReadings_;
 };
 
 }  // namespace korvane

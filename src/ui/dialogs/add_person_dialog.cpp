@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -13,6 +12,7 @@
 
 #include "document/document_commands.h"
 #include "model/open_project.h"
+#include "qtprint/image_file.h"
 #include "settings/fixed_file_io.h"
 #include "settings/people_edit.h"
 #include "settings/settings_file_names.h"
@@ -78,14 +78,12 @@ void AddPersonDialog::ImportPicture() {
   options.pattern = "*.bmp *.png *.jpg *.jpeg *.gif";
   auto chosen = app_.ui().ChooseOpenFile(options);
   if (!chosen) return;
-  QImageReader reader(QString::fromStdString(*chosen));
-  reader.setDecideFormatFromContent(true);
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    app_.ui().ShowMessage("无法读取图片：" + reader.errorString().toStdString(), kAppTitle,
-                          MsgButtons::Ok, MsgIcon::Warning);
+  auto read = ReadImageFile(*chosen);
+  if (!read) {
+    app_.ui().ShowMessage(read.error(), kAppTitle, MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
+  const QImage& image = *read;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -143,7 +143,7 @@ void FindingsDialog::Refresh() {
     item->setText(kSeverity, Utf8(SeverityText(f.severity)));
     item->setText(kMember, f.member ? QString::fromStdString(FieldUtf8(members.ElementAt(*f.member).name))
                                     : (f.rule == rule::kBatch ? QStringLiteral("检测批") : QStringLiteral("工程")));
-    item->setText(kRule, Utf8(f.rule));
+    item->setText(kRule, Utf8(RuleName(f.rule)));
     item->setText(kMessage, QString::fromStdString(f.message));
     item->setToolTip(kMessage, item->text(kMessage));
     item->setData(kSeverity, kFindingRole, static_cast<int>(k));

@@ -17,6 +17,7 @@
 #include "records/member_helpers.h"
 #include "records/name_lists.h"
 #include "ui/common/member_rules_info.h"
+#include "ui/common/optional_date.h"
 #include "ui/common/standard_choices.h"
 #include "ui/dialogs/dialog_controls.h"
 
@@ -35,11 +36,10 @@ QDateEdit* DatePicker(int number, QWidget* owner) {
 
 // A casting date is often unknown (members received from the instrument never have one): the
 // picker's lowest date stands for "not set" and is stored as an empty date.
-const QDate kDateNotSet(1900, 1, 1);
+const QDate kDateNotSet = DateNotSet();
 
 void AllowDateNotSet(QDateEdit* picker) {
-  picker->setMinimumDate(kDateNotSet);
-  picker->setSpecialValueText(QStringLiteral("未设置"));
+  OptionalDate::Install(picker);
   picker->setDate(kDateNotSet);
 }
 

@@ -152,7 +152,7 @@ bool ProjectSearchDialog::More() {
 }
 
 bool ProjectSearchDialog::AddPage() {
-  auto db = OpenDatabase(database_->text().trimmed().toStdString());
+  auto db = OpenDatabase(database_->text().trimmed().toStdString(), DatabaseUse::kRead);
   if (!db) {
     status_->setText(QString::fromStdString(db.error()));
     return false;

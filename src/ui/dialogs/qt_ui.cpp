@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,6 +117,15 @@ std::optional<std::string> QtUi::RunFileDialog(const FileDialogOptions& options,
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setSizeGripEnabled(false);
+  if (!options.note.empty()) {
+    // Below the file list, across the dialog: what the chosen file should hold.
+    auto* note = new QLabel(Utf8(options.note), &dialog);
+    note->setObjectName("fileDialogNote");
+    note->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+  }
   dialog.setDirectory(StartFolder());
   if (save && !options.initialPath.empty()) {
     const QFileInfo proposed(QString::fromStdString(options.initialPath));

@@ -1,8 +1,10 @@
 #include "ui/dialogs/receive_data_dialog.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,7 +13,9 @@
 #include <algorithm>
 
 #include "document/document_commands.h"
+#include "document/save_file_choice.h"
 #include "document/ui_port.h"
+#include "ui/common/gbk_length_validator.h"
 #include "ui/dialogs/dialog_controls.h"
 #include "upload/received_file.h"
 #include "upload/upload_texts.h"
@@ -25,7 +29,7 @@ constexpr int kCancelPollMs = 100;
 
 ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
                                      std::vector<PortEntry> ports, QWidget* parent,
-                                     std::function<std::vector<PortEntry>()> rescan)
+                                     std::function<std::vector<PortEntry>()> rescan, bool projectHasMembers)
     : QDialog(parent), ui_(ui), project_(project) {
   setObjectName("dlg139");
   setWindowTitle(Utf8(kUploadCaption));
@@ -60,15 +64,37 @@ ReceiveDataDialog::ReceiveDataDialog(UiPort& ui, const ProjectInfo& project,
   save_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
 
-  auto* buttons = ButtonRow({save_, cancel_});
+  // A second hammer, or the next day's upload, into the project that is open: the members
+  // join it as one undo step, named so that they do not repeat the names already there.
+  intoProjectButton_ = new QPushButton(QStringLiteral("接收到当前项目"), this);
+  intoProjectButton_->setObjectName("uploadIntoProject");
+  intoProjectButton_->setAutoDefault(false);
+  intoProjectButton_->setToolTip(QStringLiteral("把接收的构件加入当前打开的项目（可撤销），不另存文件"));
+  prefix_ = new QLineEdit(this);
+  prefix_->setObjectName("uploadPrefix");
+  prefix_->setValidator(new GbkLengthValidator(kReceivedPrefixBytes, prefix_));
+  prefix_->setPlaceholderText(QStringLiteral("如 2号仪-"));
+  auto* prefixLabel = new QLabel(QStringLiteral("名称前缀(&P)："), this);
+  prefixLabel->setBuddy(prefix_);
+  renumber_ = new QCheckBox(QStringLiteral("编号接在当前项目之后(&N)"), this);
+  renumber_->setObjectName("uploadRenumber");
+  renumber_->setChecked(projectHasMembers);
+  auto* naming = new QHBoxLayout;
+  naming->addWidget(prefixLabel);
+  naming->addWidget(prefix_, 1);
+  naming->addWidget(renumber_);
+
+  auto* buttons = ButtonRow({intoProjectButton_, save_, cancel_});
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   layout->addWidget(progress_);
   layout->addWidget(list_, 1);
+  layout->addLayout(naming);
   layout->addLayout(buttons);
-  resize(360, 320);
+  resize(420, 340);
 
   connect(save_, &QPushButton::clicked, this, &ReceiveDataDialog::OnSave);
+  connect(intoProjectButton_, &QPushButton::clicked, this, &ReceiveDataDialog::OnIntoProject);
   connect(cancel_, &QPushButton::clicked, this, &ReceiveDataDialog::reject);
   cancelTimer_ = new QTimer(this);
   cancelTimer_->setInterval(kCancelPollMs);
@@ -118,30 +144,51 @@ void ReceiveDataDialog::OnEvent(const ReceiveEvent& event) {
   }
 }
 
-void ReceiveDataDialog::OnSave() {
-  if (cancelling_) return;
-  auto nothingToSave = [this] {
-    ui_.ShowMessage(kUploadTextNothingToSave, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
-  };
+bool ReceiveDataDialog::AnythingToKeep() {
   // Until a member has arrived whole there is nothing to keep: the reception goes on.
   const bool running = !receiver_->finished();
   if ((running && receiver_->completeMembers() == 0) ||
       (!running && receiver_->result().members.empty())) {
-    nothingToSave();
-    return;
+    ui_.ShowMessage(kUploadTextNothingToSave, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+    return false;
   }
-  auto chosen = ui_.ChooseSaveFile(FileDialogOptions{});
-  if (!chosen) return;
+  return true;
+}
+
+const ReceiveResult* ReceiveDataDialog::StopAndTake() {
   // The list is read only once the receiver has stopped and finished: the members that
   // arrived whole are decoded and kept, one cut short by the stop is left out.
   receiver_->Stop();
   receiver_->Join();
   const ReceiveResult& r = receiver_->result();
   if (r.members.empty()) {
-    nothingToSave();
-    return;
+    ui_.ShowMessage(kUploadTextNothingToSave, kDefaultCaption, MsgButtons::Ok, MsgIcon::Information);
+    return nullptr;
   }
-  Status written = WriteReceivedMembers(*chosen, project_, r.members);
+  return &r;
+}
+
+void ReceiveDataDialog::SayFewerThanAnnounced(const ReceiveResult& r) {
+  // Fewer than announced (saved early, an end mark, a full buffer, a refused record): said
+  // before the members are opened.
+  const int saved = static_cast<int>(r.members.size());
+  if (saved < r.announced) {
+    ui_.ShowMessage(UploadSavedShortText(saved, r.announced), kDefaultCaption, MsgButtons::Ok,
+                    MsgIcon::Information);
+  }
+}
+
+void ReceiveDataDialog::OnSave() {
+  if (cancelling_ || !AnythingToKeep()) return;
+  // Asked like every other save under a new name: an existing file only after 是.
+  auto chosen = ChooseSaveTarget(ui_, FileDialogOptions{});
+  if (!chosen) return;
+  // A project another window has open is not written over; the reception goes on.
+  ProjectLock lock;
+  if (!LockTargetForWriting(ui_, *chosen, lock)) return;
+  const ReceiveResult* r = StopAndTake();
+  if (!r) return;
+  Status written = WriteReceivedMembers(*chosen, project_, r->members);
   if (!written) {
     std::string text(kMsgSaveFailed);
     text += "：";
@@ -151,19 +198,29 @@ void ReceiveDataDialog::OnSave() {
   }
   savedPath_ = *chosen;
   ui_.ShowStatus(kUploadStatusSaved);
-  // Fewer than announced (saved early, an end mark, a full buffer): said before the file opens.
-  const int saved = static_cast<int>(r.members.size());
-  if (saved < r.announced) {
-    ui_.ShowMessage(UploadSavedShortText(saved, r.announced), kDefaultCaption, MsgButtons::Ok,
-                    MsgIcon::Information);
-  }
+  SayFewerThanAnnounced(*r);
   accept();
+}
+
+void ReceiveDataDialog::OnIntoProject() {
+  if (cancelling_ || !AnythingToKeep()) return;
+  const ReceiveResult* r = StopAndTake();
+  if (!r) return;
+  received_ = r->members;
+  intoProject_ = true;
+  SayFewerThanAnnounced(*r);
+  accept();
+}
+
+ReceivedNaming ReceiveDataDialog::naming() const {
+  return ReceivedNaming{ToGbk(prefix_->text().trimmed()), renumber_->isChecked()};
 }
 
 void ReceiveDataDialog::reject() {
   if (cancelling_) return;
   cancelling_ = true;
   save_->setEnabled(false);
+  intoProjectButton_->setEnabled(false);
   cancel_->setEnabled(false);
   // Wakes the receiver's pending read; it closes its ports and finishes.
   receiver_->Cancel();

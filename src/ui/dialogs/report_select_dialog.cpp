@@ -119,12 +119,14 @@ void ReportSelectDialog::Confirm() {
   options.initialPath = SuggestedReportPath(app_.document().currentPath(),
                                             FieldUtf8(app_.document().project().projectName),
                                             format->displayName, extension, {});
-  auto path = ChooseSaveTarget(app_.ui(), options);
+  // The question is about the file that will be written, extension and all.
+  auto path = ChooseSaveTarget(app_.ui(), options, {},
+                               [&](const std::string& chosen) { return WithReportExtension(chosen, extension); });
   if (!path) {
     reject();
     return;
   }
-  outputPath_ = WithReportExtension(*path, extension);
+  outputPath_ = *path;
   accept();
 }
 

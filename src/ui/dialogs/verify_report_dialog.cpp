@@ -9,18 +9,20 @@
 #include <optional>
 #include <span>
 
-#include "cli/statement_text.h"
+#include "document/document.h"
 #include "document/ui_port.h"
 #include "qtprint/gray_image_file.h"
+#include "records/escaped_text.h"
 #include "records/member_list.h"
 #include "sign/signing_key.h"
 #include "sign/statement_match.h"
+#include "sign/statement_text.h"
 #include "ui/dialogs/dialog_controls.h"
 
 namespace korvane {
 
-VerifyReportDialog::VerifyReportDialog(std::string dataDir, const MemberList& members, UiPort& ui, QWidget* parent)
-    : QDialog(parent), dataDir_(std::move(dataDir)), members_(members), ui_(ui) {
+VerifyReportDialog::VerifyReportDialog(std::string dataDir, const Document& project, UiPort& ui, QWidget* parent)
+    : QDialog(parent), dataDir_(std::move(dataDir)), project_(project), ui_(ui) {
   NameDialog(this, 173, QStringLiteral("验证报告"));
   auto* open = NumberedButton(2606, QStringLiteral("打开图片或PDF..."), this);
   pasted_ = new QPlainTextEdit(this);
@@ -52,7 +54,7 @@ VerifyReportDialog::VerifyReportDialog(std::string dataDir, const MemberList& me
 
 QString VerifyReportDialog::resultText() const { return result_->toPlainText(); }
 
-bool VerifyReportDialog::VerifyCodes(const std::vector<cli::FoundCode>& codes) {
+bool VerifyReportDialog::VerifyCodes(const std::vector<FoundCode>& codes) {
   auto pub = key_->text().trimmed().isEmpty() ? LoadPublicKey(dataDir_) : ParsePublicKey(key_->text().toStdString());
   if (!pub) {
     result_->setPlainText(Utf8("无法验证：" + pub.error()));
@@ -62,17 +64,18 @@ bool VerifyReportDialog::VerifyCodes(const std::vector<cli::FoundCode>& codes) {
     result_->setPlainText(QStringLiteral("没有找到二维码。"));
     return false;
   }
-  std::span<const MemberRecord> members(members_.data(), static_cast<std::size_t>(members_.GetSize()));
+  const MemberList& list = project_.members();
+  std::span<const MemberRecord> members(list.data(), static_cast<std::size_t>(list.GetSize()));
   std::string text;
   int failures = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     Verification v = VerifyStatement(codes[i].text, *pub);
     // The open project is the one compared, when it has members.
-    std::optional<ProjectMatch> match;
-    if (v.ok() && !members.empty()) match = MatchProject(v.statement, members);
+    std::optional<ProjectComparison> comparison;
+    if (v.ok() && !members.empty()) comparison = CompareWithProject(v.statement, project_.project(), members);
     bool passed = false;
     text += "二维码 " + std::to_string(i + 1) + "（" + codes[i].where + "）：" +
-            VerificationText(v, match ? &*match : nullptr, passed);
+            VerificationText(v, comparison ? &*comparison : nullptr, passed);
     if (!passed) ++failures;
   }
   text += failures == 0 ? "全部验证通过。" : "有 " + std::to_string(failures) + " 项验证未通过。";
@@ -81,12 +84,16 @@ bool VerifyReportDialog::VerifyCodes(const std::vector<cli::FoundCode>& codes) {
 }
 
 bool VerifyReportDialog::VerifyFile(const std::string& path) {
-  auto codes = cli::CodesOfFile(path, cli::LooksLikePdf(path), ReadGrayImage);
+  auto codes = CodesOfFile(path, LooksLikePdf(path), ReadGrayImage);
   if (!codes) {
-    result_->setPlainText(Utf8(codes.error()));
+    result_->setPlainText(Utf8(EscapedText(codes.error())));
     return false;
   }
-  return VerifyCodes(*codes);
+  bool passed = VerifyCodes(codes->codes);
+  if (codes->unread.empty()) return passed;
+  // Pages left unread may hold codes: the file is not verified.
+  result_->setPlainText(result_->toPlainText() + "\n" + Utf8("未读完：" + EscapedText(codes->unread)));
+  return false;
 }
 
 void VerifyReportDialog::OpenFile() {

@@ -1,30 +1,30 @@
 #pragma once
 // 验证报告 (dialog 173): the signed codes of a picture or a PDF file, or a pasted statement,
 // checked with the lab's public key (this installation's own unless another is given) and
-// compared with the open project's members.
+// compared with the open project: its lab, report number and project name, and its members.
 
 #include <QDialog>
 #include <string>
 #include <vector>
 
-#include "cli/code_sources.h"
+#include "sign/code_sources.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace korvane {
 
-class MemberList;
+class Document;
 class UiPort;
 
 class VerifyReportDialog : public QDialog {
   Q_OBJECT
 
  public:
-  VerifyReportDialog(std::string dataDir, const MemberList& members, UiPort& ui, QWidget* parent = nullptr);
+  VerifyReportDialog(std::string dataDir, const Document& project, UiPort& ui, QWidget* parent = nullptr);
 
   // Checks the codes and shows the result; true when every one verified (and matched).
-  bool VerifyCodes(const std::vector<cli::FoundCode>& codes);
+  bool VerifyCodes(const std::vector<FoundCode>& codes);
   bool VerifyFile(const std::string& path);
   QString resultText() const;
 
@@ -33,7 +33,7 @@ class VerifyReportDialog : public QDialog {
   void VerifyPasted();
 
   std::string dataDir_;
-  const MemberList& members_;
+  const Document& project_;
   UiPort& ui_;
   QLineEdit* key_;
   QPlainTextEdit* pasted_;

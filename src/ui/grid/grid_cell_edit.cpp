@@ -1,6 +1,7 @@
 #include "ui/grid/grid_cell_edit.h"
 
 #include "calc/evaluate_member.h"
+#include "calc/strength_correction.h"
 #include "ui/grid/readings_grid_model.h"
 
 namespace korvane {
@@ -16,9 +17,11 @@ std::optional<EntryField> EntryFieldOfColumn(GridColumnKind kind) {
   }
 }
 
-int CorrectionRequestAfterEdit(const ReadingsGridModel& grid, int gridColumn) {
-  return grid.ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength ? kDeriveCorrection
-                                                                          : kUseStoredCorrection;
+int CorrectionRequestAfterEdit(const ReadingsGridModel& grid, int gridColumn,
+                               const MemberRecord& before, const MemberRecord& after) {
+  return grid.ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength
+             ? CoreEditRequest(before, after)
+             : kUseStoredCorrection;
 }
 
 }  // namespace korvane

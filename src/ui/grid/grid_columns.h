@@ -32,7 +32,6 @@ struct GridColumnInfo {
 inline constexpr int kAreaHeaderWidth = 40;   // fixed column 0
 inline constexpr int kHeaderRowHeight = 40;   // fixed row 0
 inline constexpr int kAreaRowHeight = 25;     // after a refresh
-inline constexpr int kAddedRowHeight = 20;    // a row just added
 
 // Grid columns 1.. in order (24 or 28 entries).
 const std::vector<GridColumnInfo>& GridColumns(bool showCarbonation);

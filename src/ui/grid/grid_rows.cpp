@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "calc/evaluate_member.h"
 #include "records/member_helpers.h"
 #include "ui/common/strength_texts.h"
 #include "ui/grid/reading_highlight.h"
@@ -25,12 +26,6 @@ std::string AreaRowHeader(int row) {
   return buf;
 }
 
-std::string AddedAreaRowHeader(int row) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d区", row);
-  return buf;
-}
-
 std::string AreaCellText(const MemberRecord& m, int i, const GridColumnInfo& column,
                          const GridDisplayOptions& o) {
   const int standard = m.standard;
@@ -38,14 +33,17 @@ std::string AreaCellText(const MemberRecord& m, int i, const GridColumnInfo& col
   // An area whose stored depth is negative but not the "not measured" mark, in a member
   // whose carbonation data do not meet the rules, has no strengths to show.
   const bool noStrengths =
-      o.carbonationClass < 3 && m.areaCarbonation[i] < 0 && m.areaCarbonation[i] != -1;
+      (o.carbonationClass < 3 && m.areaCarbonation[i] < 0 && m.areaCarbonation[i] != -1) ||
+      !MemberEvaluated(m);  // no rules to evaluate it by
   const int strengthDecimals = (standard == 3 || standard == 4) ? 2 : 1;
   switch (column.kind) {
     case GridColumnKind::Reading: return std::to_string(m.readings[i][column.index]);
     case GridColumnKind::Measurement: return DepthText(m.carbonationReadings[i][column.index], 2);
     case GridColumnKind::AreaCarbonation: return DepthText(m.areaCarbonation[i], depthDecimals);
     case GridColumnKind::CalcCarbonation:
-      return FixedText(m.meanCarbonation < 0.0f ? 0.0 : m.meanCarbonation, depthDecimals);
+      // No area measured: no depth, rather than a 0.0 that reads as measured.
+      if (m.meanCarbonation < 0.0f) return "--";
+      return FixedText(m.meanCarbonation, depthDecimals);
     case GridColumnKind::MeanRebound: return FixedText(m.meanRebound[i], 1);
     case GridColumnKind::AngleCorrection: return FixedText(m.angleCorrection[i], 1);
     case GridColumnKind::SurfaceCorrection: return FixedText(m.surfaceCorrection[i], 1);

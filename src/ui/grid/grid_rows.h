@@ -30,9 +30,8 @@ struct GridDisplayOptions {
   int carbonationClass = 0;    // of the member's test areas
 };
 
-// Header of area row r (1-based): "%2d区" after a refresh, "%d区" for a row just added.
+// Header of area row r (1-based): "%2d区".
 std::string AreaRowHeader(int row);
-std::string AddedAreaRowHeader(int row);
 
 // The text of one result cell of area i (every column but the readings).
 std::string AreaCellText(const MemberRecord& m, int area, const GridColumnInfo& column,

@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
 #include <QTableView>
@@ -11,9 +12,11 @@
 #include "calc/carbonation.h"
 #include "calc/evaluate_member.h"
 #include "calc/strength_correction.h"
+#include "document/area_completion.h"
 #include "document/typed_entry.h"
 #include "model/command_ids.h"
 #include "model/open_project.h"
+#include "records/member_helpers.h"
 #include "ui/common/member_rules_info.h"
 #include "ui/dialogs/readings_input_dialog.h"
 #include "ui/grid/grid_cell_edit.h"
@@ -84,6 +87,7 @@ ReadingsGrid::ReadingsGrid(OpenProject& app, QWidget* parent)
             if (now.isValid()) OnCurrentCellChanged(now.row());
           });
   connect(grid_, &QWidget::customContextMenuRequested, this, &ReadingsGrid::ShowContextMenu);
+  grid_->installEventFilter(this);
 
   // The record under an open editor is gone: its text must not reach the member shown next.
   connect(&app_, &OpenProject::documentReset, this, [this] {
@@ -181,16 +185,43 @@ void ReadingsGrid::OnCellEdited(int area, int gridColumn, const QString& text) {
   if (!field) return;
   const std::string typed = text.toStdString();
   const TypedEntry entry{area, *field, column.index, typed};
+  int request = kUseStoredCorrection;
+  if (column.kind == GridColumnKind::CoreStrength) {
+    // A core strength draws no random numbers: the edit can be tried on a copy first.
+    const MemberRecord& before = doc.members().ElementAt(current);
+    MemberRecord after = before;
+    ApplyTypedEntry(after, entry, app_.state().random);
+    request = CorrectionRequestAfterEdit(*model_, gridColumn, before, after);
+  }
   // One change of the record, one step of the edit history; the grid is shown again from
   // the stored record.
   app_.EditMember(
       current, [&](MemberRecord& copy) { ApplyTypedEntry(copy, entry, app_.state().random); },
-      CorrectionRequestAfterEdit(*model_, gridColumn));
+      request);
   if (model_->ColumnInfo(gridColumn).kind == GridColumnKind::CoreStrength &&
       current < doc.members().GetSize()) {
     const std::string note = CoreCorrectionNote(doc.members().ElementAt(current));
     if (!note.empty()) app_.ui().ShowStatus(note);
   }
+}
+
+bool ReadingsGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+        key->modifiers() == Qt::NoModifier && ClearCurrentCell()) {
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool ReadingsGrid::ClearCurrentCell() {
+  const QModelIndex index = grid_->currentIndex();
+  if (!index.isValid() || !(model_->flags(index) & Qt::ItemIsEditable)) return false;
+  // An emptied cell is an edit like any other: a depth becomes not measured, a core none.
+  model_->setData(index, QString(), Qt::EditRole);
+  return true;
 }
 
 void ReadingsGrid::OnCurrentCellChanged(int row) {
@@ -218,31 +249,20 @@ void ReadingsGrid::OnSettingsChanged() {
   ShowMember(app_.document().currentMember());
 }
 
-void ReadingsGrid::AddOneArea() {
-  Document& doc = app_.document();
-  const int current = doc.currentMember();
-  if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
-  const int rows = model_->areaRows();
-  if (rows >= kMaxAreas) return;
-  doc.SetModified(true);
-  model_->AppendArea(QString::fromStdString(AddedAreaRowHeader(rows + 1)));
-  grid_->verticalHeader()->resizeSection(rows, kAddedRowHeight);
-  MemberRecord copy = doc.members().GetAt(current);
-  // The new area starts empty: no readings, no core, not measured where measurements show.
-  for (auto& reading : copy.readings[rows]) reading = 0;
-  copy.coreStrength[rows] = -1.0f;
-  if (model_->showCarbonation()) {
-    for (int k = 0; k < 3; ++k) copy.carbonationReadings[rows][k] = -1;
-  }
-  copy.areaCount = static_cast<uint8_t>(rows + 1);
-  FollowNameInShortName(copy);
-  EvaluateMember(copy, kUseStoredCorrection, app_.calc());
-  doc.StoreMember(current, copy);
-}
+void ReadingsGrid::AddOneArea() { AddAreas(1); }
 
 void ReadingsGrid::AddAreas(int n) {
-  for (int k = 0; k < n; ++k) AddOneArea();
-  ShowMember(app_.document().currentMember());
+  const Document& doc = app_.document();
+  const int current = doc.currentMember();
+  if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
+  if (n <= 0 || model_->areaRows() >= kMaxAreas) return;
+  // The new areas start empty and not measured, so the member's depth stays the mean of the
+  // areas measured; all of them are one step of the edit history.
+  app_.EditMember(current, [n](MemberRecord& copy) {
+    FollowNameInShortName(copy);
+    AppendEmptyAreas(copy, n);
+  });
+  ShowMember(current);
 }
 
 void ReadingsGrid::DeleteLastArea() {
@@ -251,16 +271,12 @@ void ReadingsGrid::DeleteLastArea() {
   if (current < 0 || current >= doc.members().GetSize() || shownMember_ != current) return;
   const int n = model_->areaRows();
   MemberRecord copy = doc.members().GetAt(current);
-  if (n >= 1 && n <= kMaxAreas) {
-    const int last = n - 1;
-    for (auto& reading : copy.readings[last]) reading = 0;
-    for (int k = 0; k < 3; ++k) copy.carbonationReadings[last][k] = -1;
-    copy.areaCarbonation[last] = -1;
-  }
+  // The deleted slot is cleared for a later area; the only area is cleared in place.
+  if (n == 1) ClearArea(copy, 0);
+  if (n >= 1 && n <= kMaxAreas) SetAreaCount(copy, n - 1);
   model_->RemoveLastArea();
   doc.SetCurrentArea(n - 2 < 0 ? 0 : n - 2);
   doc.SetModified(true);
-  copy.areaCount = static_cast<uint8_t>(std::max(n - 1, 1));
   FollowNameInShortName(copy);
   EvaluateMember(copy, kUseStoredCorrection, app_.calc());
   doc.StoreMember(current, copy);

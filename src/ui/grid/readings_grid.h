@@ -33,6 +33,10 @@ class ReadingsGrid : public QWidget, public PaneCommands {
   // Commands of context menu 130.
   void AddOneArea();
   void DeleteLastArea();
+  // Delete (or Backspace) on an editable cell without an open editor: the cell is emptied,
+  // which makes a carbonation depth not measured and removes a core strength. False when the
+  // current cell cannot be edited.
+  bool ClearCurrentCell();
 
   // Context menu 130 as it would pop up now (the caller owns it).
   QMenu* BuildContextMenu();
@@ -44,6 +48,9 @@ class ReadingsGrid : public QWidget, public PaneCommands {
   bool HandlesCommand(int id) const override;
   bool IsCommandEnabled(int id) const override;
   void RunCommand(int id) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Ends the edit of an open cell editor: its text is applied to the member shown, or

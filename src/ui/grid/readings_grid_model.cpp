@@ -81,21 +81,6 @@ QString ReadingsGridModel::AreaHeader(int area) const {
   return headers_[static_cast<std::size_t>(area)];
 }
 
-void ReadingsGridModel::AppendArea(const QString& header) {
-  const int row = areaRows();
-  beginInsertRows(QModelIndex(), row, row);
-  std::vector<Cell> cells(columns_->size());
-  for (std::size_t c = 0; c < columns_->size(); ++c) {
-    GridColumnKind kind = (*columns_)[c].kind;
-    if (kind == GridColumnKind::Measurement || kind == GridColumnKind::AreaCarbonation) {
-      cells[c].text = QStringLiteral("--");
-    }
-  }
-  cells_.push_back(std::move(cells));
-  headers_.push_back(header);
-  endInsertRows();
-}
-
 void ReadingsGridModel::RemoveLastArea() {
   if (cells_.empty()) return;
   const int row = areaRows() - 1;

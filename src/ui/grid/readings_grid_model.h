@@ -35,9 +35,6 @@ class ReadingsGridModel : public QAbstractTableModel {
   void SetCellText(int area, int gridColumn, const QString& text);
   QString AreaHeader(int area) const;
 
-  // Appends a row for a new area with the given header: empty cells, "--" in the
-  // measurement and 碳化平均 cells when they are shown.
-  void AppendArea(const QString& header);
   void RemoveLastArea();
 
   static QColor ShadeColor(CellShade shade);

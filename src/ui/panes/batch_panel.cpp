@@ -146,7 +146,7 @@ bool BatchPanel::ComputeBatch() {
   values_.estimated = stats->estimated;
   values_.correction = stats->correction;
   values_.outOfRange = stats->OutOfRange();
-  values_.minimumText = stats->OutOfRange() ? BatchMinimumText(*stats) : std::string();
+  values_.minimumText = BatchMinimumText(*stats);
   return true;
 }
 
@@ -154,7 +154,9 @@ void BatchPanel::RefreshBatchPanel() {
   refreshing_ = true;
   mode_->setChecked(batchMode_);
   const QString undefined = QStringLiteral("---");
-  minimum_->setText(values_.outOfRange ? QString::fromStdString(values_.minimumText) : Fixed(values_.minimum, 1));
+  // The minimum as the batch's text gives it: "<10.0" for an area below the range.
+  minimum_->setText(values_.minimumText.empty() ? Fixed(values_.minimum, 1)
+                                                 : QString::fromStdString(values_.minimumText));
   mean_->setText(values_.outOfRange ? undefined : Fixed(values_.mean, 1));
   stdDev_->setText(values_.outOfRange ? undefined : Fixed(values_.stdDev, 2));
   correction_->setText(Fixed(values_.correction, 2));

@@ -44,6 +44,8 @@ MemberListPane::MemberListPane(OpenProject& app, QWidget* parent) : QWidget(pare
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setShowGrid(true);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Rows are chosen, not cells: Tab moves on to the next pane instead of along a row.
+  list_->setTabKeyNavigation(false);
   list_->setWordWrap(false);
   list_->verticalHeader()->setVisible(false);
   list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
@@ -61,7 +63,9 @@ MemberListPane::MemberListPane(OpenProject& app, QWidget* parent) : QWidget(pare
   nameEditor_ = new QLineEdit(list_->viewport());
   nameEditor_->setObjectName("1359");
   // The name takes only what the record holds: nothing typed is dropped when the edit ends.
-  nameEditor_->setValidator(new GbkLengthValidator(static_cast<int>(kMaxMemberNameBytes), nameEditor_));
+  auto* nameLimit = new GbkLengthValidator(static_cast<int>(kMaxMemberNameBytes), nameEditor_);
+  nameLimit->SetRefusalSink([this](const QString& text) { app_.ShowStatus(text.toStdString()); });
+  nameEditor_->setValidator(nameLimit);
   nameEditor_->hide();
   nameEditor_->installEventFilter(this);
   connect(nameEditor_, &QLineEdit::editingFinished, this, &MemberListPane::FinishRename);

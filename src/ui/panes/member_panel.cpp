@@ -33,6 +33,7 @@
 #include "settings/settings_file_names.h"
 #include "ui/common/gbk_length_validator.h"
 #include "ui/common/member_rules_info.h"
+#include "ui/common/optional_date.h"
 #include "ui/common/standard_choices.h"
 #include "ui/common/strength_texts.h"
 #include "ui/dialogs/apply_to_all_dialog.h"
@@ -52,8 +53,7 @@ constexpr int kStandardTableLookup = 5;  // the standard with the 曲线/查表 
 constexpr char kDateFormat[] = "yyyy年MM月dd日";
 // A member without a casting or test date shows its picker at this date, drawn as "未设置":
 // never the date of the member shown before it.
-const QDate kUnsetDate(1900, 1, 1);
-constexpr char kUnsetDateText[] = "未设置";
+const QDate kUnsetDate = DateNotSet();
 
 bool IsSet(const QDate& date) { return date.isValid() && date != kUnsetDate; }
 
@@ -66,14 +66,9 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
+// The panel reads dates by the same rule as the checks and the reports.
 std::optional<QDate> RecordDate(std::string_view gbk) {
   auto date = ParseRecordDate(gbk);
-  if (!date) {
-    // A date followed by a time of day ("2022年05月10日10:20:30") shows its day.
-    constexpr std::string_view kDayGbk = "\xC8\xD5";  // 日
-    const auto end = gbk.find(kDayGbk);
-    if (end != std::string_view::npos) date = ParseRecordDate(gbk.substr(0, end + kDayGbk.size()));
-  }
   if (!date) return std::nullopt;
   return QDate(date->year, date->month, date->day);
 }
@@ -132,7 +127,11 @@ void MemberPanel::BuildControls() {
   auto edit = [this](const char* number, int limitBytes) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(number));
-    if (limitBytes > 0) box->setValidator(new GbkLengthValidator(limitBytes, box));
+    if (limitBytes > 0) {
+      auto* limit = new GbkLengthValidator(limitBytes, box);
+      limit->SetRefusalSink([this](const QString& text) { app_.ShowStatus(text.toStdString()); });
+      box->setValidator(limit);
+    }
     box->installEventFilter(this);
     return box;
   };
@@ -141,8 +140,7 @@ void MemberPanel::BuildControls() {
     picker->setObjectName(QString::fromLatin1(number));
     picker->setDisplayFormat(QString::fromUtf8(kDateFormat));
     picker->setCalendarPopup(true);
-    picker->setMinimumDate(kUnsetDate);
-    picker->setSpecialValueText(QString::fromUtf8(kUnsetDateText));
+    OptionalDate::Install(picker);
     // A typed date counts once it is complete, not digit by digit.
     picker->setKeyboardTracking(false);
     return picker;
@@ -292,9 +290,15 @@ void MemberPanel::ConnectHandlers() {
   connect(face_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnFaceSelected);
   connect(pumped_, &QCheckBox::clicked, this, &MemberPanel::OnPumpedClicked);
   connect(standard_, &QComboBox::currentIndexChanged, this, &MemberPanel::OnStandardSelected);
+  // Rule files brought in from anywhere (the panel's button, the 工具 menu) make their
+  // standards selectable at once.
+  connect(&app_, &OpenProject::ruleFilesChanged, this, [this] {
+    MarkStandardChoices(standard_, app_.calc());
+    RefreshMemberPanel();
+  });
   connect(standardsManager_, &QPushButton::clicked, this, [this] {
     StandardsManagerDialog dialog(app_.calc(), app_.ui(), this);
-    connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app_, &OpenProject::ReevaluateMembers);
+    connect(&dialog, &StandardsManagerDialog::ruleFilesChanged, &app_, &OpenProject::RuleFilesChanged);
     dialog.SelectFile(standard_->currentIndex(), standardsManager_->property("ruleFile").toString());
     dialog.exec();
     MarkStandardChoices(standard_, app_.calc());
@@ -504,12 +508,8 @@ void MemberPanel::OnCalendarShown(QDateEdit* picker, bool shown) {
   const bool test = picker == testDate_;
   CalendarOpening& opening = test ? testOpening_ : castOpening_;
   if (shown) {
+    // A date not yet set is chosen from the current month (OptionalDate turns the page).
     opening = CalendarOpening{picker->date(), false};
-    // A date not yet set is chosen from the current month, not from 1900.
-    if (!IsSet(picker->date())) {
-      const QDate today = QDate::currentDate();
-      picker->calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
     return;
   }
   // The day chosen reaches the calendar's signals after it has begun to close.
@@ -684,7 +684,8 @@ bool MemberPanel::HandlesCommand(int id) const {
 
 bool MemberPanel::IsCommandEnabled(int id) const {
   if (id == cmd::kStrengthCorrection || id == cmd::kCalibration) return CurrentRecord() != nullptr;
-  return id == cmd::kBatchEvaluate && app_.batchEnabled();
+  // 计算批构件 works for every project, opened or made in the window, once members are ticked.
+  return id == cmd::kBatchEvaluate && !app_.TickedMembers().empty();
 }
 
 MemberRecord MemberPanel::PanelValues() const {

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "calc/carbonation.h"
+#include "calc/design_grade.h"
+#include "calc/evaluate_member.h"
 #include "calc/round_half_even.h"
 #include "document/member_filter.h"
 #include "records/gbk_text.h"
@@ -54,7 +56,8 @@ MemberRowTexts MemberRowText(const MemberRecord& m, int index) {
   } else {
     t[4] = FieldUtf8(m.designGrade);
     t[5] = s >= 1e-8 && reportable ? Format("%5.1f%%", s / g * 100.0) : std::string(" --.-%");
-    if (reportable && g > s) t[0] = Format("%d *", index + 1);
+    // The star marks a member below its grade by the rule of the verdict column.
+    if (MeetsDesignGrade(m, kListRangeLow, kListRangeHigh) == false) t[0] = Format("%d *", index + 1);
   }
   t[6] = AgeText(m);
   t[kVerdictColumn] = DesignVerdictText(m);
@@ -66,7 +69,7 @@ MemberRowTexts AddedMemberRowText(const MemberRecord& m, int index, double low, 
   MemberRowTexts t;
   double s = m.estimatedStrength;
   int g = GradeNumber(m);
-  bool rated = carbonationClass > 2;
+  bool rated = carbonationClass > 2 && MemberEvaluated(m);
   t[1] = FieldUtf8(m.name);
   t[2] = Format("%d", m.areaCount);
   t[3] = rated ? RangeText(s, low, high) : std::string("---");

@@ -15,6 +15,12 @@ namespace korvane {
 namespace {
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+// A legend draws its labels as rich text: "<10.0" would read as the start of a tag and vanish.
+QString LegendText(const QString& text) { return text.toHtmlEscaped(); }
+
+// The legend at the right, one key a line: each key keeps its whole text in a pane as narrow
+// as the chart's dock (a row of keys below the plot cuts them to "测区…").
+void PlaceLegend(QChart* chart) { chart->legend()->setAlignment(Qt::AlignRight); }
 
 // The value lines: mean solid, estimate dashed, grade dash-dotted, the interval's limits dotted.
 QPen LinePen(ChartLine::Kind kind) {
@@ -33,7 +39,7 @@ const QColor kOutOfRangeColour(0xe6, 0x7e, 0x22);
 
 QLineSeries* Segment(const ChartLine& line, QPointF from, QPointF to) {
   auto* series = new QLineSeries;
-  series->setName(Utf8(line.caption));
+  series->setName(LegendText(Utf8(line.caption)));
   series->setPen(LinePen(line.kind));
   series->append(from);
   series->append(to);
@@ -50,8 +56,8 @@ QFont Smaller(const QFont& font, int pixels) {
 
 QChart* MakeMemberChart(const MemberChartData& data) {
   auto* chart = new QChart;
-  chart->setTitle(Utf8(data.title) + QStringLiteral("  测区强度换算值（MPa）"));
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setTitle(Utf8(data.title).toHtmlEscaped() + QStringLiteral("  测区强度换算值（MPa）"));
+  PlaceLegend(chart);
 
   // Two stacked sets: a bar is either in the range or, hatched, outside it.
   auto* inRange = new QBarSet(QStringLiteral("测区强度"));
@@ -114,7 +120,7 @@ QChart* MakeBatchChart(const BatchChartData& data) {
   QString title = QStringLiteral("检测批测区强度分布（%1个构件，%2个测区）").arg(data.memberCount).arg(data.areaCount);
   if (!data.note.empty()) title += QStringLiteral("<br><small>%1</small>").arg(Utf8(data.note).toHtmlEscaped());
   chart->setTitle(title);
-  chart->legend()->setAlignment(Qt::AlignBottom);
+  PlaceLegend(chart);
 
   auto* strength = new QValueAxis;
   double xMin = data.xMin, xMax = data.xMax;
@@ -155,7 +161,7 @@ QChart* MakeBatchChart(const BatchChartData& data) {
       auto* outline = new QLineSeries;
       *outline << QPointF(bin.from, 0) << QPointF(bin.from, bin.count) << QPointF(bin.to, bin.count)
                << QPointF(bin.to, 0);
-      addArea(outline, QStringLiteral("%1：%2个测区").arg(Utf8(bin.label)).arg(bin.count),
+      addArea(outline, LegendText(QStringLiteral("%1：%2个测区").arg(Utf8(bin.label)).arg(bin.count)),
               QBrush(kOutOfRangeColour, Qt::BDiagPattern), kOutOfRangeColour);
       continue;
     }
@@ -164,7 +170,7 @@ QChart* MakeBatchChart(const BatchChartData& data) {
                << QPointF(bin.to, 0);
   }
   if (anyIn) {
-    addArea(histogram, QStringLiteral("测区数（组距 %1 MPa）").arg(data.binWidth), QBrush(kBarColour),
+    addArea(histogram, QStringLiteral("测区数（组距%1）").arg(data.binWidth), QBrush(kBarColour),
             kBarColour.darker(130));
   } else {
     delete histogram;

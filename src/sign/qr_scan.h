@@ -5,8 +5,8 @@
 
 #include "sign/gray_image.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 std::vector<std::string> ScanQrCodes(const GrayImage& image);
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -1,8 +1,8 @@
-#include "cli/qr_scan.h"
+#include "sign/qr_scan.h"
 
 #include <zbar.h>
 
-namespace korvane::cli {
+namespace korvane {
 
 std::vector<std::string> ScanQrCodes(const GrayImage& image) {
   using namespace zbar;  // the C interface, which the header puts in this namespace for C++
@@ -30,4 +30,4 @@ std::vector<std::string> ScanQrCodes(const GrayImage& image) {
   return texts;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane
