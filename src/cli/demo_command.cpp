@@ -13,22 +13,14 @@ namespace korvane::cli {
 namespace {
 
 constexpr const char* kDemoUsage =
-    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--all-standards] [--app-dir DIR]
-"
-    "                              [--even-if-open]
-"
-    "Writes a demonstration project (project information, personnel, members of several kinds
-"
-    "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.
-"
-    "  --members N   number of members, 1..20000 (default 12)
-"
-    "  --seed S      seed of the random readings (default 1)
-"
-    "  --all-standards  each member's standard drawn at random from all of them
-"
-    "  --even-if-open  write OUT.KVRA even when a window has it open
-";
+    "usage: korvane-cli demo OUT.KVRA [--members N] [--seed S] [--all-standards] [--app-dir DIR]\n"
+    "                              [--even-if-open]\n"
+    "Writes a demonstration project (project information, personnel, members of several kinds\n"
+    "with readings, carbonation and a few cores), evaluated with the rule files of DIR/Info.\n"
+    "  --members N   number of members, 1..20000 (default 12)\n"
+    "  --seed S      seed of the random readings (default 1)\n"
+    "  --all-standards  each member's standard drawn at random from all of them\n"
+    "  --even-if-open  write OUT.KVRA even when a window has it open\n";
 
 bool HasCores(const MemberRecord& m) {
   for (int a = 0; a < m.areaCount; ++a) {
