@@ -66,6 +66,8 @@ void WriteProject(const std::string& path, int count, std::uint32_t seed, bool a
       SET_UTF8(m.name, name);
     }
   }
+  // The summary by kind (format 8) takes members whose names start with their kind's letter.
+  if (demo.members.size() > 5) SET_UTF8(demo.members[5].name, "Q105");
   ASSERT_TRUE(WriteMemberFile(path, demo.staff, demo.project, demo.members).ok());
 }
 
