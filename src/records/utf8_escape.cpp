@@ -3,11 +3,9 @@
 #include <cstdint>
 
 namespace korvane {
-namespace {
-
-// Length of the valid UTF-8 character at text[i], or 0 (overlong forms, surrogates and code
-// points above U+10FFFF are not valid: PostgreSQL refuses them too).
-std::size_t ValidCharLength(std::string_view text, std::size_t i) {
+// Overlong forms, surrogates and code points above U+10FFFF are not valid: PostgreSQL refuses
+// them too.
+std::size_t ValidUtf8CharLength(std::string_view text, std::size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x80) return c == 0 ? 0 : 1;
   std::size_t length;
@@ -35,11 +33,9 @@ std::size_t ValidCharLength(std::string_view text, std::size_t i) {
   return length;
 }
 
-}  // namespace
-
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = ValidCharLength(text, i);
+    const std::size_t n = ValidUtf8CharLength(text, i);
     if (n == 0) return false;
     i += n;
   }
@@ -52,7 +48,7 @@ std::string EscapeInvalidUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 16);
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = ValidCharLength(text, i);
+    const std::size_t n = ValidUtf8CharLength(text, i);
     if (n > 0) {
       out.append(text.substr(i, n));
       i += n;
