@@ -53,32 +53,35 @@ TEST(FileDialog, ListsDataFilesWhateverTheCaseOfTheExtension) {
 }
 
 // Types the beginning of a name into the open dialog over dir, takes the completion the list
-// offers with Down and Return, then presses Return once more: the file is chosen.
+// offers with Down and Return, then presses Return once more: the file is chosen. Whatever step
+// fails, the dialog is closed, so a failure never leaves the test waiting on it.
 std::optional<std::string> ChosenByCompletion(const std::string& dir, const FileDialogOptions& options,
                                               const QString& typed) {
   test::OnNextModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    dialog->setDirectory(QString::fromStdString(dir));
-    auto* model = dialog->findChild<QFileSystemModel*>();
-    ASSERT_NE(model, nullptr);
-    QModelIndex root = model->index(QString::fromStdString(dir));
-    for (int i = 0; i < 300 && model->rowCount(root) < 2; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClicks(edit, typed);
-    QCompleter* completer = edit->completer();
-    ASSERT_NE(completer, nullptr);
-    for (int i = 0; i < 300 && !completer->popup()->isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(completer->popup()->isVisible());
-    QTest::keyClick(completer->popup(), Qt::Key_Down);
-    QTest::keyClick(completer->popup(), Qt::Key_Return);
-    QApplication::processEvents();
-    if (dialog->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
+    [&] {
+      dialog->setDirectory(QString::fromStdString(dir));
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      ASSERT_NE(model, nullptr);
+      QModelIndex root = model->index(QString::fromStdString(dir));
+      for (int i = 0; i < 1000 && model->rowCount(root) < 2; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      QTest::keyClicks(edit, typed);
+      QCompleter* completer = edit->completer();
+      ASSERT_NE(completer, nullptr);
+      for (int i = 0; i < 1000 && !completer->popup()->isVisible(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+      ASSERT_TRUE(completer->popup()->isVisible());
+      QTest::keyClick(completer->popup(), Qt::Key_Down);
+      QTest::keyClick(completer->popup(), Qt::Key_Return);
+      QApplication::processEvents();
+      if (dialog->isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QApplication::processEvents();
+    }();
     if (dialog->isVisible()) {
-      ADD_FAILURE() << "Return did not choose " << edit->text().toStdString();
+      ADD_FAILURE() << "Return did not choose " << (edit ? edit->text().toStdString() : std::string());
       dialog->reject();
     }
   });
