@@ -12,6 +12,7 @@
 #include "records/file_io.h"
 #include "report/package_relations.h"
 #include "report/xml_text.h"
+#include "report/xml_sink_writer.h"
 #include "report/zip_stream.h"
 
 namespace korvane {
@@ -138,16 +139,6 @@ void DeclarePictureNamespaces(pugi::xml_node root) {
   }
 }
 
-// pugixml's output into a sink.
-class SinkWriter : public pugi::xml_writer {
- public:
-  explicit SinkWriter(ByteSink& sink) : sink_(sink) {}
-  void write(const void* data, size_t size) override { sink_.Write({static_cast<const char*>(data), size}); }
-
- private:
-  ByteSink& sink_;
-};
-
 // The field names of item added to shape, lists merged into one item: what the template
 // must carry for the items seen so far.
 void MergeShape(FillData& shape, const FillData& item) {
@@ -239,7 +230,7 @@ const std::string& PageBreakXml() {
     AddPageBreak(box.append_child("x"));
     std::string out;
     StringSink sink(out);
-    SinkWriter writer(sink);
+    XmlSinkWriter writer(sink);
     box.first_child().print(writer, "", pugi::format_raw);
     return out;
   }();
@@ -296,7 +287,7 @@ class Filler {
     ListCursor cursor(hole.items, hole.stream);
     FillData& shape = shapes_[hole.list];
     std::size_t index = 0;
-    SinkWriter writer(sink);
+    XmlSinkWriter writer(sink);
     while (!failed()) {
       const std::vector<FillData>* piece = cursor.Next();
       if (!piece) {
@@ -365,7 +356,7 @@ class Filler {
     if (HolePlacesPicture(hole)) return;
     std::string bodyText;
     StringSink bodySink(bodyText);
-    SinkWriter bodyWriter(bodySink);
+    XmlSinkWriter bodyWriter(bodySink);
     hole.body->print(bodyWriter, "", pugi::format_raw);
     if (bodyText.find(kMarkOpen) != std::string::npos || bodyText.find(kMarkClose) != std::string::npos) return;
     const std::string savedError = error_;
@@ -389,7 +380,7 @@ class Filler {
       scopes_.pop_back();
       standIns_ = false;
       StringSink sink(filled);
-      SinkWriter writer(sink);
+      XmlSinkWriter writer(sink);
       for (pugi::xml_node c = box.first_child(); c && !failed(); c = c.next_sibling()) c.print(writer, "", pugi::format_raw);
     }
     if (failed()) {

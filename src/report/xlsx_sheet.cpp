@@ -16,6 +16,7 @@
 #include "report/package_relations.h"
 #include "records/file_io.h"
 #include "report/xml_text.h"
+#include "report/xml_sink_writer.h"
 #include "report/zip_stream.h"
 
 namespace korvane {
@@ -602,16 +603,6 @@ Status XlsxSheet::Save(const std::string& path) {
 
 namespace {
 
-// pugixml's output into a sink.
-class SinkWriter : public pugi::xml_writer {
- public:
-  explicit SinkWriter(ByteSink& sink) : sink_(sink) {}
-  void write(const void* data, size_t size) override { sink_.Write({static_cast<const char*>(data), size}); }
-
- private:
-  ByteSink& sink_;
-};
-
 // The cells of one block of rows while it is filled.
 class BlockCells : public SheetCells {
  public:
@@ -710,7 +701,7 @@ Status XlsxSheet::WriteBlocks(const std::string& path, int blockRows, int templa
   std::sort(marks.begin(), marks.end());
 
   auto writeRows = [&](ByteSink& sink) -> Status {
-    SinkWriter writer(sink);
+    XmlSinkWriter writer(sink);
     for (int k = 0; k < count; ++k) {
       const long long lo = k == 0 ? LLONG_MIN : static_cast<long long>(k) * blockRows + 1;
       const long long hi = k == count - 1 ? LLONG_MAX : static_cast<long long>(k + 1) * blockRows;
@@ -752,7 +743,7 @@ Status XlsxSheet::WriteBlocks(const std::string& path, int blockRows, int templa
     return Status::Ok();
   };
   auto writeMerges = [&](ByteSink& sink) {
-    SinkWriter writer(sink);
+    XmlSinkWriter writer(sink);
     pugi::xml_document scratch;
     pugi::xml_node m = scratch.append_child("mergeCell");
     pugi::xml_attribute ref = m.append_attribute("ref");
@@ -765,7 +756,7 @@ Status XlsxSheet::WriteBlocks(const std::string& path, int blockRows, int templa
     }
   };
   auto writeBreaks = [&](ByteSink& sink) {
-    SinkWriter writer(sink);
+    XmlSinkWriter writer(sink);
     pugi::xml_document scratch;
     pugi::xml_node brk = scratch.append_child("brk");
     pugi::xml_attribute id = brk.append_attribute("id");
